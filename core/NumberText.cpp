@@ -1,0 +1,208 @@
+#include "NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace core {
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void ThrowNotANumber(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  throw CalcError(message);
+}
+
+// Appends the decimal digits of a non-negative number.
+char* WriteUnsigned(char* out, int value) {
+  char tmp[12];
+  char* end = std::to_chars(tmp, tmp + sizeof tmp, value).ptr;
+  const auto count = static_cast<std::size_t>(end - tmp);
+  std::memcpy(out, tmp, count);
+  return out + count;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, char separator) {
+  if (value == 0.0) return "0";
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+
+  // The exact expansion rounded to 18 significant digits:
+  // "d.ddddddddddddddddde+XX".
+  char sci[40];
+  const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                 std::chars_format::scientific, 17);
+  std::array<char, 18> digits{};
+  digits[0] = sci[0];
+  std::memcpy(digits.data() + 1, sci + 2, 17);
+  int exp10 = 0;
+  std::from_chars(sci + 21, res.ptr, exp10);
+  if (sci[20] == '-') exp10 = -exp10;
+  // value = 0.d1d2... * 10^e
+  int e = exp10 + 1;
+
+  // Then up at the 15th digit when the 16th is 5 or more; a carry out of
+  // the first digit (9.99...) makes the value a power of ten.
+  if (digits[15] >= '5') {
+    int i = 14;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+      digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits[0] = '1';
+      ++e;
+    }
+  }
+  int n = 15;
+  while (n > 1 && digits[static_cast<std::size_t>(n - 1)] == '0') --n;
+
+  char out[48];
+  char* p = out;
+  if (value < 0) *p++ = '-';
+  const char* d = digits.data();
+  if (e >= -3 && e <= 15) {
+    if (e <= 0) {
+      *p++ = '0';
+      *p++ = separator;
+      for (int i = 0; i < -e; ++i) *p++ = '0';
+      std::memcpy(p, d, static_cast<std::size_t>(n));
+      p += n;
+    } else {
+      for (int i = 0; i < e; ++i) *p++ = i < n ? d[i] : '0';
+      if (n > e) {
+        *p++ = separator;
+        std::memcpy(p, d + e, static_cast<std::size_t>(n - e));
+        p += n - e;
+      }
+    }
+  } else {
+    *p++ = d[0];
+    if (n > 1) {
+      *p++ = separator;
+      std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
+      p += n - 1;
+    }
+    *p++ = 'E';
+    const int shown = e - 1;
+    if (shown < 0) *p++ = '-';
+    p = WriteUnsigned(p, shown < 0 ? -shown : shown);
+  }
+  return std::string(out, static_cast<std::size_t>(p - out));
+}
+
+double ParseNumber(std::string_view text, char separator) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t intBegin = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const std::size_t intEnd = i;
+  std::size_t fracBegin = i;
+  std::size_t fracEnd = i;
+  bool hasSeparator = false;
+  if (i < n && text[i] == separator) {
+    hasSeparator = true;
+    fracBegin = ++i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracEnd = i;
+  }
+  if (intEnd == intBegin && !hasSeparator) ThrowNotANumber(text);
+
+  // Exponent digits saturate far beyond any double's range, so an exponent
+  // of any length is read without overflow.
+  constexpr std::int64_t kExponentCap = 1'000'000'000'000LL;
+  std::int64_t exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      expNegative = text[i] == '-';
+      ++i;
+    }
+    while (i < n && IsDigit(text[i])) {
+      exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
+      ++i;
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) ThrowNotANumber(text);
+
+  // Significant digits: from the first non-zero one, in the integer part or
+  // the fraction, to the last non-zero one. value = 0.D * 10^point.
+  const std::string_view intDigits = text.substr(intBegin, intEnd - intBegin);
+  const std::string_view fracDigits = text.substr(fracBegin, fracEnd - fracBegin);
+  const auto firstInt = intDigits.find_first_not_of('0');
+  std::string_view lead;  // significant digits in the integer part
+  std::string_view tail;  // significant digits in the fraction
+  std::int64_t point = 0;
+  if (firstInt != std::string_view::npos) {
+    lead = intDigits.substr(firstInt);
+    tail = fracDigits;
+    point = static_cast<std::int64_t>(lead.size());
+  } else {
+    const auto firstFrac = fracDigits.find_first_not_of('0');
+    if (firstFrac == std::string_view::npos) return negative ? -0.0 : 0.0;
+    tail = fracDigits.substr(firstFrac);
+    point = -static_cast<std::int64_t>(firstFrac);
+  }
+  const auto lastFrac = tail.find_last_not_of('0');
+  tail = lastFrac == std::string_view::npos ? std::string_view{} : tail.substr(0, lastFrac + 1);
+  if (tail.empty()) {
+    const auto lastLead = lead.find_last_not_of('0');
+    lead = lead.substr(0, lastLead + 1);
+  }
+  point += exponent;
+  if (point > 400) throw CalcError(kOverflowMessage);
+  if (point < -400) return negative ? -0.0 : 0.0;
+
+  // "0.<digits>e<point>" for the standard library's correctly rounded
+  // conversion.
+  const std::size_t length = 2 + lead.size() + tail.size() + 6;
+  char small[128];
+  std::string large;
+  char* buffer = small;
+  if (length > sizeof small) {
+    large.resize(length);
+    buffer = large.data();
+  }
+  char* p = buffer;
+  *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, lead.data(), lead.size());
+  p += lead.size();
+  std::memcpy(p, tail.data(), tail.size());
+  p += tail.size();
+  *p++ = 'e';
+  p = std::to_chars(p, buffer + length, point).ptr;
+
+  double value = 0.0;
+  const auto res = std::from_chars(buffer, p, value);
+  if (res.ec == std::errc::result_out_of_range) {
+    if (point > 0) throw CalcError(kOverflowMessage);
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace core

@@ -1,0 +1,52 @@
+// Number text: how every number of the answer is written and how every cell
+// text is read. The decimal separator is passed in (the user's locale gives
+// it at start-up), so the same rules serve "," and ".".
+//
+//   FormatNumber(19.0, ',')            -> "19"
+//   FormatNumber(-0.25, ',')           -> "-0,25"
+//   FormatNumber(0.00001, ',')         -> "1E-5"
+//   FormatNumber(1.23456789012345678e17, ',') -> "1,23456789012346E17"
+//   ParseNumber(" -2,5e1 ", ',')       -> -25.0
+//   ParseNumber("1x", ',')             -> throws CalcError("'1x' is not a valid floating point value")
+//   ParseNumber("1E400", ',')          -> throws CalcError("Floating point overflow")
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// A failure of a conversion or of the arithmetic. what() is the message as
+// the user reads it, without the full stop that the error box adds. When the
+// failure came from a cell box, Cell() names that box ("z23"), otherwise it
+// is empty.
+class CalcError : public std::runtime_error {
+ public:
+  explicit CalcError(const std::string& message, std::string cell = {})
+      : std::runtime_error(message), cell_(std::move(cell)) {}
+  const std::string& Cell() const noexcept { return cell_; }
+
+ private:
+  std::string cell_;
+};
+
+inline constexpr const char* kOverflowMessage = "Floating point overflow";
+
+// Rounds the magnitude to 15 significant digits (from its 18-digit rounding,
+// up when the 16th digit is 5 or more), drops trailing zeros, and writes
+// fixed notation for decimal exponents -3..15 (value = 0.d1d2... * 10^E),
+// scientific ("1E-5", "1,5E20") otherwise. Zero of either sign is "0".
+// Defined for every finite double.
+std::string FormatNumber(double value, char separator);
+
+// Accepts: spaces, an optional sign, digits with at most one separator (at
+// least one digit or the separator), an optional exponent "E"/"e" with an
+// optional sign and any number of digits (none means 0), spaces. The value
+// is correctly rounded from the exact decimal text; a value too small for a
+// double reads as zero or the nearest subnormal, one too large throws the
+// overflow error. Any other text throws the "not a valid floating point
+// value" error quoting the text as given.
+double ParseNumber(std::string_view text, char separator);
+
+}  // namespace core
