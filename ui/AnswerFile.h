@@ -1,0 +1,32 @@
+// Appending the answer's lines to a text file, and where the typed path
+// leads. The only file system code of the program; errors come back as the
+// messages the user reads ("Invalid filename", "I/O error 28").
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The message for an error of the operating system (errno, or on Windows
+// the system's own error code).
+std::string FileErrorMessage(int systemError);
+
+// The path typed as drive letter, ":\" and the rest. On Windows it is used
+// as it stands. Where the file system has no drive letters, drive "C" (or
+// "c") is the home folder and every "\" of the rest is a "/"; any other
+// drive does not exist and throws "Invalid filename".
+std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home);
+
+// Appends each line and a CR LF to the file, creating it if it is missing.
+// Every write, the flush and the close are checked; a failure throws
+// FileError after closing the file, leaving what was written before it.
+void AppendLines(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+// What every window of the program shares: the application title and the
+// fonts, named by face and character height in pixels.
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+namespace ui {
+
+// The caption of every error box.
+inline const QString kAppTitle = QStringLiteral("Лорвена");
+
+// The faces the windows ask for. "Times New Roman" and "Courier New" resolve
+// to metric-compatible faces where they are not installed (fontconfig's
+// aliases, fonts-liberation); "MS Sans Serif" gets its substitute from
+// InstallFontSubstitutes().
+inline const QString kSansSerif = QStringLiteral("MS Sans Serif");
+inline const QString kTimes = QStringLiteral("Times New Roman");
+inline const QString kCourier = QStringLiteral("Courier New");
+
+// Call once, before the first window is created.
+void InstallFontSubstitutes();
+
+// Name, caption, place and size of a window, with the windows' default
+// font ("MS Sans Serif" at 11 pixels).
+void SetUpWindow(QWidget* window, const char* name, const QString& caption, QPoint place, QSize size);
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);
+
+}  // namespace ui

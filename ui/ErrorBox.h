@@ -1,0 +1,33 @@
+// The one place where failures meet the user. Every event handler runs
+// through RunHandler: whatever it throws ends that handler and is shown in
+// the error box, and no exception ever reaches Qt's event loop.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+// The message as the box shows it: a "." is added when the last character
+// sorts after "." (so a message ending in ")" or "." gets none).
+QString ErrorBoxText(const QString& message);
+
+// A modal box with the error icon and one OK button, captioned with the
+// application title.
+void ShowErrorBox(QWidget* parent, const QString& message);
+
+// Runs a handler of `window`. When the failure names a cell box of the
+// window, that box gets the focus with its text selected once the box is
+// closed.
+void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept;
+
+// connect() for a handler of a window: Handler(sender, &Sender::clicked,
+// form, &TForm1::Button1Click).
+template <class Sender, class Signal, class Form>
+void ConnectHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
+  QObject::connect(sender, signal, form, [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });
+}
+
+}  // namespace ui

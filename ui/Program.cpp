@@ -1,0 +1,26 @@
+#include "Program.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "AppInfo.h"
+
+namespace ui {
+
+Program::Program(char separator)
+    : Form1(std::make_unique<TForm1>(separator)),
+      Form2(new TForm2(*Form1)),
+      Form3(new TForm3(*Form1)),
+      Form4(new TForm4(Form1.get())) {
+  Form1->SetDialogs(Form2, Form3, Form4);
+}
+
+void InitialiseApplication() {
+  // No display name: Qt would append it to every window's caption.
+  QCoreApplication::setApplicationName(QStringLiteral("lorvena"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("lorvena"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/lorvena/lorvena.png")));
+  InstallFontSubstitutes();
+}
+
+}  // namespace ui

@@ -1,0 +1,327 @@
+#include "Unit1.h"
+
+#include <QLocale>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QWindow>
+#include <stdexcept>
+
+#include "AppInfo.h"
+#include "ErrorBox.h"
+
+namespace ui {
+namespace {
+
+const QString kCaption = QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения");
+constexpr QPoint kPlace{234, 128};
+constexpr QSize kOuterSize{862, 751};
+
+constexpr int kCellWidth = 50;
+constexpr int kCellHeight = 21;
+constexpr int kCellStepX = 56;
+constexpr int kCellStepY = 32;
+constexpr int kGridTop = 72;
+
+int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
+
+int CellIndex(char letter, int row, int column) {
+  return (letter == 'z' ? 0 : 36) + (row - 1) * 6 + (column - 1);
+}
+
+QString AccessibleCellName(char letter, int row, int column) {
+  return QStringLiteral("%1 матрица, строка %2, столбец %3")
+      .arg(letter == 'z' ? QStringLiteral("Первая") : QStringLiteral("Вторая"))
+      .arg(row)
+      .arg(column);
+}
+
+QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int y, const QFont* font = nullptr) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("Label%1").arg(++counter));
+  if (font) label->setFont(*font);
+  label->adjustSize();
+  label->move(x, y);
+  return label;
+}
+
+}  // namespace
+
+char LocaleSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
+    return static_cast<char>(point[0].unicode());
+  return '.';
+}
+
+TForm1::TForm1(char separator) : calc_(separator) {
+  SetUpWindow(this, "Form1", kCaption, kPlace, kOuterSize);
+
+  auto* area = new QWidget(this);
+  area->setObjectName(QStringLiteral("ClientArea"));
+  area->setBackgroundRole(QPalette::Button);
+  area->setAutoFillBackground(true);
+  setCentralWidget(area);
+
+  BuildMenu();
+  BuildSizeFields(area);
+  BuildGrids(area);
+  BuildCommands(area);
+  SetTabOrder();
+}
+
+void TForm1::BuildMenu() {
+  struct Item {
+    const char* name;
+    QString caption;
+    void (TForm1::*handler)();
+  };
+  const Item items[] = {
+      {"N1", QStringLiteral("Выход"), &TForm1::N1Click},
+      {"N2", QStringLiteral("Настройки"), &TForm1::N2Click},
+      {"N3", QStringLiteral("О программе"), &TForm1::N3Click},
+  };
+  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+  for (const auto& item : items) {
+    QAction* action = menuBar()->addAction(item.caption);
+    action->setObjectName(QLatin1String(item.name));
+    ConnectHandler(action, &QAction::triggered, this, item.handler);
+  }
+}
+
+void TForm1::BuildSizeFields(QWidget* area) {
+  struct Field {
+    QLineEdit** field;
+    const char* name;
+    int x;
+    QString above;
+    int aboveX;
+    QString beside;
+    int besideX;
+    QString spoken;
+  };
+  const Field fields[] = {
+      {&aa, "aa", 40, QStringLiteral("Столбцы"), 42, QStringLiteral("a="), 11,
+       QStringLiteral("Столбцы первой матрицы")},
+      {&bb, "bb", 160, QStringLiteral("Строки"), 165, QStringLiteral("b="), 130,
+       QStringLiteral("Строки первой матрицы")},
+      {&aa2, "aa2", 656, QStringLiteral("Столбцы"), 658, QStringLiteral("a="), 627,
+       QStringLiteral("Столбцы второй матрицы")},
+      {&bb2, "bb2", 776, QStringLiteral("Строки"), 781, QStringLiteral("b="), 746,
+       QStringLiteral("Строки второй матрицы")},
+  };
+  const QFont besideFont = PixelFont(kSansSerif, 24);
+  for (const auto& f : fields) {
+    AddLabel(area, labelCount_, f.above, f.aboveX, 0);
+    AddLabel(area, labelCount_, f.beside, f.besideX, 13, &besideFont);
+    auto* edit = new QLineEdit(QStringLiteral("1"), area);
+    edit->setObjectName(QLatin1String(f.name));
+    edit->setMaxLength(1);
+    edit->setGeometry(f.x, 16, 49, 21);
+    edit->setAccessibleName(f.spoken);
+    *f.field = edit;
+  }
+  // Connected only now, so that the designed texts raise no change.
+  ConnectHandler(aa, &QLineEdit::textChanged, this, &TForm1::aaChange);
+  ConnectHandler(bb, &QLineEdit::textChanged, this, &TForm1::aaChange);
+  ConnectHandler(aa2, &QLineEdit::textChanged, this, &TForm1::aa2Change);
+  ConnectHandler(bb2, &QLineEdit::textChanged, this, &TForm1::aa2Change);
+}
+
+void TForm1::BuildGrids(QWidget* area) {
+  const QFont labelFont = PixelFont(kTimes, 21);
+  for (char letter : {'z', 'q'}) {
+    const int left = GridLeft(letter);
+    for (int c = 1; c <= 6; ++c) AddLabel(area, labelCount_, QString::number(c), left + 22 + kCellStepX * (c - 1), 48, &labelFont);
+    for (int r = 1; r <= 6; ++r) AddLabel(area, labelCount_, QString::number(r), letter == 'z' ? 18 : 818, kGridTop + kCellStepY * (r - 1), &labelFont);
+    for (int r = 1; r <= 6; ++r) {
+      for (int c = 1; c <= 6; ++c) {
+        auto* cell = new QLineEdit(QStringLiteral("0"), area);
+        cell->setObjectName(QString::fromStdString(core::CellName(letter, r, c)));
+        cell->setMaxLength(5);
+        cell->setGeometry(left + kCellStepX * (c - 1), kGridTop + kCellStepY * (r - 1), kCellWidth, kCellHeight);
+        cell->setAccessibleName(AccessibleCellName(letter, r, c));
+        cell->hide();
+        connect(cell, &QLineEdit::returnPressed, this, [this, cell] { FocusNextCell(cell); });
+        cells_[static_cast<std::size_t>(CellIndex(letter, r, c))] = cell;
+      }
+    }
+  }
+}
+
+void TForm1::BuildCommands(QWidget* area) {
+  Memo1 = new QPlainTextEdit(area);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(24, 272, 801, 369);
+  Memo1->setFont(PixelFont(kTimes, 19));
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setTabChangesFocus(true);
+  Memo1->setAccessibleName(QStringLiteral("Ответ"));
+
+  auto button = [area](const char* name, const QString& text, QRect place, int pixels) {
+    auto* b = new QPushButton(text, area);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    b->setFont(PixelFont(kTimes, pixels));
+    return b;
+  };
+  Button1 = button("Button1", QStringLiteral("Вычислить"), {32, 648, 777, 33}, 29);
+  Button4 = button("Button4", QStringLiteral("Сброс"), {384, 8, 75, 25}, 19);
+  Button3 = button("Button3", QStringLiteral("="), {382, 40, 75, 25}, 64);
+
+  ComboBox1 = new TrackedComboBox(area);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setFont(PixelFont(kTimes, 48));
+  QPalette blue = ComboBox1->palette();
+  blue.setColor(QPalette::Text, Qt::blue);
+  blue.setColor(QPalette::ButtonText, Qt::blue);
+  ComboBox1->setPalette(blue);
+  ComboBox1->addItems({QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-")});
+  for (int i = 0; i < ComboBox1->count(); ++i) ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
+  ComboBox1->SetItemIndex(0);
+  ComboBox1->setGeometry(396, 72, 57, ComboBox1->sizeHint().height());
+  ComboBox1->setAccessibleName(QStringLiteral("Действие"));
+
+  // Over the answer area's top right corner, and above it.
+  BitBtn1 = new QPushButton(area);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setGeometry(776, 280, 20, 20);
+  BitBtn1->setIcon(QIcon(QStringLiteral(":/lorvena/diskette.png")));
+  BitBtn1->setIconSize(QSize(14, 14));
+  BitBtn1->setToolTip(QStringLiteral("Сохранить ответ в файл"));
+  BitBtn1->setAccessibleName(QStringLiteral("Сохранить ответ в файл"));
+  BitBtn1->raise();
+
+  ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::SetTabOrder() {
+  QList<QWidget*> order = {aa, bb, aa2, bb2};
+  for (QLineEdit* cell : cells_) order.append(cell);
+  order.append({Button1, ComboBox1, Button4, Button3, Memo1, BitBtn1});
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4) {
+  form2_ = form2;
+  form3_ = form3;
+  form4_ = form4;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  // resize() sets the size inside the frame; where the window system already
+  // knows its frame, take it off so that the outer size is the designed one.
+  if (QWindow* window = windowHandle()) {
+    const QMargins m = window->frameMargins();
+    if (!m.isNull()) resize(kOuterSize - QSize(m.left() + m.right(), m.top() + m.bottom()));
+  }
+}
+
+QLineEdit* TForm1::Cell(char letter, int row, int column) const {
+  return cells_[static_cast<std::size_t>(CellIndex(letter, row, column))];
+}
+
+QStringList TForm1::AnswerLines() const { return Memo1->toPlainText().split(QLatin1Char('\n')); }
+
+core::Sizes TForm1::ReadSizes() const {
+  return {aa->text().toInt(), bb->text().toInt(), aa2->text().toInt(), bb2->text().toInt()};
+}
+
+std::string TForm1::CellText(const std::string& cellName) const {
+  const auto digit = [](char d) { return d >= '1' && d <= '6'; };
+  if (cellName.size() != 3 || (cellName[0] != 'z' && cellName[0] != 'q') || !digit(cellName[1]) || !digit(cellName[2]))
+    throw std::invalid_argument("no cell box named " + cellName);
+  return Cell(cellName[0], cellName[1] - '0', cellName[2] - '0')->text().toStdString();
+}
+
+int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
+
+void TForm1::Button1Click() {
+  // The answer is cleared first, so a run that fails leaves it empty.
+  Memo1->clear();
+  core::AnswerText answer;
+  calc_.Button1Click(*this, answer);
+  Memo1->setPlainText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  Memo1->moveCursor(QTextCursor::End);
+}
+
+void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {
+  // Every setText() below runs the field's change handler at once, nested.
+  const auto notDigit = [](QLineEdit* e) {
+    const QString t = e->text();
+    return t < QLatin1String("0") || t > QLatin1String("9");
+  };
+  if (notDigit(f)) f->setText(QStringLiteral("1"));
+  if (notDigit(g)) g->setText(QStringLiteral("1"));
+  if (f->text().toInt() > 6) f->setText(QStringLiteral("6"));
+  if (g->text().toInt() > 6) g->setText(QStringLiteral("6"));
+}
+
+void TForm1::aaChange() {
+  Normalise(aa, bb);
+  // The second matrix gets as many rows as the first has columns, so that
+  // the two can be multiplied.
+  bb2->setText(aa->text());
+  ShowGridA();
+}
+
+void TForm1::aa2Change() {
+  Normalise(aa2, bb2);
+  ShowGridB();
+}
+
+void TForm1::ShowGridA() { ShowGrid('z', bb->text().toInt(), aa->text().toInt()); }
+
+void TForm1::ShowGridB() { ShowGrid('q', bb2->text().toInt(), aa2->text().toInt()); }
+
+void TForm1::ShowGrid(char letter, int rows, int columns) {
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 6; ++c) Cell(letter, r, c)->setVisible(r <= rows && c <= columns);
+}
+
+void TForm1::Button4Click() {
+  for (QLineEdit* cell : cells_) cell->setText(QStringLiteral("0"));
+}
+
+void TForm1::Button3Click() {
+  bb2->setText(bb->text());
+  const int rows = bb->text().toInt();
+  const int columns = aa->text().toInt();
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) Cell('q', r, c)->setText(Cell('z', r, c)->text());
+}
+
+void TForm1::FocusNextCell(QLineEdit* from) {
+  const auto at = std::find(cells_.begin(), cells_.end(), from);
+  for (auto it = at == cells_.end() ? at : at + 1; it != cells_.end(); ++it) {
+    if ((*it)->isVisibleTo(this)) {
+      (*it)->setFocus(Qt::TabFocusReason);
+      (*it)->selectAll();
+      return;
+    }
+  }
+  Button1->setFocus(Qt::TabFocusReason);
+}
+
+void TForm1::BitBtn1Click() {
+  if (form2_) form2_->exec();
+}
+
+void TForm1::N1Click() { close(); }
+
+void TForm1::N2Click() {
+  if (form3_) form3_->exec();
+}
+
+void TForm1::N3Click() {
+  if (form4_) form4_->exec();
+}
+
+}  // namespace ui

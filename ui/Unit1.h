@@ -1,0 +1,89 @@
+// The main window: the size fields and the two grids of cell boxes, the
+// operation selector, the answer area and the commands. It is also what the
+// calculation run reads its sizes, cells and operation from.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <array>
+
+#include "Calculator.h"
+#include "Controls.h"
+
+namespace ui {
+
+// The decimal separator of the user's locale, as the platform reports it;
+// "." where that is not one ASCII character.
+char LocaleSeparator();
+
+class TForm1 : public QMainWindow, public core::CalcInputs {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(char separator = LocaleSeparator());
+
+  // Shown modally by the diskette button and the menu.
+  void SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4);
+
+  // The cell box of `letter` 'z' (first matrix) or 'q' (second), row and
+  // column 1..6.
+  QLineEdit* Cell(char letter, int row, int column) const;
+  // Lines of the answer area, counted from 0.
+  QStringList AnswerLines() const;
+
+  // core::CalcInputs
+  core::Sizes ReadSizes() const override;
+  std::string CellText(const std::string& cellName) const override;
+  int OperationIndex() const override;
+
+  // Handlers.
+  void Button1Click();
+  void Button3Click();
+  void Button4Click();
+  void BitBtn1Click();
+  void aaChange();
+  void aa2Change();
+  void N1Click();
+  void N2Click();
+  void N3Click();
+
+  QLineEdit* aa;
+  QLineEdit* bb;
+  QLineEdit* aa2;
+  QLineEdit* bb2;
+  QPlainTextEdit* Memo1;
+  QPushButton* Button1;
+  QPushButton* Button3;
+  QPushButton* Button4;
+  QPushButton* BitBtn1;
+  TrackedComboBox* ComboBox1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildSizeFields(QWidget* area);
+  void BuildGrids(QWidget* area);
+  void BuildCommands(QWidget* area);
+  void BuildMenu();
+  void SetTabOrder();
+  void Normalise(QLineEdit* f, QLineEdit* g);
+  void ShowGridA();
+  void ShowGridB();
+  void ShowGrid(char letter, int rows, int columns);
+  void FocusNextCell(QLineEdit* from);
+
+  core::Calculator calc_;
+  std::array<QLineEdit*, 72> cells_{};  // z11..z66, then q11..q66, in reading order
+  QDialog* form2_ = nullptr;
+  QDialog* form3_ = nullptr;
+  QDialog* form4_ = nullptr;
+  int labelCount_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace ui

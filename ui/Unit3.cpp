@@ -1,0 +1,107 @@
+#include "Unit3.h"
+
+#include <cmath>
+
+#include "AppInfo.h"
+#include "ErrorBox.h"
+#include "Unit1.h"
+
+namespace ui {
+
+TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
+  SetUpWindow(this, "Form3", QStringLiteral("Настройки"), {239, 247}, {506, 178});
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Настроить размер шрифта ответа"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(10, 8, 475, 50);
+
+  TrackBar1 = new QSlider(Qt::Horizontal, GroupBox1);
+  TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+  TrackBar1->setGeometry(11, 12, 454, 28);
+  TrackBar1->setRange(8, 25);
+  TrackBar1->setValue(14);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setPageStep(3);
+  TrackBar1->setAccessibleName(QStringLiteral("Размер шрифта ответа"));
+
+  Label1 = new QLabel(QStringLiteral("Тип шрифта ответа: "), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(PixelFont(kTimes, 24));
+  Label1->setGeometry(18, 64, 209, 27);
+
+  ComboBox1 = new TrackedComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setFont(PixelFont(kCourier, 16));
+  ComboBox1->addItems({kTimes, kSansSerif, kCourier});
+  for (int i = 0; i < ComboBox1->count(); ++i) ComboBox1->setItemData(i, QSize(183, 18), Qt::SizeHintRole);
+  // The field shows the answer's face with no item selected.
+  ComboBox1->SetItemIndex(-1);
+  ComboBox1->setEditText(kTimes);
+  ComboBox1->setGeometry(242, 65, 183, ComboBox1->sizeHint().height());
+  ComboBox1->setAccessibleName(QStringLiteral("Тип шрифта ответа"));
+
+  Button3 = new QPushButton(QStringLiteral("Ж"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+  Button3->setGeometry(428, 65, 25, 25);
+  Button3->setFont(PixelFont(kSansSerif, 19, true));
+  Button3->setAccessibleName(QStringLiteral("Полужирный"));
+
+  Button2 = new QPushButton(QStringLiteral("K"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(458, 65, 25, 25);
+  Button2->setFont(PixelFont(kSansSerif, 19, false, true));
+  Button2->setAccessibleName(QStringLiteral("Курсив"));
+
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(209, 104, 75, 25);
+  Button1->setFont(PixelFont(kTimes, 19));
+
+  for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+
+  ConnectHandler(TrackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
+  ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm3::ComboBox1Change);
+  ConnectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
+  ConnectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  ConnectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+void TForm3::SetAnswerFont(const QFont& font) { form1_.Memo1->setFont(font); }
+
+void TForm3::TrackBar1Change() {
+  const int points = TrackBar1->value();
+  GroupBox1->setTitle(QStringLiteral("Настроить размер шрифта ответа ") + QString::number(points));
+  QFont font = form1_.Memo1->font();
+  font.setPixelSize(static_cast<int>(std::lround(points * form1_.Memo1->logicalDpiY() / 72.0)));
+  SetAnswerFont(font);
+}
+
+void TForm3::ComboBox1Change() {
+  const int index = ComboBox1->ItemIndex();
+  if (index < 0) return;
+  QFont font = form1_.Memo1->font();
+  font.setFamily(ComboBox1->itemText(index));
+  SetAnswerFont(font);
+}
+
+// Each toggle replaces the whole style: bold alone, italic alone or regular.
+void TForm3::Button3Click() {
+  BoldOn = !BoldOn;
+  QFont font = form1_.Memo1->font();
+  font.setBold(BoldOn);
+  font.setItalic(false);
+  SetAnswerFont(font);
+}
+
+void TForm3::Button2Click() {
+  ItalicOn = !ItalicOn;
+  QFont font = form1_.Memo1->font();
+  font.setItalic(ItalicOn);
+  font.setBold(false);
+  SetAnswerFont(font);
+}
+
+void TForm3::Button1Click() { accept(); }
+
+}  // namespace ui
