@@ -25,6 +25,7 @@ class TrackedComboBox : public QComboBox {
 
  private:
   int itemIndex_ = -1;
+  bool editingEnds_ = false;
 };
 
 }  // namespace ui

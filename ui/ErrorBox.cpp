@@ -36,6 +36,7 @@ void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept 
   ShowErrorBox(window, message);
   if (cell.isEmpty()) return;
   if (auto* box = window->findChild<QLineEdit*>(cell); box && box->isVisible()) {
+    window->activateWindow();
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
   }

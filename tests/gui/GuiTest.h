@@ -1,0 +1,73 @@
+// What the window tests share: driving modal windows while the code that
+// opened them waits in exec(), and typing into fields as a user does.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace guitest {
+
+// Runs `inside` as soon as a modal window of type W is the active one. Call
+// before the click that opens it.
+template <class W>
+void WhenModal(std::function<void(W*)> inside) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      inside(w);
+    }
+  });
+  timer->start();
+}
+
+struct ErrorBoxSeen {
+  bool seen = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Reads the next error box and closes it with its OK button.
+inline void CloseNextErrorBox(ErrorBoxSeen& seen) {
+  WhenModal<QMessageBox>([&seen](QMessageBox* box) {
+    seen.seen = true;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = static_cast<int>(box->buttons().size());
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+}
+
+// Types each character with its own key press, non-ASCII ones included.
+inline void TypeKeys(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    if (ch.unicode() < 128)
+      QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Clicks into the field, selects what it holds and types over it.
+inline void TypeOver(QLineEdit* field, const QString& text) {
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(field, Qt::Key_Backspace);
+  else
+    TypeKeys(field, text);
+}
+
+inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+}  // namespace guitest

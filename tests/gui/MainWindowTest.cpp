@@ -1,0 +1,401 @@
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "AppInfo.h"
+#include "ErrorBox.h"
+#include "GuiTest.h"
+#include "Program.h"
+
+using namespace guitest;
+using ui::TForm1;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ui::Program> program;
+  TForm1* form = nullptr;
+
+  QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
+  QString Visible(char letter) {
+    QString seen;
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        if (form->Cell(letter, r, c)->isVisible()) seen += QStringLiteral("%1%2 ").arg(r).arg(c);
+    return seen.trimmed();
+  }
+  void Compute() { Click(form->Button1); }
+  void TypeMatrices2x2() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("2"));
+    const char* texts[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    int i = 0;
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
+  }
+
+ private slots:
+  void initTestCase() { ui::InitialiseApplication(); }
+  void init() {
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  void cleanup() {
+    program.reset();
+    form = nullptr;
+  }
+
+  void startUpState() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(234, 128));
+    QCOMPARE(form->frameGeometry().size(), QSize(862, 751));
+    QVERIFY(form->isWindow() && form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("lorvena"));
+    for (QWidget* dialog : std::initializer_list<QWidget*>{program->Form2, program->Form3, program->Form4})
+      QVERIFY(!dialog->isVisible());
+    for (const char* name : {"aa", "bb", "aa2", "bb2"}) QCOMPARE(Field(name)->text(), QStringLiteral("1"));
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("*"));
+    QCOMPARE(form->OperationIndex(), 0);
+    QCOMPARE(Visible('z'), QString());
+    QCOMPARE(Visible('q'), QString());
+    // The hidden z11 and q11 still hold "0" and are read.
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n0*0 | 11 |     =0"));
+  }
+
+  void typingOverASizeDigit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("digit") << "3" << "3";
+    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("six") << "6" << "6";
+    QTest::newRow("seven") << "7" << "6";
+    QTest::newRow("eight") << "8" << "6";
+    QTest::newRow("nine") << "9" << "6";
+    QTest::newRow("letter") << "x" << "1";
+    QTest::newRow("minus") << "-" << "1";
+    QTest::newRow("cyrillic") << "ж" << "1";
+    QTest::newRow("deleted") << "" << "1";
+  }
+  void typingOverASizeDigit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    for (const char* name : {"aa", "bb", "aa2", "bb2"}) {
+      TypeOver(Field(name), typed);
+      QCOMPARE(Field(name)->text(), kept);
+    }
+  }
+
+  void eightTypedIntoColumnsShapesBothGrids() {
+    TypeOver(form->aa2, QStringLiteral("2"));
+    TypeOver(form->aa, QStringLiteral("8"));
+    // "8" becomes "6", the second matrix follows with six rows.
+    QCOMPARE(form->aa->text(), QStringLiteral("6"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("6"));
+    QCOMPARE(Visible('z'), QStringLiteral("11 12 13 14 15 16"));
+    QCOMPARE(Visible('q'), QStringLiteral("11 12 21 22 31 32 41 42 51 52 61 62"));
+  }
+
+  void rowsOfTheSecondFollowColumnsOfTheFirst() {
+    TypeOver(form->aa, QStringLiteral("3"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));
+    QCOMPARE(Visible('q'), QStringLiteral("11 21 31"));
+    TypeOver(form->bb2, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    QCOMPARE(form->aa->text(), QStringLiteral("3"));
+    QCOMPARE(Visible('q'), QStringLiteral("11 21"));
+    // Changing the first matrix's rows undoes the manual change.
+    TypeOver(form->bb, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));
+    QCOMPARE(Visible('q'), QStringLiteral("11 21 31"));
+  }
+
+  void boxesInsideTheSizesShow_data() {
+    QTest::addColumn<QString>("sizes");  // aa bb aa2 bb2, typed in this order
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("2x1 and 1x3") << "2113" << "11 12" << "11 21 31";
+    QTest::newRow("zero columns") << "0311" << "" << "11";
+    QTest::newRow("zero rows") << "3011" << "" << "11";
+    QTest::newRow("second empty") << "1100" << "11" << "";
+    QTest::newRow("full") << "6666"
+                          << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
+                             "56 61 62 63 64 65 66"
+                          << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
+                             "56 61 62 63 64 65 66";
+  }
+  void boxesInsideTheSizesShow() {
+    QFETCH(QString, sizes);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const char* names[] = {"aa", "bb", "aa2", "bb2"};
+    for (int i = 0; i < 4; ++i) TypeOver(Field(names[i]), sizes.mid(i, 1));
+    QCOMPARE(Visible('z'), first);
+    QCOMPARE(Visible('q'), second);
+  }
+
+  void resetSetsEveryBoxEvenHidden() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->Cell('z', 1, 2), QStringLiteral("7"));
+    TypeOver(form->Cell('q', 2, 1), QStringLiteral("-3"));
+    TypeOver(form->aa, QStringLiteral("0"));
+    TypeOver(form->aa2, QStringLiteral("0"));
+    QCOMPARE(Visible('z') + Visible('q'), QString());
+    Click(form->Button4);
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) QCOMPARE(form->Cell(letter, r, c)->text(), QStringLiteral("0"));
+    QCOMPARE(form->aa->text(), QStringLiteral("0"));
+  }
+
+  void copyTakesTheFirstMatrixRows() {
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("1"));
+    TypeOver(form->aa2, QStringLiteral("4"));  // q14 gets a text of its own first
+    TypeOver(form->Cell('q', 1, 4), QStringLiteral("44"));
+    TypeOver(form->aa2, QStringLiteral("1"));
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 3; ++c) TypeOver(form->Cell('z', r, c), QString::number(r * 10 + c));
+    Click(form->Button3);
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 3; ++c) QCOMPARE(form->Cell('q', r, c)->text(), QString::number(r * 10 + c));
+    QCOMPARE(form->Cell('q', 1, 4)->text(), QStringLiteral("44"));
+    QCOMPARE(Visible('q'), QStringLiteral("11 21"));
+  }
+
+  void computesTheWorkedExampleTypedKeyByKey() {
+    TypeMatrices2x2();
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(),
+             QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
+                            "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"));
+    QCOMPARE(form->AnswerLines().size(), 6);
+  }
+
+  void badCellShowsTheErrorBoxAndGetsTheFocus() {
+    TypeMatrices2x2();
+    Compute();  // a good run first, so the failure has an answer to clear
+    TypeOver(form->Cell('z', 1, 2), QStringLiteral("1x"));
+    TypeOver(form->Cell('q', 2, 1), QStringLiteral("--"));
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Лорвена"));
+    QCOMPARE(box.text, QStringLiteral("'1x' is not a valid floating point value."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QTRY_COMPARE(form->focusWidget(), form->Cell('z', 1, 2));
+    QCOMPARE(form->Cell('z', 1, 2)->selectedText(), QStringLiteral("1x"));
+    // The window goes on working: mend the cell and compute again.
+    QTest::keyClicks(form->Cell('z', 1, 2), QStringLiteral("2"));
+    TypeOver(form->Cell('q', 2, 1), QStringLiteral("7"));
+    Compute();
+    QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n1*5+2*7 | 11 |     =19")));
+  }
+
+  void overflowHasNoFullStopAddedTwice() {
+    QCOMPARE(ui::ErrorBoxText(QStringLiteral("Floating point overflow")), QStringLiteral("Floating point overflow."));
+    QCOMPARE(ui::ErrorBoxText(QStringLiteral("I/O error (5)")), QStringLiteral("I/O error (5)"));
+    QCOMPARE(ui::ErrorBoxText(QStringLiteral("Done.")), QStringLiteral("Done."));
+    TypeOver(form->aa, QStringLiteral("1"));
+    form->Cell('z', 1, 1)->setText(QStringLiteral("1E300"));
+    form->Cell('q', 1, 1)->setText(QStringLiteral("1E300"));
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    QCOMPARE(box.text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+  }
+
+  void typedOperationSelectsNothing() {
+    TypeMatrices2x2();
+    QLineEdit* field = form->ComboBox1->lineEdit();
+    TypeOver(field, QStringLiteral("+"));
+    QCOMPARE(form->OperationIndex(), -1);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(form->OperationIndex(), -1);
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // Choosing from the list selects again: "*" then "+" with the arrow key.
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->OperationIndex(), form->ComboBox1->currentIndex());
+    form->ComboBox1->lineEdit()->clear();
+    QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->OperationIndex(), 1);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("+"));
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("\n6 | 8 | \n10 | 12 | "));
+  }
+
+  void enterMovesToTheNextVisibleBox() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("1"));  // first grid 1 x 2, second 2 x 1
+    QTest::mouseClick(form->Cell('z', 1, 1), Qt::LeftButton);
+    QList<QWidget*> seen;
+    for (int i = 0; i < 5; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      seen.append(QApplication::focusWidget());
+    }
+    const QList<QWidget*> expected = {form->Cell('z', 1, 2), form->Cell('q', 1, 1), form->Cell('q', 2, 1),
+                                      form->Button1, form->Button1};
+    QCOMPARE(seen, expected);
+    QCOMPARE(form->Memo1->toPlainText(), QString());  // Enter only moves the focus
+    // Tab walks the same way through the visible boxes.
+    QTest::mouseClick(form->Cell('z', 1, 1), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Cell('z', 1, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Cell('q', 1, 1));
+  }
+
+  void accessibleNames() {
+    QCOMPARE(form->Cell('z', 2, 3)->accessibleName(), QStringLiteral("Первая матрица, строка 2, столбец 3"));
+    QCOMPARE(form->Cell('q', 6, 1)->accessibleName(), QStringLiteral("Вторая матрица, строка 6, столбец 1"));
+    QCOMPARE(form->aa->accessibleName(), QStringLiteral("Столбцы первой матрицы"));
+    QCOMPARE(form->bb2->accessibleName(), QStringLiteral("Строки второй матрицы"));
+  }
+
+  void controlsAsDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("place");  // height -1: the style decides
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    auto row = [](const char* name, const char* kind, QRect place, const QString& family, int pixels) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family << pixels;
+    };
+    row("Memo1", "QPlainTextEdit", {24, 272, 801, 369}, ui::kTimes, 19);
+    row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29);
+    row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19);
+    row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64);
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48);
+    row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11);
+    row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11);
+    row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11);
+    row("aa2", "QLineEdit", {656, 16, 49, 21}, ui::kSansSerif, 11);
+    row("bb2", "QLineEdit", {776, 16, 49, 21}, ui::kSansSerif, 11);
+    row("z11", "QLineEdit", {40, 72, 50, 21}, ui::kSansSerif, 11);
+    row("z23", "QLineEdit", {152, 104, 50, 21}, ui::kSansSerif, 11);
+    row("z66", "QLineEdit", {320, 232, 50, 21}, ui::kSansSerif, 11);
+    row("q11", "QLineEdit", {480, 72, 50, 21}, ui::kSansSerif, 11);
+    row("q66", "QLineEdit", {760, 232, 50, 21}, ui::kSansSerif, 11);
+  }
+  void controlsAsDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, place);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    auto* w = form->findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+    QCOMPARE(w->parentWidget(), form->centralWidget());
+    QCOMPARE(w->pos(), place.topLeft());
+    QCOMPARE(w->width(), place.width());
+    if (place.height() >= 0) QCOMPARE(w->height(), place.height());
+    QCOMPARE(w->font().family(), family);
+    QCOMPARE(w->font().pixelSize(), pixels);
+    // Whatever face stands in, it can write Russian.
+    QVERIFY(QFontMetrics(w->font()).inFontUcs4(U'Ж'));
+  }
+
+  void labelsAsDesigned() {
+    struct Label {
+      QString text;
+      QPoint at;
+      QString family;
+      int pixels;
+    };
+    QList<Label> labels = {
+        {QStringLiteral("Столбцы"), {42, 0}, ui::kSansSerif, 11},  {QStringLiteral("Строки"), {165, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("Столбцы"), {658, 0}, ui::kSansSerif, 11}, {QStringLiteral("Строки"), {781, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("a="), {11, 13}, ui::kSansSerif, 24},      {QStringLiteral("b="), {130, 13}, ui::kSansSerif, 24},
+        {QStringLiteral("a="), {627, 13}, ui::kSansSerif, 24},     {QStringLiteral("b="), {746, 13}, ui::kSansSerif, 24},
+    };
+    for (int i = 1; i <= 6; ++i) {
+      const QString n = QString::number(i);
+      labels.append({n, {62 + 56 * (i - 1), 48}, ui::kTimes, 21});
+      labels.append({n, {502 + 56 * (i - 1), 48}, ui::kTimes, 21});
+      labels.append({n, {18, 72 + 32 * (i - 1)}, ui::kTimes, 21});
+      labels.append({n, {818, 72 + 32 * (i - 1)}, ui::kTimes, 21});
+    }
+    const auto all = form->centralWidget()->findChildren<QLabel*>();
+    QCOMPARE(all.size(), labels.size());
+    for (const Label& l : labels) {
+      const bool found = std::any_of(all.begin(), all.end(), [&](QLabel* q) {
+        return q->text() == l.text && q->pos() == l.at && q->font().family() == l.family &&
+               q->font().pixelSize() == l.pixels && q->isVisible();
+      });
+      QVERIFY2(found, qPrintable(l.text + QStringLiteral(" at %1,%2").arg(l.at.x()).arg(l.at.y())));
+    }
+  }
+
+  void menuAndAnswerArea() {
+    QStringList captions;
+    for (QAction* a : form->menuBar()->actions()) {
+      captions << a->objectName() + QLatin1Char('=') + a->text();
+      QVERIFY(!a->menu());
+    }
+    QCOMPARE(captions, QStringList({QStringLiteral("N1=Выход"), QStringLiteral("N2=Настройки"),
+                                    QStringLiteral("N3=О программе")}));
+    QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!form->Memo1->isReadOnly());
+    QCOMPARE(form->ComboBox1->palette().color(QPalette::Text), QColor(Qt::blue));
+    // The diskette button is drawn above the answer area.
+    const auto children = form->centralWidget()->children();
+    QVERIFY(children.indexOf(form->BitBtn1) > children.indexOf(form->Memo1));
+    QVERIFY(form->Memo1->geometry().contains(form->BitBtn1->geometry()));
+    QCOMPARE(form->childAt(form->centralWidget()->mapTo(form, QPoint(786, 290))), form->BitBtn1);
+    QVERIFY(!form->BitBtn1->icon().isNull());
+  }
+
+  void exitEndsTheProgram() {
+    form->findChild<QAction*>(QStringLiteral("N1"))->trigger();
+    QVERIFY(!form->isVisible());
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+  }
+
+  void menuShowsTheDialogsModally() {
+    struct Case {
+      const char* action;
+      QDialog* dialog;
+    };
+    for (const Case& c : {Case{"N2", program->Form3}, Case{"N3", program->Form4}}) {
+      QDialog* shown = nullptr;
+      WhenModal<QDialog>([&shown](QDialog* d) {
+        shown = d;
+        d->close();
+      });
+      form->findChild<QAction*>(QLatin1String(c.action))->trigger();
+      QCOMPARE(shown, c.dialog);
+    }
+    QDialog* shown = nullptr;
+    WhenModal<QDialog>([&shown](QDialog* d) {
+      shown = d;
+      d->close();
+    });
+    Click(form->BitBtn1);
+    QCOMPARE(shown, static_cast<QDialog*>(program->Form2));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
