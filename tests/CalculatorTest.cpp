@@ -90,6 +90,8 @@ struct ListingCase {
   const char* answer;
 };
 
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+
 class Listing : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(Listing, IsWrittenExactly) {

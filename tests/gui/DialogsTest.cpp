@@ -1,4 +1,338 @@
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QtTest>
-class DialogsTest : public QObject { Q_OBJECT };
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "AppInfo.h"
+#include "GuiTest.h"
+#include "Program.h"
+
+using namespace guitest;
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+
+  QString HomeFile(const QString& name) const { return home->filePath(name); }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  // Opens a dialog with `open`, runs `body` on it while it is shown
+  // modally, then closes it by its close box if it is still open.
+  template <class D>
+  void WithDialog(const std::function<void()>& open, const std::function<void(D*)>& body) {
+    bool shown = false;
+    WhenModal<D>([&](D* d) {
+      shown = true;
+      body(d);
+      if (d->isVisible()) d->close();
+    });
+    open();
+    QVERIFY(shown);
+  }
+  void OpenSave() { Click(form->BitBtn1); }
+  void OpenSettings() { form->findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
+
+  // Saves with the dialog's current texts; returns the error box's text, or
+  // "" when the save succeeded and the dialog closed itself.
+  QString Save(const QString& drive = QStringLiteral("C"), const QString& rest = QStringLiteral("1.txt"),
+               const std::function<void()>& beforeOk = {}, const std::function<void()>& afterOk = {}) {
+    ErrorBoxSeen box;
+    bool stayedOpen = false;
+    QPointer<QTimer> watch;
+    WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
+      TypeOver(d->Edit1, drive);
+      TypeOver(d->Edit2, rest);
+      watch = CloseNextErrorBox(box);
+      if (beforeOk) beforeOk();
+      Click(d->Button1);
+      if (afterOk) afterOk();
+      stayedOpen = d->isVisible();
+    });
+    // A failure keeps the dialog open; a success closes it.
+    if (box.seen != stayedOpen) return QStringLiteral("<dialog open: %1, error: %2>").arg(stayedOpen).arg(box.text);
+    if (box.seen && (box.title != ui::kAppTitle || box.icon != QMessageBox::Critical)) return QStringLiteral("<not the error box>");
+    // No watch may outlive this call and meet the next test's error box.
+    delete watch.data();
+    return box.text;
+  }
+
+  void Compute2x2(int operation) {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("2"));
+    int v = 0;
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QString::number(++v));
+    form->ComboBox1->SetItemIndex(operation);
+    Click(form->Button1);
+  }
+
+  static constexpr const char* kProduct =
+      "+\r\n1*5+2*7 | 11 |     =19\r\n1*6+2*8 | 12 |     =22\r\n\r\n3*5+4*7 | 21 |     =43\r\n3*6+4*8 | 22 |     =50\r\n";
+
+ private slots:
+  void initTestCase() { ui::InitialiseApplication(); }
+  void init() {
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    qputenv("HOME", QFile::encodeName(home->path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  void cleanup() {
+    program.reset();
+    home.reset();
+  }
+
+  void saveDialogAsDesigned() {
+    ui::TForm2* d = program->Form2;
+    QCOMPARE(d->windowTitle(), QStringLiteral("Сохранить"));
+    QCOMPARE(d->pos(), QPoint(735, 326));
+    QCOMPARE(d->size(), QSize(280, 132));
+    QCOMPARE(d->Edit1->geometry(), QRect(16, 32, 17, 21));
+    QCOMPARE(d->Edit2->geometry(), QRect(43, 32, 206, 21));
+    QCOMPARE(d->Button1->geometry(), QRect(94, 64, 75, 25));
+    QCOMPARE(d->Label1->pos(), QPoint(32, 29));
+    QCOMPARE(d->Label1->text(), QStringLiteral(":\\"));
+    QCOMPARE(d->Label1->font().pixelSize(), 19);
+    QCOMPARE(d->Edit1->text(), QStringLiteral("C"));
+    QCOMPARE(d->Edit2->text(), QStringLiteral("1.txt"));
+    QCOMPARE(d->Edit1->maxLength(), 32767);
+    QCOMPARE(d->font().family(), ui::kSansSerif);
+  }
+
+  void savesTheWorkedExampleByteForByte() {
+    Compute2x2(0);
+    QCOMPARE(Save(), QString());
+    // N = 2 * 2 + 2: the six lines, one padding line and the closing one.
+    const QByteArray once = QByteArray(kProduct) + "\r\n\r\n";
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), once);
+    // Saving again appends; the dialog kept what was typed.
+    QCOMPARE(Save(), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), once + once);
+    QCOMPARE(program->Form2->Edit1->text(), QStringLiteral("C"));
+  }
+
+  void savesWhatTheSizesGive_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("noRows");
+    QTest::addColumn<QByteArray>("file");
+    // A sum: three answer lines, then padding to N + 1 lines and one more.
+    QTest::newRow("sum") << 1 << false << QByteArray("\r\n6 | 8 | \r\n10 | 12 | \r\n\r\n\r\n\r\n\r\n\r\n");
+    // bb = 0: N = 0, the first line and one empty line.
+    QTest::newRow("no rows") << 0 << true << QByteArray("+\r\n\r\n");
+    // Before any calculation: N + 1 = 3 empty lines, then one more.
+    QTest::newRow("nothing computed") << -1 << false << QByteArray("\r\n\r\n\r\n\r\n");
+  }
+  void savesWhatTheSizesGive() {
+    QFETCH(int, operation);
+    QFETCH(bool, noRows);
+    QFETCH(QByteArray, file);
+    if (operation >= 0) Compute2x2(operation);
+    if (noRows) {
+      TypeOver(form->bb, QStringLiteral("0"));
+      Click(form->Button1);
+    }
+    QCOMPARE(Save(), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), file);
+  }
+
+  void aLongerAnswerIsSavedWhole() {
+    Compute2x2(0);
+    // The first matrix shrinks after the run: N = 1 * 2 + 1 = 3, while the
+    // answer has six lines. None of them may be lost.
+    TypeOver(form->bb, QStringLiteral("1"));
+    QCOMPARE(Save(), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray(kProduct) + "\r\n");
+    // Lines typed into the answer are kept too.
+    form->Memo1->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng"));
+    QFile::remove(HomeFile(QStringLiteral("1.txt")));
+    QCOMPARE(Save(), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n"));
+  }
+
+  void pathsOnTheHomeDrive() {
+    Compute2x2(1);
+    QVERIFY(QDir(home->path()).mkpath(QStringLiteral("work/sub")));
+    QCOMPARE(Save(QStringLiteral("c"), QStringLiteral("work\\sub\\answer.txt")), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("work/sub/answer.txt"))).left(13), QByteArray("\r\n6 | 8 | \r\n1"));
+  }
+
+  void failuresAreReportedAndChangeNothing() {
+    Compute2x2(0);
+    const QByteArray before("kept\r\n");
+    Write(HomeFile(QStringLiteral("1.txt")), before);
+
+    QCOMPARE(Save(QStringLiteral("D")), QStringLiteral("Invalid filename."));
+    QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")), QStringLiteral("Invalid filename."));
+    QVERIFY(!QFile::exists(HomeFile(QStringLiteral("missing"))));
+
+    QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("folder.txt")), QStringLiteral("File access denied."));
+
+    // No descriptor left for the file.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const QString tooMany = Save(
+        QStringLiteral("C"), QStringLiteral("1.txt"),
+        [] {
+          const int lowest = dup(0);
+          close(lowest);
+          rlimit low = {static_cast<rlim_t>(lowest), RLIM_INFINITY};
+          low.rlim_max = RLIM_INFINITY;
+          rlimit current{};
+          getrlimit(RLIMIT_NOFILE, &current);
+          low.rlim_max = current.rlim_max;
+          setrlimit(RLIMIT_NOFILE, &low);
+        },
+        [&saved] { setrlimit(RLIMIT_NOFILE, &saved); });
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(tooMany, QStringLiteral("Too many open files."));
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
+
+    // A full device: buffered output fails only when it is flushed.
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), HomeFile(QStringLiteral("full.txt"))));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("full.txt")), QStringLiteral("I/O error 28."));
+
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
+    // The window goes on working: the next save succeeds.
+    QCOMPARE(Save(), QString());
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before + kProduct + "\r\n\r\n");
+  }
+
+  void closingBoxWritesNothing() {
+    Compute2x2(0);
+    WithDialog<ui::TForm2>([this] { OpenSave(); }, [](ui::TForm2* d) { d->close(); });
+    QVERIFY(!QFile::exists(HomeFile(QStringLiteral("1.txt"))));
+  }
+
+  void settingsDialogAsDesigned() {
+    ui::TForm3* d = program->Form3;
+    QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
+    QCOMPARE(d->pos(), QPoint(239, 247));
+    QCOMPARE(d->size(), QSize(506, 178));
+    QCOMPARE(d->GroupBox1->geometry(), QRect(10, 8, 475, 50));
+    QCOMPARE(d->TrackBar1->parentWidget(), d->GroupBox1);
+    QCOMPARE(d->TrackBar1->geometry(), QRect(11, 12, 454, 28));
+    QCOMPARE(d->Label1->geometry(), QRect(18, 64, 209, 27));
+    QCOMPARE(d->ComboBox1->pos(), QPoint(242, 65));
+    QCOMPARE(d->ComboBox1->width(), 183);
+    QCOMPARE(d->Button3->geometry(), QRect(428, 65, 25, 25));
+    QCOMPARE(d->Button2->geometry(), QRect(458, 65, 25, 25));
+    QCOMPARE(d->Button1->geometry(), QRect(209, 104, 75, 25));
+    QCOMPARE(d->Button3->text(), QStringLiteral("Ж"));
+    QVERIFY(d->Button3->font().bold());
+    QCOMPARE(d->Button2->text(), QStringLiteral("K"));
+    QVERIFY(d->Button2->font().italic());
+    QCOMPARE(d->ComboBox1->font().family(), ui::kCourier);
+    QCOMPARE(d->Label1->font().pixelSize(), 24);
+    QCOMPARE(d->TrackBar1->minimum(), 8);
+    QCOMPARE(d->TrackBar1->maximum(), 25);
+    QCOMPARE(d->TrackBar1->value(), 14);
+    QCOMPARE(d->ComboBox1->currentText(), ui::kTimes);
+    QCOMPARE(d->ComboBox1->ItemIndex(), -1);
+  }
+
+  void sliderSetsTheAnswerSize() {
+    QCOMPARE(form->Memo1->logicalDpiY(), 96);
+    QCOMPARE(form->Memo1->font().pixelSize(), 19);
+    QString startCaption;
+    QStringList seen;
+    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
+      startCaption = d->GroupBox1->title();
+      d->TrackBar1->setFocus();
+      for (Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_Right}) {
+        QTest::keyClick(d->TrackBar1, key);
+        seen << d->GroupBox1->title() + QStringLiteral(" / %1").arg(form->Memo1->font().pixelSize());
+      }
+    });
+    QCOMPARE(startCaption, QStringLiteral("Настроить размер шрифта ответа"));
+    const QString c = QStringLiteral("Настроить размер шрифта ответа ");
+    QCOMPARE(seen, QStringList({c + "8 / 11", c + "25 / 33", c + "24 / 32", c + "25 / 33", c + "8 / 11", c + "9 / 12"}));
+    // Closed by its close box, the dialog keeps every change.
+    QCOMPARE(form->Memo1->font().pixelSize(), 12);
+  }
+
+  void boldAndItalicReplaceTheWholeStyle() {
+    QStringList seen;
+    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
+      for (QPushButton* b : {d->Button3, d->Button2, d->Button3, d->Button2}) {
+        Click(b);
+        const QFont f = form->Memo1->font();
+        seen << QStringLiteral("%1%2 %3%4")
+                    .arg(d->BoldOn ? "B" : "-", d->ItalicOn ? "I" : "-", f.bold() ? "b" : "-", f.italic() ? "i" : "-");
+      }
+    });
+    QCOMPARE(seen, QStringList({"B- b-", "BI -i", "-I --", "-- --"}));
+    QCOMPARE(form->Memo1->font().family(), ui::kTimes);
+    QCOMPARE(form->Memo1->font().pixelSize(), 19);
+  }
+
+  void faceChangesOnlyForAChosenItem() {
+    QStringList seen;
+    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
+      TypeOver(d->ComboBox1->lineEdit(), QStringLiteral("Courier New"));
+      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+      seen << form->Memo1->font().family();
+      // Choosing from the list: the arrow keys step through the items.
+      QTest::keyClick(d->ComboBox1, Qt::Key_Up);
+      seen << form->Memo1->font().family();
+      QTest::keyClick(d->ComboBox1, Qt::Key_Down);
+      seen << form->Memo1->font().family();
+    });
+    QCOMPARE(seen, QStringList({ui::kTimes, ui::kSansSerif, ui::kCourier}));
+  }
+
+  void aboutTextCannotBeEdited() {
+    ui::TForm4* d = program->Form4;
+    QCOMPARE(d->windowTitle(), QStringLiteral("О программе"));
+    QCOMPARE(d->pos(), QPoint(375, 182));
+    QCOMPARE(d->size(), QSize(556, 278));
+    QCOMPARE(d->Memo1->geometry(), QRect(18, 30, 511, 179));
+    QCOMPARE(d->BitBtn1->geometry(), QRect(236, 216, 75, 23));
+    QCOMPARE(d->Memo1->font().family(), ui::kTimes);
+    QCOMPARE(d->Memo1->font().pixelSize(), 19);
+    const QString text = d->Memo1->toPlainText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines[0], QStringLiteral("     Это эксперементальная программа, служащая для"));
+    QCOMPARE(lines[1], QStringLiteral("сложения и симуляции перемножения двух матриц,"));
+    QCOMPARE(lines[2], QStringLiteral("она делает перемножение и сложение  матриц плёвым делом."));
+    QString after;
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, [&](ui::TForm4* about) {
+      QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton);
+      TypeKeys(about->Memo1, QStringLiteral("xyz"));
+      QTest::keyClick(about->Memo1, Qt::Key_Backspace);
+      QTest::keyClick(about->Memo1, Qt::Key_Delete);
+      after = about->Memo1->toPlainText();
+      Click(about->BitBtn1);
+    });
+    QVERIFY(d->Memo1->isReadOnly());
+    QCOMPARE(after, text);
+    QVERIFY(!d->isVisible());
+  }
+};
+
 QTEST_MAIN(DialogsTest)
 #include "DialogsTest.moc"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,9 +14,9 @@
 namespace guitest {
 
 // Runs `inside` as soon as a modal window of type W is the active one. Call
-// before the click that opens it.
+// before the click that opens it. Deleting the returned watch cancels it.
 template <class W>
-void WhenModal(std::function<void(W*)> inside) {
+QPointer<QTimer> WhenModal(std::function<void(W*)> inside) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
@@ -26,6 +27,7 @@ void WhenModal(std::function<void(W*)> inside) {
     }
   });
   timer->start();
+  return timer;
 }
 
 struct ErrorBoxSeen {
@@ -37,8 +39,8 @@ struct ErrorBoxSeen {
 };
 
 // Reads the next error box and closes it with its OK button.
-inline void CloseNextErrorBox(ErrorBoxSeen& seen) {
-  WhenModal<QMessageBox>([&seen](QMessageBox* box) {
+inline QPointer<QTimer> CloseNextErrorBox(ErrorBoxSeen& seen) {
+  return WhenModal<QMessageBox>([&seen](QMessageBox* box) {
     seen.seen = true;
     seen.title = box->windowTitle();
     seen.text = box->text();
