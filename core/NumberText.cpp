@@ -189,10 +189,9 @@ double ParseNumber(std::string_view text, char separator) {
   char* p = buffer;
   *p++ = '0';
   *p++ = '.';
-  std::memcpy(p, lead.data(), lead.size());
-  p += lead.size();
-  std::memcpy(p, tail.data(), tail.size());
-  p += tail.size();
+  // std::copy, not memcpy: an empty part may have no data pointer at all.
+  p = std::copy(lead.begin(), lead.end(), p);
+  p = std::copy(tail.begin(), tail.end(), p);
   *p++ = 'e';
   p = std::to_chars(p, buffer + length, point).ptr;
 
