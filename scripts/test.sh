@@ -5,7 +5,8 @@
 # are built but not timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation
+bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation \
+  dpkg-dev desktop-file-utils appstream
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

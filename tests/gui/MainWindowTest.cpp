@@ -59,6 +59,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(form->frameGeometry().size(), QSize(862, 751));
     QVERIFY(form->isWindow() && form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("lorvena"));
+    // The name the desktop matches against packaging/lorvena.desktop.
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lorvena"));
     for (QWidget* dialog : std::initializer_list<QWidget*>{program->Form2, program->Form3, program->Form4})
       QVERIFY(!dialog->isVisible());
     for (const char* name : {"aa", "bb", "aa2", "bb2"}) QCOMPARE(Field(name)->text(), QStringLiteral("1"));

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree, lists it, unpacks it into a
+# scratch root and starts the unpacked program, which must come up and quit
+# cleanly when asked to.
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log") ||
+  { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/out/*.deb)
+echo "package: $(basename "$deb")"
+dpkg-deb -f "$deb" Package Version Depends
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/share/metainfo/lorvena.metainfo.xml \
+            ./usr/share/icons/hicolor/scalable/apps/lorvena.svg ./usr/share/icons/hicolor/48x48/apps/lorvena.png \
+            ./usr/share/icons/hicolor/256x256/apps/lorvena.png; do
+  grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependency found by shlibdeps"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q "fonts-liberation" || { echo "no font dependency"; exit 1; }
+
+dpkg -x "$deb" "$scratch/root"
+QT_QPA_PLATFORM=offscreen "$scratch/root/usr/bin/lorvena" &
+pid=$!
+sleep 2
+kill -0 "$pid" || { echo "the installed program did not stay up"; exit 1; }
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "the installed program exited with $status when asked to quit"; exit 1; }
+echo "the installed program started and quit cleanly"
