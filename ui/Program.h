@@ -1,6 +1,10 @@
 // The program's four windows, created at start in this order and living
 // until it ends: the main window first, then the save, settings and about
 // dialogs, hidden until shown.
+//
+// Start() shows the main window and lets the window system map it before it
+// builds the dialogs, so that the window is there without waiting for
+// windows nobody has asked for yet. No user input is handled in between.
 #pragma once
 
 #include <memory>
@@ -16,11 +20,13 @@ class Program {
  public:
   explicit Program(char separator = LocaleSeparator());
 
+  void Start();
+
   std::unique_ptr<TForm1> Form1;
-  // Owned by Form1 as their parent.
-  TForm2* Form2;
-  TForm3* Form3;
-  TForm4* Form4;
+  // Owned by Form1 as their parent; created by Start().
+  TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
+  TForm4* Form4 = nullptr;
 };
 
 // Application-wide settings made once before any window: names, icon and

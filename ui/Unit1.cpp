@@ -39,8 +39,11 @@ QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int 
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("Label%1").arg(++counter));
   if (font) label->setFont(*font);
-  label->adjustSize();
-  label->move(x, y);
+  // Text from the label's top left corner, in a box large enough for it;
+  // no measuring of the text while the window is being built.
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int pixels = label->font().pixelSize();
+  label->setGeometry(x, y, pixels * (static_cast<int>(text.size()) + 1), pixels * 3 / 2);
   return label;
 }
 
@@ -187,7 +190,9 @@ void TForm1::BuildCommands(QWidget* area) {
   BitBtn1 = new QPushButton(area);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setGeometry(776, 280, 20, 20);
-  BitBtn1->setIcon(QIcon(QStringLiteral(":/lorvena/diskette.png")));
+  QIcon diskette;
+  diskette.addFile(QStringLiteral(":/lorvena/diskette.png"), QSize(14, 14));
+  BitBtn1->setIcon(diskette);
   BitBtn1->setIconSize(QSize(14, 14));
   BitBtn1->setToolTip(QStringLiteral("Сохранить ответ в файл"));
   BitBtn1->setAccessibleName(QStringLiteral("Сохранить ответ в файл"));

@@ -22,8 +22,8 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   Label1 = new QLabel(QStringLiteral(":\\"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(PixelFont(kSansSerif, 19));
-  Label1->adjustSize();
-  Label1->move(32, 29);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1->setGeometry(32, 29, 12, 24);
 
   Edit2 = new QLineEdit(QStringLiteral("1.txt"), this);
   Edit2->setObjectName(QStringLiteral("Edit2"));

@@ -38,7 +38,7 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
   // The field shows the answer's face with no item selected.
   ComboBox1->SetItemIndex(-1);
   ComboBox1->setEditText(kTimes);
-  ComboBox1->setGeometry(242, 65, 183, ComboBox1->sizeHint().height());
+  ComboBox1->setGeometry(242, 65, 183, 25);
   ComboBox1->setAccessibleName(QStringLiteral("Тип шрифта ответа"));
 
   Button3 = new QPushButton(QStringLiteral("Ж"), this);

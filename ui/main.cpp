@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   ui::InitialiseApplication();
   ui::QuitOnTerminationSignal();
   ui::Program program;
-  program.Form1->show();
+  program.Start();
   return app.exec();
 }

@@ -96,7 +96,7 @@ class DialogsTest : public QObject {
     qputenv("HOME", QFile::encodeName(home->path()));
     program = std::make_unique<ui::Program>(',');
     form = program->Form1.get();
-    form->show();
+    program->Start();
     QVERIFY(QTest::qWaitForWindowExposed(form));
   }
   void cleanup() {

@@ -45,7 +45,7 @@ class MainWindowTest : public QObject {
   void init() {
     program = std::make_unique<ui::Program>(',');
     form = program->Form1.get();
-    form->show();
+    program->Start();
     QVERIFY(QTest::qWaitForWindowExposed(form));
   }
   void cleanup() {
