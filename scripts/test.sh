@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (the program, the tests and the benchmarks) and runs
-# every test; then builds again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test once more. The benchmarks
+# every test; runs the fuzz targets of the core for a minute each; then
+# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test once more. The benchmarks
 # are built but not timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The core's fuzz targets, a minute each.
+bash scripts/fuzz.sh 60
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"

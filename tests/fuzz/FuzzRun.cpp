@@ -1,0 +1,65 @@
+// The whole calculation run on arbitrary sizes, cell texts and operation:
+// it ends with an answer of the expected shape or with a CalcError, and
+// with an empty answer after a failure.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Calculator.h"
+
+namespace {
+
+class Inputs : public core::CalcInputs {
+ public:
+  core::Sizes sizes;
+  int operation = 0;
+  std::vector<std::string> texts;
+
+  core::Sizes ReadSizes() const override { return sizes; }
+  std::string CellText(const std::string& name) const override {
+    const std::size_t index = (name[0] == 'z' ? 0 : 36) + static_cast<std::size_t>((name[1] - '1') * 6 + (name[2] - '1'));
+    return index < texts.size() ? texts[index] : "0";
+  }
+  int OperationIndex() const override { return operation; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 5) return 0;
+  Inputs in;
+  in.sizes = {data[0] % 7, data[1] % 7, data[2] % 7, data[3] % 7};
+  in.operation = data[4] % 4 - 1;
+  std::string cell;
+  for (std::size_t i = 5; i < size && in.texts.size() < 72; ++i) {
+    if (data[i] == '\n') {
+      in.texts.push_back(cell);
+      cell.clear();
+    } else {
+      cell += static_cast<char>(data[i]);
+    }
+  }
+  in.texts.push_back(cell);
+
+  static core::Calculator calc(',');  // one workspace across inputs, as in the program
+  core::AnswerText answer;
+  try {
+    calc.Button1Click(in, answer);
+  } catch (const core::CalcError&) {
+    if (!answer.Text().empty()) std::abort();
+    return 0;
+  }
+  const auto& s = in.sizes;
+  std::size_t lines = 1;
+  if (in.operation == 0 && s.bb * s.aa2 > 0) lines = static_cast<std::size_t>(s.bb * s.aa2 + s.bb);
+  if (in.operation == 1 || in.operation == 2) lines = static_cast<std::size_t>(s.bb + 1);
+  if (in.operation < 0 && !answer.Text().empty()) std::abort();
+  if ((in.operation == 1 || in.operation == 2) && s.bb == 0 && !answer.Text().empty()) std::abort();
+  if (!answer.Text().empty() && answer.LineCount() != lines) std::abort();
+  for (char c : answer.Text())
+    if (!((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == '*' || c == '+' || c == '|' ||
+          c == '=' || c == ' ' || c == '\r' || c == '\n'))
+      std::abort();
+  return 0;
+}
