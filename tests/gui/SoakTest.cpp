@@ -1,0 +1,220 @@
+// Thousands of random steps on the real main window (typing into size
+// fields and cells, choosing or typing an operation, Compute, reset, copy,
+// save), with the window's invariants checked after every step. Seeded:
+// the seed is printed, and LORVENA_SOAK_SEED replays it
+// (LORVENA_SOAK_STEPS sets the number of steps).
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "GuiTest.h"
+#include "Program.h"
+
+using namespace guitest;
+
+namespace {
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+}  // namespace
+
+class SoakTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+  std::mt19937 rng;
+  QString lastError;
+  int errorsSeen = 0;
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  QLineEdit* SizeField(int i) { return std::array{form->aa, form->bb, form->aa2, form->bb2}[static_cast<std::size_t>(i)]; }
+
+  QString Invariants() {
+    int size[4];
+    for (int i = 0; i < 4; ++i) {
+      const QString t = SizeField(i)->text();
+      if (t.size() != 1 || t[0] < QLatin1Char('0') || t[0] > QLatin1Char('6'))
+        return QStringLiteral("size field %1 holds '%2'").arg(SizeField(i)->objectName(), t);
+      size[i] = t.toInt();
+    }
+    for (char letter : {'z', 'q'}) {
+      const int rows = letter == 'z' ? size[1] : size[3];
+      const int columns = letter == 'z' ? size[0] : size[2];
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c)
+          if (form->Cell(letter, r, c)->isVisible() != (r <= rows && c <= columns))
+            return QStringLiteral("%1%2%3 shown wrongly for sizes %4%5").arg(letter).arg(r).arg(c).arg(rows).arg(columns);
+    }
+    return {};
+  }
+
+  QString Compute() {
+    core::Calculator reference(',');
+    core::AnswerText expected;
+    QString expectedError;
+    try {
+      reference.Button1Click(*form, expected);
+    } catch (const core::CalcError& e) {
+      expectedError = QString::fromUtf8(e.what()) + QLatin1Char('.');
+    }
+    const int errorsBefore = errorsSeen;
+    Click(form->Button1);
+    const QString shown = form->Memo1->toPlainText();
+    if (!expectedError.isEmpty()) {
+      if (errorsSeen != errorsBefore + 1 || lastError != expectedError || !shown.isEmpty())
+        return QStringLiteral("expected the error '%1', saw '%2' and answer '%3'").arg(expectedError, lastError, shown);
+      return {};
+    }
+    const QString want = QString::fromStdString(expected.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (errorsSeen != errorsBefore || shown != want)
+      return QStringLiteral("answer differs:\n%1\nexpected:\n%2").arg(shown, want);
+    return {};
+  }
+
+  QString Save() {
+    const QString path = home->filePath(QStringLiteral("1.txt"));
+    QFile before(path);
+    const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+    before.close();
+    const QStringList lines = form->AnswerLines();
+    const int rows = form->bb->text().toInt();
+    const qsizetype last = std::max<qsizetype>(rows * form->aa2->text().toInt() + rows, lines.size() - 1);
+    QByteArray added;
+    for (qsizetype i = 0; i <= last; ++i) added += (i < lines.size() ? lines[i].toUtf8() : QByteArray()) + "\r\n";
+    added += "\r\n";
+    WhenModal<ui::TForm2>([](ui::TForm2* d) { Click(d->Button1); });
+    Click(form->BitBtn1);
+    QFile after(path);
+    if (!after.open(QIODevice::ReadOnly) || after.readAll() != old + added)
+      return QStringLiteral("the file is not the previous file plus the answer");
+    return {};
+  }
+
+  QString Step() {
+    static const QString sizeKeys = QStringLiteral("0123456789x-");
+    static const QString cellKeys = QStringLiteral("0123456789,-+eE .x");
+    switch (Pick(12)) {
+      case 0:
+      case 1:
+      case 2: {
+        QLineEdit* field = SizeField(Pick(4));
+        const int k = Pick(static_cast<int>(sizeKeys.size()) + 1);
+        TypeOver(field, k == sizeKeys.size() ? QString() : sizeKeys.mid(k, 1));
+        return {};
+      }
+      case 3:
+      case 4:
+      case 5: {
+        QList<QLineEdit*> shown;
+        for (char letter : {'z', 'q'})
+          for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 6; ++c)
+              if (form->Cell(letter, r, c)->isVisible()) shown.append(form->Cell(letter, r, c));
+        if (shown.isEmpty()) return {};
+        QString text;
+        for (int n = 1 + Pick(5); n > 0; --n) text += cellKeys[Pick(static_cast<int>(cellKeys.size()))];
+        // Mostly numbers, so that most runs compute.
+        if (Pick(3) > 0) text = QString::number(Pick(41) - 20) + (Pick(2) ? QStringLiteral(",5") : QString());
+        TypeOver(shown[Pick(static_cast<int>(shown.size()))], text);
+        return {};
+      }
+      case 6: {
+        const int how = Pick(3);
+        if (how == 0) TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("*+-x").mid(Pick(4), 1));
+        else QTest::keyClick(form->ComboBox1, how == 1 ? Qt::Key_Down : Qt::Key_Up);
+        return {};
+      }
+      case 7:
+      case 8:
+        return Compute();
+      case 9:
+        Click(form->Button4);
+        return {};
+      case 10:
+        Click(form->Button3);
+        return {};
+      default:
+        return Save();
+    }
+  }
+
+ private slots:
+  void initTestCase() { ui::InitialiseApplication(); }
+  void init() {
+    home = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", QFile::encodeName(home->path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  void cleanup() {
+    program.reset();
+    home.reset();
+  }
+
+  void randomStepsKeepTheInvariants() {
+    const QByteArray seedText = qgetenv("LORVENA_SOAK_SEED");
+    const unsigned seed = seedText.isEmpty() ? std::random_device{}() : seedText.toUInt();
+    const int steps = qEnvironmentVariableIsSet("LORVENA_SOAK_STEPS") ? qEnvironmentVariableIntValue("LORVENA_SOAK_STEPS") : 3000;
+    qInfo("soak seed %u (replay with LORVENA_SOAK_SEED=%u), %d steps", seed, seed, steps);
+    rng.seed(seed);
+    // From the first change of a size on, the grids follow the sizes.
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("2"));
+
+    // Every error box is read and closed as soon as it is up.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        lastError = box->text();
+        ++errorsSeen;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    closer.start(1);
+
+    for (int i = 0; i < steps; ++i) {
+      const QString fault = Step();
+      QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(fault)));
+      const QString broken = Invariants();
+      QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(broken)));
+    }
+  }
+
+  void computingLeavesMemoryFlat() {
+#ifdef LORVENA_SANITIZED
+    QSKIP("the sanitizers' own bookkeeping grows with every allocation");
+#endif
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
+    // Each Compute as a user gives it: a click, then back to the event loop.
+    auto compute = [this] {
+      form->Button1->click();
+      QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 100; ++i) compute();
+    const long after100 = ResidentKb();
+    for (int i = 100; i < 10000; ++i) compute();
+    const long after10000 = ResidentKb();
+    qInfo("VmRSS after 100 Computes %ld kB, after 10000 %ld kB", after100, after10000);
+    QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n")));
+    QVERIFY2(after10000 - after100 <= 1024, "resident memory grew by more than 1 MB");
+  }
+};
+
+QTEST_MAIN(SoakTest)
+#include "SoakTest.moc"
