@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# A short session on the real windows under valgrind: compute, a bad cell's
+# error box, the dialogs shown and a file saved. Any memory error, or any
+# block definitely lost, fails.
+set -euo pipefail
+main=$1
+dialogs=$2
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+run() {
+  if ! QT_QPA_PLATFORM=offscreen valgrind --leak-check=full --show-leak-kinds=definite \
+      --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --log-file="$log" "$@" > /dev/null; then
+    cat "$log"
+    exit 1
+  fi
+  grep -E "definitely lost|ERROR SUMMARY" "$log"
+}
+run "$main" computesTheWorkedExampleTypedKeyByKey badCellShowsTheErrorBoxAndGetsTheFocus menuShowsTheDialogsModally
+run "$dialogs" savesTheWorkedExampleByteForByte boldAndItalicReplaceTheWholeStyle
