@@ -49,6 +49,8 @@ TEST(FormatNumber, WritesTheNumberRules) {
       {0.99999999999999955, ',', "1"},
       // ... which can move the number across the fixed/scientific border.
       {999999999999999.5, ',', "1E15"},
+      // A 16th digit of exactly 5 rounds the 15th up, away from zero.
+      {-1.000030517578125, ',', "-1,00003051757813"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatNumber(c.value, c.separator), c.text) << std::hexfloat << c.value;

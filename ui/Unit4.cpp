@@ -13,6 +13,11 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   Memo1->setGeometry(18, 30, 511, 179);
   Memo1->setFont(PixelFont(kTimes, 19));
   Memo1->setReadOnly(true);
+  // A plain box that wraps its text, without scroll bars, as little margin
+  // as the text needs.
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->document()->setDocumentMargin(2);
   Memo1->setBackgroundRole(QPalette::Midlight);
   QPalette light = Memo1->palette();
   light.setColor(QPalette::Base, light.color(QPalette::Midlight));

@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     const double back = core::ParseNumber(text, separator);
-    if (std::fabs(back - value) > 5.1e-15 * std::fabs(value)) std::abort();
+    // Half a unit of the 15th digit is at most 5e-15 of the value (at the
+    // bottom of its decade); reading the text back adds at most half an
+    // ulp, 1.2e-16 of it; a subnormal, half the smallest one.
+    if (std::fabs(back - value) > 5.13e-15 * std::fabs(value) + 2.5e-324) std::abort();
   } catch (const core::CalcError&) {
     // Only a value whose 15-digit text lies above the largest double.
     if (std::fabs(value) < 1.797693134862315e308) std::abort();
