@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include "AppInfo.h"
 #include "GuiTest.h"
@@ -191,6 +193,7 @@ class DialogsTest : public QObject {
     QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("folder.txt")), QStringLiteral("File access denied."));
 
+#ifdef Q_OS_UNIX
     // No descriptor left for the file.
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -214,6 +217,7 @@ class DialogsTest : public QObject {
     // A full device: buffered output fails only when it is flushed.
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), HomeFile(QStringLiteral("full.txt"))));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("full.txt")), QStringLiteral("I/O error 28."));
+#endif
 
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
     // The window goes on working: the next save succeeds.

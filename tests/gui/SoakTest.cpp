@@ -197,6 +197,7 @@ class SoakTest : public QObject {
 #ifdef LORVENA_SANITIZED
     QSKIP("the sanitizers' own bookkeeping grows with every allocation");
 #endif
+    if (ResidentKb() < 0) QSKIP("no /proc/self/status here");
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
