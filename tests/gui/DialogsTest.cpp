@@ -93,13 +93,7 @@ class DialogsTest : public QObject {
  private slots:
   void initTestCase() { ui::InitialiseApplication(); }
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(StartProgram(home, program, form));
   }
   void cleanup() {
     program.reset();

@@ -7,9 +7,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+#include "Program.h"
 
 namespace guitest {
 
@@ -68,6 +73,19 @@ inline void TypeOver(QLineEdit* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_Backspace);
   else
     TypeKeys(field, text);
+}
+
+// Starts the program as a user does, with "," as the decimal separator and
+// an empty home folder of its own, so that a save writes nowhere else.
+inline bool StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<ui::Program>& program,
+                         ui::TForm1*& form) {
+  home = std::make_unique<QTemporaryDir>();
+  if (!home->isValid()) return false;
+  qputenv("HOME", QFile::encodeName(home->path()));
+  program = std::make_unique<ui::Program>(',');
+  form = program->Form1.get();
+  program->Start();
+  return QTest::qWaitForWindowExposed(form);
 }
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

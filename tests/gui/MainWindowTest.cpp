@@ -17,6 +17,7 @@ using ui::TForm1;
 class MainWindowTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<QTemporaryDir> home;
   std::unique_ptr<ui::Program> program;
   TForm1* form = nullptr;
 
@@ -43,14 +44,11 @@ class MainWindowTest : public QObject {
  private slots:
   void initTestCase() { ui::InitialiseApplication(); }
   void init() {
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(StartProgram(home, program, form));
   }
   void cleanup() {
     program.reset();
-    form = nullptr;
+    home.reset();
   }
 
   void startUpState() {

@@ -152,12 +152,7 @@ class SoakTest : public QObject {
  private slots:
   void initTestCase() { ui::InitialiseApplication(); }
   void init() {
-    home = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(StartProgram(home, program, form));
   }
   void cleanup() {
     program.reset();
