@@ -53,8 +53,6 @@ class Calculator {
 
   explicit Calculator(char separator) : separator_(separator) {}
 
-  char Separator() const { return separator_; }
-
   // The Compute command. Throws CalcError (with the cell's name when a cell
   // could not be read) after leaving the answer empty.
   void Button1Click(const CalcInputs& inputs, AnswerText& answer);

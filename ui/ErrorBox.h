@@ -23,8 +23,8 @@ void ShowErrorBox(QWidget* parent, const QString& message);
 // closed.
 void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept;
 
-// connect() for a handler of a window: Handler(sender, &Sender::clicked,
-// form, &TForm1::Button1Click).
+// connect() for a handler of a window, through RunHandler:
+// ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click).
 template <class Sender, class Signal, class Form>
 void ConnectHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
   QObject::connect(sender, signal, form, [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 #include "AppInfo.h"
