@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -277,24 +278,28 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QRect>("place");  // height -1: the style decides
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixels");
-    auto row = [](const char* name, const char* kind, QRect place, const QString& family, int pixels) {
-      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family << pixels;
+    QTest::addColumn<QString>("content");  // items of a list joined by "|"
+    QTest::addColumn<int>("limit");        // the most characters a box takes
+    auto row = [](const char* name, const char* kind, QRect place, const QString& family, int pixels,
+                  const QString& content, int limit = 0) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family << pixels
+                          << content << limit;
     };
-    row("Memo1", "QPlainTextEdit", {24, 272, 801, 369}, ui::kTimes, 19);
-    row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29);
-    row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19);
-    row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64);
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48);
-    row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11);
-    row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11);
-    row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11);
-    row("aa2", "QLineEdit", {656, 16, 49, 21}, ui::kSansSerif, 11);
-    row("bb2", "QLineEdit", {776, 16, 49, 21}, ui::kSansSerif, 11);
-    row("z11", "QLineEdit", {40, 72, 50, 21}, ui::kSansSerif, 11);
-    row("z23", "QLineEdit", {152, 104, 50, 21}, ui::kSansSerif, 11);
-    row("z66", "QLineEdit", {320, 232, 50, 21}, ui::kSansSerif, 11);
-    row("q11", "QLineEdit", {480, 72, 50, 21}, ui::kSansSerif, 11);
-    row("q66", "QLineEdit", {760, 232, 50, 21}, ui::kSansSerif, 11);
+    row("Memo1", "QPlainTextEdit", {24, 272, 801, 369}, ui::kTimes, 19, "");
+    row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
+    row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
+    row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-");
+    row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
+    row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
+    row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
+    row("aa2", "QLineEdit", {656, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
+    row("bb2", "QLineEdit", {776, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
+    row("z11", "QLineEdit", {40, 72, 50, 21}, ui::kSansSerif, 11, "0", 5);
+    row("z23", "QLineEdit", {152, 104, 50, 21}, ui::kSansSerif, 11, "0", 5);
+    row("z66", "QLineEdit", {320, 232, 50, 21}, ui::kSansSerif, 11, "0", 5);
+    row("q11", "QLineEdit", {480, 72, 50, 21}, ui::kSansSerif, 11, "0", 5);
+    row("q66", "QLineEdit", {760, 232, 50, 21}, ui::kSansSerif, 11, "0", 5);
   }
   void controlsAsDesigned() {
     QFETCH(QString, name);
@@ -302,6 +307,8 @@ class MainWindowTest : public QObject {
     QFETCH(QRect, place);
     QFETCH(QString, family);
     QFETCH(int, pixels);
+    QFETCH(QString, content);
+    QFETCH(int, limit);
     auto* w = form->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
@@ -313,6 +320,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->font().pixelSize(), pixels);
     // Whatever face stands in, it can write Russian.
     QVERIFY(QFontMetrics(w->font()).inFontUcs4(U'Ж'));
+    if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), content);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      QCOMPARE(e->text(), content);
+      QCOMPARE(e->maxLength(), limit);
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) QCOMPARE(m->toPlainText(), content);
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      QStringList items;
+      for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+      QCOMPARE(items.join(QLatin1Char('|')), content);
+      QVERIFY(c->isEditable());
+      QCOMPARE(c->view()->sizeHintForRow(0), 55);
+    }
   }
 
   void labelsAsDesigned() {
