@@ -17,12 +17,9 @@
 
 using namespace guitest;
 
-class DialogsTest : public QObject {
+class DialogsTest : public WindowSuite {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> home;
-  std::unique_ptr<ui::Program> program;
-  ui::TForm1* form = nullptr;
 
   QString HomeFile(const QString& name) const { return home->filePath(name); }
   static QByteArray Read(const QString& path) {
@@ -91,15 +88,6 @@ class DialogsTest : public QObject {
       "+\r\n1*5+2*7 | 11 |     =19\r\n1*6+2*8 | 12 |     =22\r\n\r\n3*5+4*7 | 21 |     =43\r\n3*6+4*8 | 22 |     =50\r\n";
 
  private slots:
-  void initTestCase() { ui::InitialiseApplication(); }
-  void init() {
-    QVERIFY(StartProgram(home, program, form));
-  }
-  void cleanup() {
-    program.reset();
-    home.reset();
-  }
-
   void saveDialogAsDesigned() {
     ui::TForm2* d = program->Form2;
     QCOMPARE(d->windowTitle(), QStringLiteral("Сохранить"));

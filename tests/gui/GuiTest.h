@@ -75,19 +75,35 @@ inline void TypeOver(QLineEdit* field, const QString& text) {
     TypeKeys(field, text);
 }
 
-// Starts the program as a user does, with "," as the decimal separator and
-// an empty home folder of its own, so that a save writes nowhere else.
-inline bool StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<ui::Program>& program,
-                         ui::TForm1*& form) {
-  home = std::make_unique<QTemporaryDir>();
-  if (!home->isValid()) return false;
-  qputenv("HOME", QFile::encodeName(home->path()));
-  program = std::make_unique<ui::Program>(',');
-  form = program->Form1.get();
-  program->Start();
-  return QTest::qWaitForWindowExposed(form);
-}
-
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// A suite whose every test starts the program afresh, as a user does, with
+// "," as the decimal separator and an empty home folder of its own, so that
+// a save writes nowhere else.
+class WindowSuite : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<QTemporaryDir> home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+
+ private slots:
+  void initTestCase() { ui::InitialiseApplication(); }
+  void init() {
+    home = std::make_unique<QTemporaryDir>();
+    QVERIFY(home->isValid());
+    qputenv("HOME", QFile::encodeName(home->path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  void cleanup() {
+    program.reset();
+    home.reset();
+    form = nullptr;
+  }
+};
 
 }  // namespace guitest

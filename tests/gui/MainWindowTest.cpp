@@ -15,12 +15,9 @@
 using namespace guitest;
 using ui::TForm1;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowSuite {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> home;
-  std::unique_ptr<ui::Program> program;
-  TForm1* form = nullptr;
 
   QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
   QString Visible(char letter) {
@@ -43,15 +40,6 @@ class MainWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { ui::InitialiseApplication(); }
-  void init() {
-    QVERIFY(StartProgram(home, program, form));
-  }
-  void cleanup() {
-    program.reset();
-    home.reset();
-  }
-
   void startUpState() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
     QCOMPARE(form->frameGeometry().topLeft(), QPoint(234, 128));

@@ -27,12 +27,9 @@ long ResidentKb() {
 
 }  // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public WindowSuite {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> home;
-  std::unique_ptr<ui::Program> program;
-  ui::TForm1* form = nullptr;
   std::mt19937 rng;
   QString lastError;
   int errorsSeen = 0;
@@ -150,15 +147,6 @@ class SoakTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { ui::InitialiseApplication(); }
-  void init() {
-    QVERIFY(StartProgram(home, program, form));
-  }
-  void cleanup() {
-    program.reset();
-    home.reset();
-  }
-
   void randomStepsKeepTheInvariants() {
     const QByteArray seedText = qgetenv("LORVENA_SOAK_SEED");
     const unsigned seed = seedText.isEmpty() ? std::random_device{}() : seedText.toUInt();
