@@ -86,20 +86,21 @@ void TForm3::ComboBox1Change() {
 }
 
 // Each toggle replaces the whole style: bold alone, italic alone or regular.
+void TForm3::SetAnswerStyle(bool bold, bool italic) {
+  QFont font = form1_.Memo1->font();
+  font.setBold(bold);
+  font.setItalic(italic);
+  SetAnswerFont(font);
+}
+
 void TForm3::Button3Click() {
   BoldOn = !BoldOn;
-  QFont font = form1_.Memo1->font();
-  font.setBold(BoldOn);
-  font.setItalic(false);
-  SetAnswerFont(font);
+  SetAnswerStyle(BoldOn, false);
 }
 
 void TForm3::Button2Click() {
   ItalicOn = !ItalicOn;
-  QFont font = form1_.Memo1->font();
-  font.setItalic(ItalicOn);
-  font.setBold(false);
-  SetAnswerFont(font);
+  SetAnswerStyle(false, ItalicOn);
 }
 
 void TForm3::Button1Click() { accept(); }

@@ -39,6 +39,7 @@ class TForm3 : public QDialog {
 
  private:
   void SetAnswerFont(const QFont& font);
+  void SetAnswerStyle(bool bold, bool italic);
 
   TForm1& form1_;
 };
