@@ -20,7 +20,7 @@ TrackedComboBox::TrackedComboBox(QWidget* parent) : QComboBox(parent) {
     itemIndex_ = index;
     emit Changed();
   });
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+  connect(edit, &QLineEdit::textEdited, this, [this] {
     itemIndex_ = -1;
     emit Changed();
   });

@@ -40,8 +40,8 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
 void TForm2::Button1Click() {
   const std::string path = ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(),
                                            QFile::encodeName(QDir::homePath()).toStdString());
-  const int rows = form1_.bb->text().toInt();
-  const int n = rows * form1_.aa2->text().toInt() + rows;
+  const core::Sizes sizes = form1_.ReadSizes();
+  const int n = sizes.bb * sizes.aa2 + sizes.bb;
   const QStringList answer = form1_.AnswerLines();
   // Lines 0..N, past the answer's end as empty lines, and one more empty
   // line. An answer longer than that (a size changed after the run, or
