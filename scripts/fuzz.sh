@@ -10,6 +10,11 @@ bash scripts/deps.sh clang libclang-rt-14-dev cmake make
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLORVENA_BUILD_GUI=OFF -DLORVENA_BUILD_TESTS=OFF -DLORVENA_SANITIZE=ON -DLORVENA_FUZZ=ON > /dev/null
 cmake --build build/fuzz -j "$(nproc)"
+# Without coverage instrumentation in the core libFuzzer would mutate blindly.
+if ! nm build/fuzz/core/libcore.a | grep -c "__sanitizer_cov" > /dev/null; then
+  echo "the fuzz build's core library carries no coverage instrumentation" >&2
+  exit 1
+fi
 
 status=0
 for target in FuzzParseNumber FuzzFormatNumber FuzzRun; do
@@ -22,6 +27,6 @@ for target in FuzzParseNumber FuzzFormatNumber FuzzRun; do
     tail -n 40 "build/fuzz/$target.log"
     status=1
   fi
-  grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)" "build/fuzz/$target.log" || true
+  grep -E "^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|INITED cov" "build/fuzz/$target.log" || true
 done
 exit $status

@@ -67,10 +67,12 @@ std::string ResolveSavePath(const std::string& drive, const std::string& rest, c
   return drive + ":\\" + rest;
 #else
   if (drive != "C" && drive != "c") throw FileError(FileErrorMessage(ENOENT));
-  std::string path = home + "/" + rest;
-  for (char& ch : path)
+  // Only the typed part is in Windows' spelling; the home folder's own path
+  // is used as it stands, whatever characters it holds.
+  std::string typed = rest;
+  for (char& ch : typed)
     if (ch == '\\') ch = '/';
-  return path;
+  return home + "/" + typed;
 #endif
 }
 

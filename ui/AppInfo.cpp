@@ -1,5 +1,7 @@
 #include "AppInfo.h"
 
+#include <QDir>
+
 namespace ui {
 
 void InstallFontSubstitutes() {
@@ -7,6 +9,14 @@ void InstallFontSubstitutes() {
   // the system has no face of that name.
   QFont::insertSubstitutions(kSansSerif, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                           QStringLiteral("DejaVu Sans")});
+}
+
+QString ReadmePath(const QString& programFolder) {
+#ifdef Q_OS_WIN
+  return QDir::toNativeSeparators(QDir::cleanPath(programFolder + QStringLiteral("/README.md")));
+#else
+  return QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/lorvena/README.md"));
+#endif
 }
 
 QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {

@@ -28,6 +28,11 @@ void InstallFontSubstitutes();
 // font ("MS Sans Serif" at 11 pixels).
 void SetUpWindow(QWidget* window, const char* name, const QString& caption, QPoint place, QSize size);
 
+// Where the README travels with the program whose executable lies in
+// `programFolder`: beside it on Windows, in share/doc/lorvena beside bin/
+// elsewhere; in the system's own spelling.
+QString ReadmePath(const QString& programFolder);
+
 QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace ui {
@@ -24,6 +26,32 @@ TrackedComboBox::TrackedComboBox(QWidget* parent) : QComboBox(parent) {
     itemIndex_ = -1;
     emit Changed();
   });
+}
+
+namespace {
+
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = static_cast<QPushButton*>(watched);
+    // A held key presses once.
+    if (!key->isAutoRepeat() && button->isEnabled()) button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+void PressOnEnter(QPushButton* button) {
+  static EnterPresses* filter = new EnterPresses(QCoreApplication::instance());
+  button->installEventFilter(filter);
 }
 
 void TrackedComboBox::SetItemIndex(int index) {

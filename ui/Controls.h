@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPushButton>
 
 namespace ui {
 
@@ -27,5 +28,10 @@ class TrackedComboBox : public QComboBox {
   int itemIndex_ = -1;
   bool editingEnds_ = false;
 };
+
+// Return and the keypad's Enter press the button while it has the focus, as
+// Space does, without making it a default button that Enter presses from
+// elsewhere in the window.
+void PressOnEnter(QPushButton* button);
 
 }  // namespace ui

@@ -16,6 +16,8 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, kAppTitle, ErrorBoxText(message), QMessageBox::Ok, parent);
+  // The message quotes the cell as typed: "<b>1" is text, never markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

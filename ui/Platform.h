@@ -6,8 +6,14 @@
 namespace ui {
 
 // SIGTERM and SIGINT (a session logging out, Ctrl+C in a terminal) end the
-// event loop as closing the main window does, instead of killing the
-// process. Call once, after the application object exists.
+// program as closing the main window does, instead of killing the process,
+// whenever they come: CatchTerminationSignals() first thing in main(), so
+// that a signal during start-up is caught too; QuitOnTerminationSignal()
+// once the application object exists, to end the event loop; and
+// TerminationRequested() before entering the event loop, for a signal that
+// came while the windows were being built.
+void CatchTerminationSignals();
 void QuitOnTerminationSignal();
+bool TerminationRequested();
 
 }  // namespace ui

@@ -59,6 +59,8 @@ char LocaleSeparator() {
 
 TForm1::TForm1(char separator) : calc_(separator) {
   SetUpWindow(this, "Form1", kCaption, kPlace, kOuterSize);
+  // The text of the program's taskbar button, where the desktop shows one.
+  setWindowIconText(kAppTitle);
 
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("ClientArea"));
@@ -168,6 +170,7 @@ void TForm1::BuildCommands(QWidget* area) {
     b->setObjectName(QLatin1String(name));
     b->setGeometry(place);
     b->setFont(PixelFont(kTimes, pixels));
+    PressOnEnter(b);
     return b;
   };
   Button1 = button("Button1", QStringLiteral("Вычислить"), {32, 648, 777, 33}, 29);
@@ -198,6 +201,7 @@ void TForm1::BuildCommands(QWidget* area) {
   BitBtn1->setToolTip(QStringLiteral("Сохранить ответ в файл"));
   BitBtn1->setAccessibleName(QStringLiteral("Сохранить ответ в файл"));
   BitBtn1->raise();
+  PressOnEnter(BitBtn1);
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);

@@ -6,6 +6,7 @@
 
 #include "AnswerFile.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "ErrorBox.h"
 #include "Unit1.h"
 
@@ -34,6 +35,7 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(94, 64, 75, 25);
   Button1->setDefault(true);
+  PressOnEnter(Button1);
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 

@@ -58,7 +58,11 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
   Button1->setGeometry(209, 104, 75, 25);
   Button1->setFont(PixelFont(kTimes, 19));
 
-  for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+  // Enter presses the button that has the focus, and no other.
+  for (QPushButton* b : {Button1, Button2, Button3}) {
+    b->setAutoDefault(false);
+    PressOnEnter(b);
+  }
 
   ConnectHandler(TrackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
   ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm3::ComboBox1Change);

@@ -1,6 +1,9 @@
 #include "Unit4.h"
 
+#include <QCoreApplication>
+
 #include "AppInfo.h"
+#include "Controls.h"
 #include "ErrorBox.h"
 
 namespace ui {
@@ -27,15 +30,16 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
       "сложения и симуляции перемножения двух матриц,\n"
       "она делает перемножение и сложение  матриц плёвым делом.\n"
       "Программу написали разработчики проекта «Лорвена».\n"
-      "Она пишет ход решения так, как его записывают от руки.\n"
-      "Замечания и предложения присылайте, как сказано\n"
-      "в файле README.md, что лежит рядом с программой."));
+      "Замечания и предложения — в разделе issues\n"
+      "репозитория проекта; как их прислать, сказано в файле\n") +
+      ReadmePath(QCoreApplication::applicationDirPath()));
 
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setGeometry(236, 216, 75, 23);
   BitBtn1->setFont(PixelFont(kTimes, 19));
   BitBtn1->setDefault(true);
+  PressOnEnter(BitBtn1);
   ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
 }
 

@@ -207,6 +207,21 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before + kProduct + "\r\n\r\n");
   }
 
+#ifndef Q_OS_WIN
+  void onlyTheTypedPartIsRespelled() {
+    // A home folder whose own name holds a "\\", beside a folder that the
+    // respelled name would lead to.
+    const QString odd = home->filePath(QStringLiteral("a\\b"));
+    QVERIFY(QDir().mkpath(odd));
+    QVERIFY(QDir().mkpath(home->filePath(QStringLiteral("a/b"))));
+    qputenv("HOME", QFile::encodeName(odd));
+    Compute2x2(0);
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("1.txt")), QString());
+    QCOMPARE(Read(odd + QStringLiteral("/1.txt")), QByteArray(kProduct) + "\r\n\r\n");
+    QVERIFY(!QFile::exists(home->filePath(QStringLiteral("a/b/1.txt"))));
+  }
+#endif
+
   void closingBoxWritesNothing() {
     Compute2x2(0);
     WithDialog<ui::TForm2>([this] { OpenSave(); }, [](ui::TForm2* d) { d->close(); });
@@ -275,6 +290,32 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(form->Memo1->font().pixelSize(), 19);
   }
 
+  void enterPressesTheFocusedSettingsButton() {
+    bool bold = false;
+    bool italic = false;
+    bool openAfterFaceEnter = false;
+    bool closedByOk = false;
+    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
+      // Enter in the face box presses no button.
+      d->ComboBox1->lineEdit()->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+      openAfterFaceEnter = d->isVisible() && !d->BoldOn && !d->ItalicOn;
+      d->Button3->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d->Button3, Qt::Key_Return);
+      bold = d->BoldOn && form->Memo1->font().bold();
+      d->Button2->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d->Button2, Qt::Key_Enter, Qt::KeypadModifier);
+      italic = d->ItalicOn && form->Memo1->font().italic();
+      d->Button1->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d->Button1, Qt::Key_Return);
+      closedByOk = !d->isVisible();
+    });
+    QVERIFY(openAfterFaceEnter);
+    QVERIFY(bold);
+    QVERIFY(italic);
+    QVERIFY(closedByOk);
+  }
+
   void faceChangesOnlyForAChosenItem() {
     QStringList seen;
     WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
@@ -288,6 +329,27 @@ class DialogsTest : public WindowSuite {
       seen << form->Memo1->font().family();
     });
     QCOMPARE(seen, QStringList({ui::kTimes, ui::kSansSerif, ui::kCourier}));
+  }
+
+  void readmeIsNamedWhereItIsInstalled_data() {
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("readme");
+#ifdef Q_OS_WIN
+    QTest::newRow("program files") << "C:/Program Files/Lorvena" << "C:\\Program Files\\Lorvena\\README.md";
+    QTest::newRow("unzipped") << "D:/tools/lorvena-1.0.0" << "D:\\tools\\lorvena-1.0.0\\README.md";
+#else
+    QTest::newRow("package") << "/usr/bin" << "/usr/share/doc/lorvena/README.md";
+    QTest::newRow("local") << "/usr/local/bin" << "/usr/local/share/doc/lorvena/README.md";
+    QTest::newRow("unpacked") << "/tmp/x/usr/bin" << "/tmp/x/usr/share/doc/lorvena/README.md";
+#endif
+  }
+  void readmeIsNamedWhereItIsInstalled() {
+    QFETCH(QString, programFolder);
+    QFETCH(QString, readme);
+    QCOMPARE(ui::ReadmePath(programFolder), readme);
+    const QStringList lines = program->Form4->Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines[6], ui::ReadmePath(QCoreApplication::applicationDirPath()));
   }
 
   void aboutTextCannotBeEdited() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,11 +19,20 @@
 
 namespace guitest {
 
+// The parent of every watch of the running test; the suite deletes what is
+// left of them when the test ends, so that no watch outlives the locals it
+// refers to.
+inline QObject& Watches() {
+  static QObject* watches = new QObject(qApp);
+  return *watches;
+}
+
 // Runs `inside` as soon as a modal window of type W is the active one. Call
-// before the click that opens it. Deleting the returned watch cancels it.
+// before the click that opens it. Deleting the returned watch cancels it;
+// the end of the test does too.
 template <class W>
 QPointer<QTimer> WhenModal(std::function<void(W*)> inside) {
-  auto* timer = new QTimer(qApp);
+  auto* timer = new QTimer(&Watches());
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
     if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
@@ -41,6 +51,9 @@ struct ErrorBoxSeen {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   int buttons = 0;
+  // What the box's label shows, and how it reads its text.
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
 };
 
 // Reads the next error box and closes it with its OK button.
@@ -51,6 +64,10 @@ inline QPointer<QTimer> CloseNextErrorBox(ErrorBoxSeen& seen) {
     seen.text = box->text();
     seen.icon = box->icon();
     seen.buttons = static_cast<int>(box->buttons().size());
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.shown = label->text();
+      seen.format = label->textFormat();
+    }
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
 }
@@ -100,6 +117,10 @@ class WindowSuite : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form));
   }
   void cleanup() {
+    // A box that never came leaves its watch behind: it refers to the
+    // finished test's locals, so it must not run.
+    const QList<QTimer*> left = Watches().findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(left);
     program.reset();
     home.reset();
     form = nullptr;

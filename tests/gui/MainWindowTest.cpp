@@ -237,14 +237,17 @@ class MainWindowTest : public WindowSuite {
     TypeOver(form->aa2, QStringLiteral("1"));  // first grid 1 x 2, second 2 x 1
     QTest::mouseClick(form->Cell('z', 1, 1), Qt::LeftButton);
     QList<QWidget*> seen;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       seen.append(QApplication::focusWidget());
     }
     const QList<QWidget*> expected = {form->Cell('z', 1, 2), form->Cell('q', 1, 1), form->Cell('q', 2, 1),
-                                      form->Button1, form->Button1};
+                                      form->Button1};
     QCOMPARE(seen, expected);
-    QCOMPARE(form->Memo1->toPlainText(), QString());  // Enter only moves the focus
+    QCOMPARE(form->Memo1->toPlainText(), QString());  // Enter in a cell only moves the focus
+    // On «Вычислить», Enter presses it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n0*0+0*0 | 11 |     =0"));
     // Tab walks the same way through the visible boxes.
     QTest::mouseClick(form->Cell('z', 1, 1), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -376,9 +379,69 @@ class MainWindowTest : public WindowSuite {
   }
 
   void exitEndsTheProgram() {
-    form->findChild<QAction*>(QStringLiteral("N1"))->trigger();
+    // «Выход» must end the event loop, not only take the window away.
+    QTimer::singleShot(0, form, [this] { form->findChild<QAction*>(QStringLiteral("N1"))->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form->isVisible());
-    QVERIFY(QApplication::quitOnLastWindowClosed());
+  }
+
+  void taskbarTextIsTheTitle() {
+    QCOMPARE(form->windowIconText(), QStringLiteral("Лорвена"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
+  }
+
+  void enterPressesTheFocusedButton() {
+    TypeMatrices2x2();
+    // Enter from the last cell walks to «Вычислить»; Enter there computes.
+    QTest::mouseClick(form->Cell('q', 2, 2), Qt::LeftButton);
+    QTest::keyClick(form->Cell('q', 2, 2), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n1*5+2*7 | 11 |     =19")));
+    // The keypad's Enter on «=» copies; Return on «Сброс» resets.
+    TypeOver(form->Cell('q', 1, 1), QStringLiteral("9"));
+    form->Button3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Button3, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(form->Cell('q', 1, 1)->text(), QStringLiteral("1"));
+    form->Button4->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Button4, Qt::Key_Return);
+    QCOMPARE(form->Cell('z', 1, 2)->text(), QStringLiteral("0"));
+    // Return on the diskette button opens the save dialog.
+    QDialog* shown = nullptr;
+    WhenModal<QDialog>([&shown](QDialog* d) {
+      shown = d;
+      d->close();
+    });
+    form->BitBtn1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->BitBtn1, Qt::Key_Return);
+    QCOMPARE(shown, static_cast<QDialog*>(program->Form2));
+    // Enter elsewhere presses no button: in the answer area it is a new line.
+    form->Memo1->clear();
+    form->Memo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Memo1, Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("\n"));
+  }
+
+  void errorBoxShowsTheCellAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("bold") << "<b>1";
+    QTest::newRow("break") << "<br>";
+    QTest::newRow("rule") << "<hr>";
+    QTest::newRow("entity") << "&amp;";
+  }
+  void errorBoxShowsTheCellAsTyped() {
+    QFETCH(QString, typed);
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->aa, QStringLiteral("1"));  // shows z11
+    TypeOver(form->Cell('z', 1, 1), typed);
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    const QString message = QStringLiteral("'%1' is not a valid floating point value.").arg(typed);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.shown, message);
+    QCOMPARE(box.format, Qt::PlainText);
   }
 
   void menuShowsTheDialogsModally() {

@@ -1,7 +1,7 @@
 // Thousands of random steps on the real main window (typing into size
 // fields and cells, choosing or typing an operation, Compute, reset, copy,
 // save), with the window's invariants checked after every step. Seeded:
-// the seed is printed, and LORVENA_SOAK_SEED replays it
+// the seed is fixed and printed, and LORVENA_SOAK_SEED picks another
 // (LORVENA_SOAK_STEPS sets the number of steps).
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,7 +149,10 @@ class SoakTest : public WindowSuite {
  private slots:
   void randomStepsKeepTheInvariants() {
     const QByteArray seedText = qgetenv("LORVENA_SOAK_SEED");
-    const unsigned seed = seedText.isEmpty() ? std::random_device{}() : seedText.toUInt();
+    // A fixed seed unless another is asked for, so that a red run is
+    // replayed by running it again.
+    constexpr unsigned kSeed = 20261222;
+    const unsigned seed = seedText.isEmpty() ? kSeed : seedText.toUInt();
     const int steps = qEnvironmentVariableIsSet("LORVENA_SOAK_STEPS") ? qEnvironmentVariableIntValue("LORVENA_SOAK_STEPS") : 3000;
     qInfo("soak seed %u (replay with LORVENA_SOAK_SEED=%u), %d steps", seed, seed, steps);
     rng.seed(seed);

@@ -15,7 +15,7 @@ dpkg-deb -f "$deb" Package Version Depends
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/share/metainfo/lorvena.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/lorvena.svg ./usr/share/icons/hicolor/48x48/apps/lorvena.png \
-            ./usr/share/icons/hicolor/256x256/apps/lorvena.png; do
+            ./usr/share/icons/hicolor/256x256/apps/lorvena.png ./usr/share/doc/lorvena/README.md; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependency found by shlibdeps"; exit 1; }

@@ -1,0 +1,16 @@
+# Cross-building for 64-bit Windows with Debian's MinGW-w64 (POSIX threads).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(LORVENA_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${LORVENA_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${LORVENA_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${LORVENA_MINGW}-windres)
+
+# Libraries and headers for the target only; programs (moc, rcc) from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${LORVENA_MINGW})
+list(APPEND CMAKE_FIND_ROOT_PATH ${LORVENA_FIND_ROOT_EXTRA})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
