@@ -31,7 +31,7 @@ qt_options=(
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib_selfcover=OFF
   -DFEATURE_opengl=ON -DINPUT_opengl=desktop -DFEATURE_opengl_dynamic=OFF
-  -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+  -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF
   -DFEATURE_imageformat_jpeg=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_libpng=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF

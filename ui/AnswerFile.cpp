@@ -1,31 +1,107 @@
 #include "AnswerFile.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstddef>
 
 #ifdef _WIN32
-#include <stdlib.h>  // _doserrno
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+
+#include <algorithm>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ui {
 namespace {
 
-#ifdef _WIN32
-std::FILE* OpenForAppend(const std::string& path) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size);
-  return _wfopen(wide.c_str(), L"ab");
-}
-// The system's own error code of the last failed call.
-int LastError() { return static_cast<int>(_doserrno ? _doserrno : GetLastError()); }
-#else
-std::FILE* OpenForAppend(const std::string& path) { return std::fopen(path.c_str(), "ab"); }
-int LastError() { return errno; }
-#endif
-
 [[noreturn]] void Fail(int error) { throw FileError(FileErrorMessage(error)); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), size);
+  return wide;
+}
+
+void AppendText(const std::string& path, const std::string& text) {
+  // Appending only: every write goes to the end of the file, whoever else
+  // writes to it. Others may read and write it meanwhile, as with any text
+  // file opened for appending.
+  HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail(static_cast<int>(GetLastError()));
+  // A device, a pipe or a console is no place for the answer.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    Fail(ERROR_ACCESS_DENIED);
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, text.data() + done, chunk, &written, nullptr) || written == 0) {
+      const int error = static_cast<int>(GetLastError());
+      CloseHandle(file);
+      Fail(error ? error : ERROR_HANDLE_DISK_FULL);
+    }
+    done += written;
+  }
+  if (!CloseHandle(file)) Fail(static_cast<int>(GetLastError()));
+}
+
+#else
+
+void AppendText(const std::string& path, const std::string& text) {
+  // Without blocking: a FIFO with no reader must not hang the window. Such
+  // an open fails with ENXIO, as it does for a socket; both are refused.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(errno == ENXIO ? EACCES : errno);
+  auto failAndClose = [fd](int error) {
+    close(fd);
+    Fail(error);
+  };
+  // Only a regular file takes the answer: never a device, a FIFO or a socket.
+  struct stat info {};
+  if (fstat(fd, &info) != 0) failAndClose(errno);
+  if (!S_ISREG(info.st_mode)) failAndClose(EACCES);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) failAndClose(errno);
+  // The whole save in one write: two programs appending to the same file at
+  // once never mix inside one save. A short write (a full disk) is retried
+  // for the rest, which then reports the reason.
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      failAndClose(errno);
+    }
+    if (written == 0) failAndClose(ENOSPC);
+    done += static_cast<std::size_t>(written);
+  }
+  if (close(fd) != 0 && errno != EINTR) Fail(errno);
+}
+
+#endif
 
 }  // namespace
 
@@ -53,6 +129,7 @@ std::string FileErrorMessage(int e) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ETXTBSY:
       return "File access denied";
     default:
       break;
@@ -76,21 +153,6 @@ std::string ResolveSavePath(const std::string& drive, const std::string& rest, c
 #endif
 }
 
-void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
-  errno = 0;
-  std::FILE* file = OpenForAppend(path);
-  if (!file) Fail(LastError());
-  auto failAndClose = [file] {
-    const int error = LastError();
-    std::fclose(file);
-    Fail(error);
-  };
-  for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) failAndClose();
-    if (std::fwrite("\r\n", 1, 2, file) != 2) failAndClose();
-  }
-  if (std::fflush(file) != 0) failAndClose();
-  if (std::fclose(file) != 0) Fail(LastError());
-}
+void AppendLines(const std::string& path, const std::vector<std::string>& lines) { AppendText(path, Joined(lines)); }
 
 }  // namespace ui

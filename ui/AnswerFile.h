@@ -24,8 +24,10 @@ std::string FileErrorMessage(int systemError);
 // drive does not exist and throws "Invalid filename".
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home);
 
-// Appends each line and a CR LF to the file, creating it if it is missing.
-// Every write, the flush and the close are checked; a failure throws
+// Appends each line and a CR LF to the file, creating it if it is missing,
+// as one write of the whole text. Only a regular file is written: anything
+// else (a device, a FIFO, a socket) is refused at once with "File access
+// denied", and nothing waits. Every call is checked; a failure throws
 // FileError after closing the file, leaving what was written before it.
 void AppendLines(const std::string& path, const std::vector<std::string>& lines);
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -7,8 +8,15 @@
 #include <QtTest>
 #include <memory>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #endif
 
 #include "AppInfo.h"
@@ -196,9 +204,24 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(tooMany, QStringLiteral("Too many open files."));
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
 
-    // A full device: buffered output fails only when it is flushed.
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), HomeFile(QStringLiteral("full.txt"))));
-    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("full.txt")), QStringLiteral("I/O error 28."));
+    // A file that may not grow: the write fails with the system's code.
+    const QString tooBig = Save(
+        QStringLiteral("C"), QStringLiteral("big.txt"),
+        [] {
+          std::signal(SIGXFSZ, SIG_IGN);
+          rlimit small = {16, RLIM_INFINITY};
+          getrlimit(RLIMIT_FSIZE, &small);
+          small.rlim_cur = 16;
+          setrlimit(RLIMIT_FSIZE, &small);
+        },
+        [] {
+          rlimit any{};
+          getrlimit(RLIMIT_FSIZE, &any);
+          any.rlim_cur = any.rlim_max;
+          setrlimit(RLIMIT_FSIZE, &any);
+          std::signal(SIGXFSZ, SIG_DFL);
+        });
+    QCOMPARE(tooBig, QStringLiteral("I/O error %1.").arg(EFBIG));
 #endif
 
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
@@ -219,6 +242,39 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("1.txt")), QString());
     QCOMPARE(Read(odd + QStringLiteral("/1.txt")), QByteArray(kProduct) + "\r\n\r\n");
     QVERIFY(!QFile::exists(home->filePath(QStringLiteral("a/b/1.txt"))));
+  }
+#endif
+
+#ifdef Q_OS_UNIX
+  // Only a regular file takes the answer; anything else is refused at once,
+  // and nothing waits for a reader.
+  void onlyRegularFilesAreWritten() {
+    Compute2x2(0);
+    const QByteArray fifo = QFile::encodeName(HomeFile(QStringLiteral("fifo.txt")));
+    QCOMPARE(mkfifo(fifo.constData(), 0644), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("fifo.txt")), QStringLiteral("File access denied."));
+    QVERIFY(clock.elapsed() < 5000);
+    // The same FIFO with a reader waiting on it.
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("fifo.txt")), QStringLiteral("File access denied."));
+    char byte = 0;
+    QCOMPARE(read(reader, &byte, 1), ssize_t(0));  // nothing was written into it
+    close(reader);
+    // A device, through a link, and a socket.
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), HomeFile(QStringLiteral("null.txt"))));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("null.txt")), QStringLiteral("File access denied."));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray sockPath = QFile::encodeName(HomeFile(QStringLiteral("socket.txt")));
+    QVERIFY(sockPath.size() < static_cast<qsizetype>(sizeof(address.sun_path)));
+    std::memcpy(address.sun_path, sockPath.constData(), static_cast<std::size_t>(sockPath.size()));
+    QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("socket.txt")), QStringLiteral("File access denied."));
+    close(sock);
   }
 #endif
 

@@ -1,0 +1,222 @@
+// Saving as separate copies of the program do it: two at once into one
+// file, as an unprivileged user where the file or folder is not writable,
+// and onto small file systems mounted for the test (a full one, a read-only
+// one). Run as "SaveProcessesTest --saver HOME FILE SAVES DIGIT", the
+// program is one such copy: it computes a 6 × 6 product of DIGITs and saves
+// it SAVES times through the save dialog, printing the error box's text if
+// a save fails.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AnswerFile.h"
+#include "ErrorBox.h"
+#include "Program.h"
+
+namespace {
+
+int Saver(int argc, char** argv) {
+  if (argc != 6) return 2;
+  qputenv("HOME", argv[2]);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ui::InitialiseApplication();
+  ui::TForm1 form(',');
+  ui::TForm2 save(form);
+  for (QLineEdit* size : {form.aa, form.bb, form.aa2}) size->setText(QStringLiteral("6"));
+  for (char letter : {'z', 'q'})
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c) form.Cell(letter, r, c)->setText(QString::fromLatin1(argv[5]));
+  form.Button1Click();
+  save.Edit2->setText(QString::fromLocal8Bit(argv[3]));
+  const int saves = QByteArray(argv[4]).toInt();
+  // Copies started together begin saving together: each says it is ready,
+  // then waits for the word to go.
+  const QString go = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/go");
+  if (saves > 1) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (int waited = 0; !QFile::exists(go) && waited < 60000; ++waited) usleep(1000);
+  }
+  for (int i = 0; i < saves; ++i) {
+    try {
+      save.Button1Click();
+    } catch (const ui::FileError& e) {
+      std::printf("%s\n", qPrintable(ui::ErrorBoxText(QString::fromUtf8(e.what()))));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+class SaveProcessesTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir;
+  QString mounted;
+
+  // Runs a saving copy of this program; returns what it printed, or "" when
+  // every save succeeded; `unprivileged` runs it as user and group 65534.
+  static QString RunSaver(const QString& home, const QString& file, int saves, int digit, bool unprivileged = false) {
+    QProcess p;
+    QStringList args = {QStringLiteral("--saver"), home, file, QString::number(saves), QString::number(digit)};
+    QString program = QCoreApplication::applicationFilePath();
+    if (unprivileged) {
+      args.prepend(program);
+      args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups"), QStringLiteral("--")} + args;
+      program = QStringLiteral("setpriv");
+    }
+    p.start(program, args);
+    if (!p.waitForFinished(120000)) return QStringLiteral("<still running>");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit) return QStringLiteral("<crashed>");
+    if (p.exitCode() == 0) return out.isEmpty() ? QString() : QStringLiteral("<exit 0 with: %1>").arg(out);
+    return out.isEmpty() ? QStringLiteral("<exit %1>").arg(p.exitCode()) : out;
+  }
+
+  static QByteArray Listing(int digit) {
+    QByteArray text = "+";
+    const QByteArray d = QByteArray::number(digit);
+    for (int r = 1; r <= 6; ++r) {
+      for (int k = 1; k <= 6; ++k) {
+        text += k == 1 && r > 1 ? "\r\n\r\n" : "\r\n";
+        QByteArray terms;
+        for (int j = 1; j <= 6; ++j) terms += (j > 1 ? "+" : "") + d + "*" + d;
+        text += terms + " | " + QByteArray::number(r) + QByteArray::number(k) + " |     =" +
+                QByteArray::number(6 * digit * digit);
+      }
+    }
+    return text + "\r\n\r\n\r\n";
+  }
+
+  bool Mount(const QString& options) {
+    mounted = dir->filePath(QStringLiteral("mnt"));
+    QDir().mkpath(mounted);
+    if (mount("tmpfs", QFile::encodeName(mounted).constData(), "tmpfs", 0, options.toLatin1().constData()) != 0) {
+      mounted.clear();
+      return false;
+    }
+    return true;
+  }
+
+ private slots:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    // Reachable by the unprivileged user too.
+    QVERIFY(QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup));
+  }
+  void cleanup() {
+    if (!mounted.isEmpty()) umount(QFile::encodeName(mounted).constData());
+    mounted.clear();
+    dir.reset();
+  }
+
+  void twoProgramsSavingAtOnceNeverMix() {
+    constexpr int kSaves = 500;
+    QProcess a;
+    QProcess b;
+    const QString home = dir->path();
+    for (auto [p, digit] : {std::pair{&a, 2}, std::pair{&b, 3}})
+      p->start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--saver"), home, QStringLiteral("1.txt"), QString::number(kSaves),
+                QString::number(digit)});
+    for (QProcess* p : {&a, &b}) {
+      while (!p->canReadLine() && p->waitForReadyRead(30000)) {
+      }
+      QCOMPARE(p->readLine(), QByteArray("ready\n"));
+    }
+    QFile go(home + QStringLiteral("/go"));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    QFile f(dir->filePath(QStringLiteral("1.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    const QByteArray one = Listing(2);
+    const QByteArray two = Listing(3);
+    QCOMPARE(one.size(), two.size());
+    QCOMPARE(text.size(), 2 * kSaves * one.size());
+    int ones = 0;
+    int twos = 0;
+    for (qsizetype at = 0; at < text.size(); at += one.size()) {
+      const QByteArray block = text.mid(at, one.size());
+      if (block == one)
+        ++ones;
+      else if (block == two)
+        ++twos;
+      else
+        QFAIL(qPrintable(QStringLiteral("save %1 is not whole").arg(at / one.size())));
+    }
+    QCOMPARE(ones, kSaves);
+    QCOMPARE(twos, kSaves);
+  }
+
+  void accessDeniedToAnUnprivilegedUser() {
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+      QSKIP("needs root and setpriv to run a copy as an unprivileged user");
+    if (RunSaver(dir->path(), QStringLiteral("probe.txt"), 0, 1, true) != QString())
+      QSKIP("this program cannot be run by the unprivileged user from where it lies");
+    // A read-only file in a folder the user may write to.
+    const QString open = dir->filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(chmod(QFile::encodeName(open).constData(), 0777) == 0);
+    QFile readOnly(open + QStringLiteral("/1.txt"));
+    QVERIFY(readOnly.open(QIODevice::WriteOnly));
+    readOnly.write("kept\r\n");
+    readOnly.close();
+    QVERIFY(chmod(QFile::encodeName(readOnly.fileName()).constData(), 0444) == 0);
+    QCOMPARE(RunSaver(open, QStringLiteral("1.txt"), 1, 1, true), QStringLiteral("File access denied."));
+    QVERIFY(readOnly.open(QIODevice::ReadOnly));
+    QCOMPARE(readOnly.readAll(), QByteArray("kept\r\n"));
+    readOnly.close();
+    // A folder without write permission, for a file that does not exist yet.
+    const QString closed = dir->filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkdir(closed));
+    QVERIFY(chmod(QFile::encodeName(closed).constData(), 0755) == 0);
+    QCOMPARE(RunSaver(closed, QStringLiteral("1.txt"), 1, 1, true), QStringLiteral("File access denied."));
+    QVERIFY(!QFile::exists(closed + QStringLiteral("/1.txt")));
+  }
+
+  void readOnlyFileSystem() {
+    if (!Mount(QStringLiteral("ro,size=64k"))) QSKIP("cannot mount a file system here");
+    QCOMPARE(RunSaver(mounted, QStringLiteral("1.txt"), 1, 1), QStringLiteral("File access denied."));
+  }
+
+  void fullFileSystem() {
+    if (!Mount(QStringLiteral("size=64k"))) QSKIP("cannot mount a file system here");
+    // Fill it up to the last block.
+    QFile filler(mounted + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QCOMPARE(RunSaver(mounted, QStringLiteral("1.txt"), 1, 1), QStringLiteral("I/O error %1.").arg(ENOSPC));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], "--saver") == 0) return Saver(argc, argv);
+  QCoreApplication app(argc, argv);
+  SaveProcessesTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "SaveProcessesTest.moc"
