@@ -1,8 +1,14 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -18,6 +24,24 @@ namespace ui {
 void CatchTerminationSignals() {}
 void QuitOnTerminationSignal() {}
 bool TerminationRequested() { return false; }
+
+void WriteToTerminal(const QString& text, bool toErrors) {
+  // A windowed program has no console of its own; it writes to its parent's
+  // console when there is one, and otherwise to whatever its output is
+  // redirected to.
+  const DWORD which = toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  HANDLE out = GetStdHandle(which);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) out = GetStdHandle(which);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  DWORD done = 0;
+  DWORD mode = 0;
+  if (GetConsoleMode(out, &mode)) {
+    WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()), &done, nullptr);
+  } else {
+    const QByteArray bytes = text.toUtf8();
+    WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  }
+}
 
 #else
 
@@ -61,6 +85,13 @@ void QuitOnTerminationSignal() {
 }
 
 bool TerminationRequested() { return terminationRequested != 0; }
+
+void WriteToTerminal(const QString& text, bool toErrors) {
+  const QByteArray bytes = text.toUtf8();
+  std::FILE* stream = toErrors ? stderr : stdout;
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  std::fflush(stream);
+}
 
 #endif
 

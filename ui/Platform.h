@@ -3,6 +3,8 @@
 // Windows branch.
 #pragma once
 
+#include <QString>
+
 namespace ui {
 
 // SIGTERM and SIGINT (a session logging out, Ctrl+C in a terminal) end the
@@ -15,5 +17,10 @@ namespace ui {
 void CatchTerminationSignals();
 void QuitOnTerminationSignal();
 bool TerminationRequested();
+
+// Text for the terminal the program was started from, in UTF-8 (on Windows
+// the console of the parent, if there is one), to standard output or to
+// standard error.
+void WriteToTerminal(const QString& text, bool toErrors);
 
 }  // namespace ui

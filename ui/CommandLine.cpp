@@ -1,0 +1,95 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+#include "Platform.h"
+
+#ifndef LORVENA_VERSION
+#error "LORVENA_VERSION comes from the CMake project"
+#endif
+
+namespace ui {
+namespace {
+
+const QString kHelp = QStringLiteral(
+    "Использование: lorvena [параметр]\n"
+    "\n"
+    "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
+    "сумма и разность. Ответ дописывается в текстовый файл.\n"
+    "\n"
+    "Параметры:\n"
+    "  -h, --help     показать эту справку и выйти\n"
+    "  -v, --version  показать версию и выйти\n"
+    "\n"
+    "Без параметров открывается окно программы. Подробнее: man lorvena.\n");
+
+// Qt reads these itself from the same command line; they are accepted here
+// and left alone.
+const char* const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
+                                       "style", "stylesheet", "session", "geometry", "qmljsdebugger"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+}  // namespace
+
+std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // Qt's options are single-dash words: "-platform offscreen".
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const char* name : kQtValueOptions) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const char* name : kQtFlagOptions) {
+    QCommandLineOption option{QString::fromLatin1(name)};
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+
+  const QString usage = QStringLiteral("Справка: lorvena --help\n");
+  if (!parser.parse(arguments)) {
+    QString what;
+    if (!parser.unknownOptionNames().isEmpty()) {
+      // Named as typed, with its dashes.
+      const QString name = parser.unknownOptionNames().first();
+      QString typed = name;
+      for (const QString& argument : arguments.mid(1)) {
+        QString bare = argument.section(QLatin1Char('='), 0, 0);
+        while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+        if (argument.startsWith(QLatin1Char('-')) && bare == name) {
+          typed = argument.section(QLatin1Char('='), 0, 0);
+          break;
+        }
+      }
+      what = QStringLiteral("неизвестный параметр «%1»").arg(typed);
+    } else {
+      // The one other failure: an option of Qt's given without its value.
+      const QString option = parser.errorText().section(QLatin1Char('\''), 1, 1);
+      what = QStringLiteral("после параметра «%1» нужно значение").arg(option);
+    }
+    return CommandLineOutcome{1, QString(), QStringLiteral("lorvena: ") + what + QLatin1Char('\n') + usage};
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return CommandLineOutcome{1, QString(),
+                              QStringLiteral("lorvena: лишний аргумент «%1»: программа не принимает аргументов\n")
+                                      .arg(parser.positionalArguments().first()) +
+                                  usage};
+  if (parser.isSet(help)) return CommandLineOutcome{0, kHelp, QString()};
+  if (parser.isSet(version))
+    return CommandLineOutcome{0, QStringLiteral("Лорвена (lorvena) %1\n").arg(QStringLiteral(LORVENA_VERSION)),
+                              QString()};
+  return std::nullopt;
+}
+
+int Report(const CommandLineOutcome& outcome) {
+  if (!outcome.out.isEmpty()) WriteToTerminal(outcome.out, false);
+  if (!outcome.error.isEmpty()) WriteToTerminal(outcome.error, true);
+  return outcome.status;
+}
+
+}  // namespace ui
