@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation \
-  dpkg-dev desktop-file-utils appstream libx11-dev valgrind
+  dpkg-dev desktop-file-utils appstream libx11-dev valgrind lintian mandoc man-db
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

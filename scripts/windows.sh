@@ -82,7 +82,23 @@ build_qt() {
   touch "$qt_prefix/.complete"
 }
 
+# Wine takes the regional settings from the locale, which must exist.
+ensure_locales() {
+  local missing=()
+  for l in ru_RU.UTF-8 en_US.UTF-8; do
+    locale -a 2> /dev/null | grep -qix "${l/UTF-8/utf8}" || missing+=("$l")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  for l in "${missing[@]}"; do
+    echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen > /dev/null
+  done
+  "${as_root[@]}" locale-gen > /dev/null
+}
+
 build_qt
 [ "$what" = qt ] && exit 0
+ensure_locales
 
 exec bash scripts/windows-test.sh "$qt_prefix"

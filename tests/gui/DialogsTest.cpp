@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -65,7 +68,7 @@ class DialogsTest : public WindowSuite {
     QPointer<QTimer> watch;
     WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
       TypeOver(d->Edit1, drive);
-      TypeOver(d->Edit2, rest);
+      TypeOver(d->Edit2, Typed(rest));
       watch = CloseNextErrorBox(box);
       if (beforeOk) beforeOk();
       Click(d->Button1);
@@ -163,6 +166,24 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n"));
   }
 
+#ifdef Q_OS_WIN
+  // The default path is used as typed: C:\\1.txt on the system's drive C.
+  void theDefaultPathIsDriveC() {
+    const QString path = QStringLiteral("C:/1.txt");
+    QFile::remove(path);
+    Compute2x2(0);
+    ErrorBoxSeen box;
+    WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
+      QCOMPARE(d->Edit1->text() + d->Label1->text() + d->Edit2->text(), QStringLiteral("C:\\1.txt"));
+      CloseNextErrorBox(box);
+      Click(d->Button1);
+    });
+    QVERIFY(!box.seen);
+    QCOMPARE(Read(path), QByteArray(kProduct) + "\r\n\r\n");
+    QFile::remove(path);
+  }
+#endif
+
   void pathsOnTheHomeDrive() {
     Compute2x2(1);
     QVERIFY(QDir(home->path()).mkpath(QStringLiteral("work/sub")));
@@ -175,13 +196,47 @@ class DialogsTest : public WindowSuite {
     const QByteArray before("kept\r\n");
     Write(HomeFile(QStringLiteral("1.txt")), before);
 
+#ifdef Q_OS_WIN
+    // The system's own codes, as Wine gives them (see the README where they
+    // differ from what Windows documents).
+    QCOMPARE(Save(QStringLiteral("Q")), QStringLiteral("Invalid filename."));
+    QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
+#else
     QCOMPARE(Save(QStringLiteral("D")), QStringLiteral("Invalid filename."));
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
+#endif
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")), QStringLiteral("Invalid filename."));
     QVERIFY(!QFile::exists(HomeFile(QStringLiteral("missing"))));
 
     QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("folder.txt")), QStringLiteral("File access denied."));
+
+#ifdef Q_OS_WIN
+    // A read-only file, where the system keeps it so: Wine run by root
+    // leaves the attribute to the file's Unix permissions, which do not
+    // stop root.
+    Write(HomeFile(QStringLiteral("ro.txt")), before);
+    const QString readOnly = QDir::toNativeSeparators(HomeFile(QStringLiteral("ro.txt")));
+    QVERIFY(SetFileAttributesW(reinterpret_cast<LPCWSTR>(readOnly.utf16()), FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileW(reinterpret_cast<LPCWSTR>(readOnly.utf16()), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+      QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("ro.txt")), QStringLiteral("File access denied."));
+      QCOMPARE(Read(HomeFile(QStringLiteral("ro.txt"))), before);
+    } else {
+      CloseHandle(probe);
+      qWarning("the read-only attribute is not enforced here; that case is left out");
+    }
+    // A file held open without sharing: the sharing violation's own code.
+    const QString held = QDir::toNativeSeparators(HomeFile(QStringLiteral("held.txt")));
+    HANDLE holder = CreateFileW(reinterpret_cast<LPCWSTR>(held.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(holder != INVALID_HANDLE_VALUE);
+    const QString sharing = Save(QStringLiteral("C"), QStringLiteral("held.txt"));
+    CloseHandle(holder);
+    QCOMPARE(sharing, QStringLiteral("I/O error 32."));
+    QCOMPARE(Read(HomeFile(QStringLiteral("held.txt"))), QByteArray());
+#endif
 
 #ifdef Q_OS_UNIX
     // No descriptor left for the file.

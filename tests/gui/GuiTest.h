@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,8 +106,25 @@ class WindowSuite : public QObject {
   std::unique_ptr<ui::Program> program;
   ui::TForm1* form = nullptr;
 
+  // What to type after "C:\\" for a file of the test's own folder. Where
+  // drive C is the home folder that is the name itself; on Windows the
+  // folder lies on the real drive C.
+  QString Typed(const QString& rest) const {
+#ifdef Q_OS_WIN
+    QString folder = QDir::toNativeSeparators(home->path());
+    if (!folder.startsWith(QStringLiteral("C:\\"), Qt::CaseInsensitive)) return QStringLiteral("<not on C>");
+    return folder.mid(3) + QLatin1Char('\\') + rest;
+#else
+    return rest;
+#endif
+  }
+
+
  private slots:
-  void initTestCase() { ui::InitialiseApplication(); }
+  void initTestCase() {
+    ui::InitialiseApplication();
+    qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
+  }
   void init() {
     home = std::make_unique<QTemporaryDir>();
     QVERIFY(home->isValid());

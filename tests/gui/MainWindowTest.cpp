@@ -378,14 +378,6 @@ class MainWindowTest : public WindowSuite {
     QVERIFY(!form->BitBtn1->icon().isNull());
   }
 
-  void exitEndsTheProgram() {
-    // «Выход» must end the event loop, not only take the window away.
-    QTimer::singleShot(0, form, [this] { form->findChild<QAction*>(QStringLiteral("N1"))->trigger(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!form->isVisible());
-  }
-
   void taskbarTextIsTheTitle() {
     QCOMPARE(form->windowIconText(), QStringLiteral("Лорвена"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
@@ -465,6 +457,16 @@ class MainWindowTest : public WindowSuite {
     });
     Click(form->BitBtn1);
     QCOMPARE(shown, static_cast<QDialog*>(program->Form2));
+  }
+
+  // Last: once the event loop has run and ended, Windows' modal boxes no
+  // longer come up in this process.
+  void exitEndsTheProgram() {
+    // «Выход» must end the event loop, not only take the window away.
+    QTimer::singleShot(0, form, [this] { form->findChild<QAction*>(QStringLiteral("N1"))->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
   }
 };
 

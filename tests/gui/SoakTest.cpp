@@ -9,6 +9,10 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 #include "GuiTest.h"
 #include "Program.h"
@@ -18,6 +22,12 @@ using namespace guitest;
 namespace {
 
 long ResidentKb() {
+#ifdef Q_OS_WIN
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return -1;
+  return static_cast<long>(counters.WorkingSetSize / 1024);
+#endif
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
@@ -90,7 +100,10 @@ class SoakTest : public WindowSuite {
     QByteArray added;
     for (qsizetype i = 0; i <= last; ++i) added += (i < lines.size() ? lines[i].toUtf8() : QByteArray()) + "\r\n";
     added += "\r\n";
-    WhenModal<ui::TForm2>([](ui::TForm2* d) { Click(d->Button1); });
+    WhenModal<ui::TForm2>([this](ui::TForm2* d) {
+      d->Edit2->setText(Typed(QStringLiteral("1.txt")));
+      Click(d->Button1);
+    });
     Click(form->BitBtn1);
     QFile after(path);
     if (!after.open(QIODevice::ReadOnly) || after.readAll() != old + added)
@@ -183,7 +196,7 @@ class SoakTest : public WindowSuite {
 #ifdef LORVENA_SANITIZED
     QSKIP("the sanitizers' own bookkeeping grows with every allocation");
 #endif
-    if (ResidentKb() < 0) QSKIP("no /proc/self/status here");
+    if (ResidentKb() < 0) QSKIP("no way to read the resident memory here");
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)

@@ -15,7 +15,9 @@ dpkg-deb -f "$deb" Package Version Depends
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/share/metainfo/lorvena.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/lorvena.svg ./usr/share/icons/hicolor/48x48/apps/lorvena.png \
-            ./usr/share/icons/hicolor/256x256/apps/lorvena.png ./usr/share/doc/lorvena/README.md; do
+            ./usr/share/icons/hicolor/256x256/apps/lorvena.png ./usr/share/doc/lorvena/README.md \
+            ./usr/share/doc/lorvena/copyright ./usr/share/doc/lorvena/changelog.gz \
+            ./usr/share/man/man1/lorvena.1.gz ./usr/share/man/ru/man1/lorvena.1.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependency found by shlibdeps"; exit 1; }
@@ -31,3 +33,12 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "the installed program exited with $status when asked to quit"; exit 1; }
 echo "the installed program started and quit cleanly"
+
+# What a distribution checks before taking a package in: no error and no
+# warning (the overrides in the package say why each is there).
+lintian_status=0
+tags=$(lintian --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+grep -v "^running with root privileges" <<<"$tags" || true
+[ "$lintian_status" -eq 0 ] || { echo "lintian reports errors or warnings"; exit 1; }
+echo "lintian: no error, no warning"
+

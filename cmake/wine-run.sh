@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build under Wine, finding Qt's and the
+# MinGW runtime's DLLs and Qt's plugins; CTest's emulator for the Windows
+# build. The prefix, the Qt folder and the display come from the
+# environment that scripts/windows-test.sh sets up.
+#
+# Wine does not pass a Qt Test program's output to a pipe, so for those
+# (named *Test.exe) the output goes to a file, printed afterwards.
+set -uo pipefail
+: "${WINEPREFIX:?}" "${LORVENA_WIN_QT:?}"
+export WINEDEBUG=${WINEDEBUG:--all}
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+export WINEPATH="$(winepath -w "$LORVENA_WIN_QT/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export QT_PLUGIN_PATH=$(winepath -w "$LORVENA_WIN_QT/plugins")
+program=$1
+shift
+case $(basename "$program") in
+  *Test.exe)
+    out=$(mktemp --suffix=.txt)
+    wine "$program" "$@" -o "$(winepath -w "$out"),txt"
+    status=$?
+    cat "$out"
+    rm -f "$out"
+    exit $status
+    ;;
+  *) exec wine "$program" "$@" ;;
+esac

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds the program and its tests for Windows against the Qt given,
+# and runs the tests under Wine in a fresh prefix on a virtual display.
+#   bash scripts/windows-test.sh QT_PREFIX
+# Called by scripts/windows.sh, which builds or finds that Qt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+qt=$1
+build=build/windows
+jobs=$(nproc)
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DLORVENA_FIND_ROOT_EXTRA="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/cmake/wine-run.sh" > "$build.configure.log" 2>&1 \
+  || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" --parallel "$jobs"
+
+# A virtual display: Wine opens windows of its own even for the offscreen
+# platform.
+display=
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
+done
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$build/xvfb.log" 2>&1 &
+xvfb=$!
+export WINEPREFIX=$root/$build/wine-prefix
+cleanup() {
+  wineserver -k 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+
+bash scripts/wine-prefix.sh "$WINEPREFIX"
+export LORVENA_WIN_QT=$qt
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
