@@ -25,6 +25,9 @@ trap 'rm -f "$reg"' EXIT
   printf '"Microsoft Sans Serif"="Liberation Sans"\r\n'
   printf '"Tahoma"="Liberation Sans"\r\n'
   printf '"Segoe UI"="Liberation Sans"\r\n'
+  # Without a window manager Wine draws the windows' frames itself, as
+  # Windows does.
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n"Decorated"="N"\r\n'
 } > "$reg"
 wine regedit "$(winepath -w "$reg")" > /dev/null 2>&1
 wineserver -w

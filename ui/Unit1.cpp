@@ -2,8 +2,6 @@
 
 #include <QLocale>
 #include <QMenuBar>
-#include <QShowEvent>
-#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -220,18 +218,6 @@ void TForm1::SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4) {
   form2_ = form2;
   form3_ = form3;
   form4_ = form4;
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (placed_) return;
-  placed_ = true;
-  // resize() sets the size inside the frame; where the window system already
-  // knows its frame, take it off so that the outer size is the designed one.
-  if (QWindow* window = windowHandle()) {
-    const QMargins m = window->frameMargins();
-    if (!m.isNull()) resize(kOuterSize - QSize(m.left() + m.right(), m.top() + m.bottom()));
-  }
 }
 
 QLineEdit* TForm1::Cell(char letter, int row, int column) const {

@@ -62,9 +62,6 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QPushButton* BitBtn1;
   TrackedComboBox* ComboBox1;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void BuildSizeFields(QWidget* area);
   void BuildGrids(QWidget* area);
@@ -83,7 +80,6 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QDialog* form3_ = nullptr;
   QDialog* form4_ = nullptr;
   int labelCount_ = 0;
-  bool placed_ = false;
 };
 
 }  // namespace ui

@@ -463,6 +463,28 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(lines[6], ui::ReadmePath(QCoreApplication::applicationDirPath()));
   }
 
+  // Shown, each dialog has its designed place and outer size, frame included
+  // where the window system draws one.
+  void dialogsHaveTheirDesignedOuterSize() {
+    struct Case {
+      std::function<void()> open;
+      QRect outer;
+    };
+    const Case cases[] = {
+        {[this] { OpenSave(); }, QRect(735, 326, 280, 132)},
+        {[this] { OpenSettings(); }, QRect(239, 247, 506, 178)},
+        {[this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, QRect(375, 182, 556, 278)},
+    };
+    for (const Case& c : cases) {
+      QRect seen;
+      WithDialog<QDialog>(c.open, [&seen](QDialog* d) {
+        QTest::qWait(50);
+        seen = d->frameGeometry();
+      });
+      QCOMPARE(seen, c.outer);
+    }
+  }
+
   void aboutTextCannotBeEdited() {
     ui::TForm4* d = program->Form4;
     QCOMPARE(d->windowTitle(), QStringLiteral("О программе"));

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Lays out the Windows download from a Windows build: the program, exactly
+# the DLLs and Qt plugins it loads, the translation of Qt's own texts, the
+# README and the licence texts; then zips it and builds the installer.
+#   bash scripts/windows-package.sh BUILD QT_PREFIX
+# Leaves BUILD/lorvena-<version>-win64.zip and ...-win64-setup.exe.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$(realpath "$1")
+qt=$2
+version=$(sed -n 's/^project(lorvena VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=lorvena-$version-win64
+stage=$build/package/$name
+objdump=x86_64-w64-mingw32-objdump
+strip=x86_64-w64-mingw32-strip
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+search=("$qt/bin" "$runtime" /usr/x86_64-w64-mingw32/lib)
+
+rm -rf "$build/package"
+mkdir -p "$stage"
+
+# Qt's plugins that the program loads: the Windows platform and the style of
+# today's Windows. Both are found by Qt beside the program.
+plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+
+# The DLLs are worked out from the import tables, program and plugins
+# alike, recursively; those that are not found in Qt's or MinGW's folders
+# are Windows' own.
+declare -A seen=()
+queue=("$build/ui/lorvena.exe")
+for p in "${plugins[@]}"; do queue+=("$qt/plugins/$p"); done
+while [ ${#queue[@]} -gt 0 ]; do
+  file=${queue[0]}
+  queue=("${queue[@]:1}")
+  while read -r dll; do
+    key=${dll,,}
+    [ -n "${seen[$key]:-}" ] && continue
+    seen[$key]=none
+    for dir in "${search[@]}"; do
+      found=$(find "$dir" -maxdepth 1 -iname "$dll" -print -quit 2> /dev/null)
+      if [ -n "$found" ]; then
+        seen[$key]=$found
+        queue+=("$found")
+        break
+      fi
+    done
+  done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done
+
+cp "$build/ui/lorvena.exe" "$stage/"
+for key in "${!seen[@]}"; do
+  [ "${seen[$key]}" = none ] || cp "${seen[$key]}" "$stage/"
+done
+for p in "${plugins[@]}"; do
+  mkdir -p "$stage/$(dirname "$p")"
+  cp "$qt/plugins/$p" "$stage/$p"
+done
+find "$stage" -name '*.dll' -o -name '*.exe' | while read -r f; do "$strip" --strip-unneeded "$f"; done
+
+# Qt's own texts in Russian, where the program looks for them.
+if [ -f /usr/share/qt6/translations/qtbase_ru.qm ]; then
+  mkdir -p "$stage/translations"
+  cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
+fi
+
+# The README, and the licences: the program's (GPL-3.0-or-later), Qt's
+# (LGPL-3.0) and the MinGW runtime's (GCC's runtime library exception to the
+# GPL-3.0, and the MinGW-w64 licence of winpthreads).
+cp README.md "$stage/README.md"
+mkdir -p "$stage/licenses"
+cp LICENSE "$stage/LICENSE.txt"
+qtsrc=$(ls -d "${LORVENA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lorvena}"/src/qtbase-everywhere-src-* | head -n 1)
+cp "$qtsrc/LICENSES/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0.txt"
+cp "$qtsrc/LICENSES/GPL-3.0-only.txt" "$stage/licenses/GPL-3.0.txt"
+# Debian's copyright files of the cross compiler's runtime (libstdc++,
+# libgcc: GPL-3.0 with the GCC Runtime Library Exception) and of MinGW-w64
+# (winpthreads).
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64.txt"
+find "$stage" -name '*.txt' -o -name '*.md' | while read -r f; do sed -i 's/\r\?$/\r/' "$f"; done
+
+(cd "$build/package" && rm -f "$build/$name.zip" && zip -qr -9 "$build/$name.zip" "$name")
+echo "$(basename "$build/$name.zip"): $(du -k "$build/$name.zip" | cut -f1) kB, $(find "$stage" -type f | wc -l) files"
+
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$build/$name-setup.exe" \
+  -DICON="$root/ui/icons/lorvena.ico" "$root/packaging/windows/lorvena.nsi"
+echo "$(basename "$build/$name-setup.exe"): $(du -k "$build/$name-setup.exe" | cut -f1) kB"
