@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything (the program, the tests and the benchmarks) and runs
-# every test; runs the fuzz targets of the core for a minute each; then
-# builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test once more. The benchmarks
-# are built but not timed.
+# every test; runs the fuzz targets of the core for a minute each; builds
+# again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test once more; then builds for Windows and runs the tests under Wine. The
+# benchmarks are built but not timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation \
@@ -21,3 +21,7 @@ bash scripts/fuzz.sh 60
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# Windows: Qt for Windows (built once into a cache), the program and its
+# tests cross-built with MinGW-w64, run under Wine, and the download.
+bash scripts/windows.sh

@@ -17,6 +17,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/cmake/wine-run.sh" > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --parallel "$jobs"
+# The download: a portable zip and an installer.
+bash scripts/windows-package.sh "$build" "$qt"
 
 # A virtual display: Wine opens windows of its own even for the offscreen
 # platform.

@@ -3,13 +3,13 @@
 ; Features" find it. In Russian; /S installs and uninstalls silently.
 ; Built by scripts/windows-package.sh:
 ;   makensis -DVERSION=1.0.0 -DSTAGE=<laid-out files> -DOUTFILE=<setup.exe> -DICON=<.ico> lorvena.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !include "FileFunc.nsh"
 
 !define PRODUCT "Лорвена"
@@ -45,10 +45,6 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 !insertmacro MUI_LANGUAGE "Russian"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Эта версия программы ${PRODUCT} работает только в 64-разрядной Windows."
-    Abort
-  ${EndIf}
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
