@@ -6,7 +6,7 @@
 # benchmarks are built but not timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation \
+bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
   dpkg-dev desktop-file-utils appstream libx11-dev valgrind lintian mandoc man-db
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QWindow>
 
 namespace ui {
@@ -35,22 +38,33 @@ namespace ui {
 
 namespace {
 
-// resize() sets the size inside the frame. When the window is first shown
-// and the window system knows its frame (Windows always does; an X11 window
-// manager only once it has framed the window), the frame is taken off so
-// that the outer size is the designed one.
-class OuterSize : public QObject {
+// A window opens at its designed place and outer size where that fits in
+// the available area of its screen (the screen less panels and task bars);
+// where only the size fits, it is moved in just as far as needed; where the
+// size does not fit either, it takes the available area in that direction
+// (the main window's client area then scrolls). resize() sets the size
+// inside the frame: when the window system knows the frame at the first
+// showing (Windows always does; an X11 window manager only once it has
+// framed the window), it is taken off so that the outer size is right.
+class Placement : public QObject {
  public:
-  OuterSize(QWidget* window, QSize outer) : QObject(window), outer_(outer) { window->installEventFilter(this); }
+  Placement(QWidget* window, QPoint place, QSize outer) : QObject(window), place_(place), outer_(outer) {
+    window->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched == parent()) {
       auto* window = static_cast<QWidget*>(watched);
-      if (QWindow* handle = window->windowHandle()) {
-        const QMargins m = handle->frameMargins();
-        if (!m.isNull()) window->resize(outer_ - QSize(m.left() + m.right(), m.top() + m.bottom()));
-      }
+      const QWindow* handle = window->windowHandle();
+      const QMargins m = handle ? handle->frameMargins() : QMargins();
+      const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+      QScreen* screen = QGuiApplication::screenAt(place_);
+      if (!screen) screen = window->screen();
+      const QRect area = screen ? screen->availableGeometry() : QRect(place_, outer_);
+      const QRect placed = PlaceInside(QRect(place_, outer_), area);
+      window->resize(placed.size() - frame);
+      window->move(placed.topLeft());
       window->removeEventFilter(this);
       deleteLater();
     }
@@ -58,6 +72,7 @@ class OuterSize : public QObject {
   }
 
  private:
+  QPoint place_;
   QSize outer_;
 };
 
@@ -69,7 +84,14 @@ void SetUpWindow(QWidget* window, const char* name, const QString& caption, QPoi
   window->setFont(PixelFont(kSansSerif, 11));
   window->move(place);
   window->resize(size);
-  new OuterSize(window, size);
+  new Placement(window, place, size);
+}
+
+QRect PlaceInside(QRect designed, const QRect& area) {
+  designed.setSize(designed.size().boundedTo(area.size()));
+  designed.moveLeft(std::clamp(designed.left(), area.left(), area.left() + area.width() - designed.width()));
+  designed.moveTop(std::clamp(designed.top(), area.top(), area.top() + area.height() - designed.height()));
+  return designed;
 }
 
 }  // namespace ui

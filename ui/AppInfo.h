@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -24,9 +25,15 @@ inline const QString kCourier = QStringLiteral("Courier New");
 // Call once, before the first window is created.
 void InstallFontSubstitutes();
 
-// Name, caption, place and size of a window, with the windows' default
-// font ("MS Sans Serif" at 11 pixels).
+// Name, caption, place and outer size of a window, with the windows' default
+// font ("MS Sans Serif" at 11 pixels). Shown, the window keeps that place and
+// size where they fit in the available area of its screen; see PlaceInside.
 void SetUpWindow(QWidget* window, const char* name, const QString& caption, QPoint place, QSize size);
+
+// The designed outer rectangle as it opens in the available area: as it is
+// where it fits, else moved in just as far as needed, and where its size
+// does not fit either, as large as the area in that direction.
+QRect PlaceInside(QRect designed, const QRect& area);
 
 // Where the README travels with the program whose executable lies in
 // `programFolder`: beside it on Windows, in share/doc/lorvena beside bin/

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "AppInfo.h"
 
@@ -29,6 +32,28 @@ void InitialiseApplication() {
   icon.addFile(QStringLiteral(":/lorvena/lorvena-48.png"), QSize(48, 48));
   QApplication::setWindowIcon(icon);
   InstallFontSubstitutes();
+  LoadQtTranslation();
+}
+
+bool LoadQtTranslation() {
+  // Qt's own texts (the text boxes' menus, the standard buttons) in Russian,
+  // as the rest of the interface: beside the program where the Windows
+  // download puts them, else where this Qt keeps its translations. Without
+  // the file Qt's English texts stay.
+  static QTranslator* translator = nullptr;
+  if (translator) return true;
+  auto* candidate = new QTranslator(QCoreApplication::instance());
+  const QStringList folders = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  for (const QString& folder : folders) {
+    if (candidate->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(candidate);
+      translator = candidate;
+      return true;
+    }
+  }
+  delete candidate;
+  return false;
 }
 
 }  // namespace ui

@@ -29,8 +29,11 @@ class Program {
   TForm4* Form4 = nullptr;
 };
 
-// Application-wide settings made once before any window: names, icon and
-// the font substitutes.
+// Application-wide settings made once before any window: names, icon, the
+// font substitutes and the Russian texts of Qt's own.
 void InitialiseApplication();
+
+// Loads the Russian translation of Qt's own texts; false when there is none.
+bool LoadQtTranslation();
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,6 +15,9 @@ namespace {
 const QString kCaption = QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения");
 constexpr QPoint kPlace{234, 128};
 constexpr QSize kOuterSize{862, 751};
+// What the controls need of the client area: the answer area's right edge
+// and «Вычислить»'s bottom edge, with a margin.
+constexpr QSize kContentSize{833, 689};
 
 constexpr int kCellWidth = 50;
 constexpr int kCellHeight = 21;
@@ -60,11 +64,19 @@ TForm1::TForm1(char separator) : calc_(separator) {
   // The text of the program's taskbar button, where the desktop shows one.
   setWindowIconText(kAppTitle);
 
-  auto* area = new QWidget(this);
+  // The controls lie at their designed places in the client area, which
+  // scrolls only when the screen is too small for the designed window.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ClientScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* area = new QWidget;
   area->setObjectName(QStringLiteral("ClientArea"));
   area->setBackgroundRole(QPalette::Button);
   area->setAutoFillBackground(true);
-  setCentralWidget(area);
+  area->setMinimumSize(kContentSize);
+  scroll->setWidget(area);
+  setCentralWidget(scroll);
 
   BuildMenu();
   BuildSizeFields(area);

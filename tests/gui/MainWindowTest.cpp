@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -28,6 +29,7 @@ class MainWindowTest : public WindowSuite {
     return seen.trimmed();
   }
   void Compute() { Click(form->Button1); }
+  QWidget* ClientArea() { return form->findChild<QWidget*>(QStringLiteral("ClientArea")); }
   void TypeMatrices2x2() {
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->bb, QStringLiteral("2"));
@@ -303,7 +305,7 @@ class MainWindowTest : public WindowSuite {
     auto* w = form->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
-    QCOMPARE(w->parentWidget(), form->centralWidget());
+    QCOMPARE(w->parentWidget(), ClientArea());
     QCOMPARE(w->pos(), place.topLeft());
     QCOMPARE(w->width(), place.width());
     if (place.height() >= 0) QCOMPARE(w->height(), place.height());
@@ -346,7 +348,7 @@ class MainWindowTest : public WindowSuite {
       labels.append({n, {18, 72 + 32 * (i - 1)}, ui::kTimes, 21});
       labels.append({n, {818, 72 + 32 * (i - 1)}, ui::kTimes, 21});
     }
-    const auto all = form->centralWidget()->findChildren<QLabel*>();
+    const auto all = ClientArea()->findChildren<QLabel*>();
     QCOMPARE(all.size(), labels.size());
     for (const Label& l : labels) {
       const bool found = std::any_of(all.begin(), all.end(), [&](QLabel* q) {
@@ -371,11 +373,28 @@ class MainWindowTest : public WindowSuite {
     QVERIFY(!form->Memo1->isReadOnly());
     QCOMPARE(form->ComboBox1->palette().color(QPalette::Text), QColor(Qt::blue));
     // The diskette button is drawn above the answer area.
-    const auto children = form->centralWidget()->children();
+    const auto children = ClientArea()->children();
     QVERIFY(children.indexOf(form->BitBtn1) > children.indexOf(form->Memo1));
     QVERIFY(form->Memo1->geometry().contains(form->BitBtn1->geometry()));
-    QCOMPARE(form->childAt(form->centralWidget()->mapTo(form, QPoint(786, 290))), form->BitBtn1);
+    QCOMPARE(form->childAt(ClientArea()->mapTo(form, QPoint(786, 290))), form->BitBtn1);
     QVERIFY(!form->BitBtn1->icon().isNull());
+  }
+
+  // Qt's own texts are Russian too: the cell boxes' and the answer's menus.
+  void contextMenusAreInRussian() {
+    QVERIFY2(ui::LoadQtTranslation(), "Qt's Russian translation (qtbase_ru.qm) was not found");
+    for (QWidget* box : std::initializer_list<QWidget*>{form->Cell('z', 1, 1), form->Memo1}) {
+      std::unique_ptr<QMenu> menu(qobject_cast<QLineEdit*>(box)
+                                      ? qobject_cast<QLineEdit*>(box)->createStandardContextMenu()
+                                      : form->Memo1->createStandardContextMenu());
+      QStringList texts;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+      QVERIFY2(texts.size() >= 6, qPrintable(texts.join(QStringLiteral(", "))));
+      for (const char* english : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"})
+        QVERIFY2(!texts.contains(QLatin1String(english)), qPrintable(texts.join(QStringLiteral(", "))));
+      QVERIFY2(texts.contains(QStringLiteral("Копировать")), qPrintable(texts.join(QStringLiteral(", "))));
+    }
   }
 
   void taskbarTextIsTheTitle() {

@@ -5,10 +5,11 @@
 set -euo pipefail
 main=$1
 dialogs=$2
+screen=$3
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run() {
-  if ! QT_QPA_PLATFORM=offscreen valgrind --leak-check=full --show-leak-kinds=definite \
+  if ! QT_QPA_PLATFORM=offscreen:configfile=$screen valgrind --leak-check=full --show-leak-kinds=definite \
       --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --log-file="$log" "$@" > /dev/null; then
     cat "$log"
     exit 1

@@ -1,0 +1,69 @@
+// Started by CTest on screens of several sizes and scales; the environment
+// says where the windows must open there: EXPECTED_MAIN and EXPECTED_SAVE
+// are "x,y,width,height" of the outer rectangle, EXPECTED_SCROLL whether
+// the main window's client area scrolls ("none" or "vertical").
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QtTest>
+
+#include "GuiTest.h"
+
+using namespace guitest;
+
+namespace {
+
+QRect RectFrom(const QByteArray& text) {
+  const QList<QByteArray> parts = text.split(',');
+  if (parts.size() != 4) return {};
+  return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
+}
+
+}  // namespace
+
+class ScreenFitTest : public WindowSuite {
+  Q_OBJECT
+
+ private slots:
+  void windowsFitTheScreen() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    qInfo("available %dx%d at %d,%d, scale %s", area.width(), area.height(), area.x(), area.y(),
+          qgetenv("QT_SCALE_FACTOR").constData());
+    QCOMPARE(form->frameGeometry(), RectFrom(qgetenv("EXPECTED_MAIN")));
+    QVERIFY(area.contains(form->frameGeometry()));
+
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+    QVERIFY(scroll);
+    const bool vertical = scroll->verticalScrollBar()->isVisible();
+    const bool horizontal = scroll->horizontalScrollBar()->isVisible();
+    QCOMPARE(QString::fromLatin1(vertical ? (horizontal ? "both" : "vertical") : (horizontal ? "horizontal" : "none")),
+             QString::fromLatin1(qgetenv("EXPECTED_SCROLL")));
+    // The controls stay at their designed places inside the client area.
+    QCOMPARE(form->Button1->geometry(), QRect(32, 648, 777, 33));
+    QCOMPARE(form->Memo1->geometry(), QRect(24, 272, 801, 369));
+
+    // «Вычислить» can be reached: the focus brings the area to it, it is
+    // then what the window shows at its place, and Enter presses it.
+    form->Button1->setFocus(Qt::TabFocusReason);
+    scroll->ensureWidgetVisible(form->Button1);
+    const QPoint centre = form->mapFromGlobal(form->Button1->mapToGlobal(form->Button1->rect().center()));
+    QVERIFY(form->rect().contains(centre));
+    QCOMPARE(form->childAt(centre), static_cast<QWidget*>(form->Button1));
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n0*0 | 11 |     =0"));
+
+    // The save dialog too opens inside the area.
+    QRect save;
+    WhenModal<QDialog>([&save](QDialog* d) {
+      QTest::qWait(20);
+      save = d->frameGeometry();
+      d->close();
+    });
+    Click(form->BitBtn1);
+    QCOMPARE(save, RectFrom(qgetenv("EXPECTED_SAVE")));
+    QVERIFY(area.contains(save));
+  }
+};
+
+QTEST_MAIN(ScreenFitTest)
+#include "ScreenFitTest.moc"
