@@ -25,11 +25,12 @@ void InitialiseApplication() {
   // No display name: Qt would append it to every window's caption.
   QCoreApplication::setApplicationName(QStringLiteral("lorvena"));
   QGuiApplication::setDesktopFileName(QStringLiteral("lorvena"));
-  // One small picture, given with its size so that nothing is decoded
-  // before the window is shown; the desktop's menus take the large ones
-  // from the icon theme.
+  // Small pictures, given with their sizes so that nothing is decoded
+  // before the window is shown (the second for screens of twice the
+  // density); the desktop's menus take the large ones from the icon theme.
   QIcon icon;
   icon.addFile(QStringLiteral(":/lorvena/lorvena-48.png"), QSize(48, 48));
+  icon.addFile(QStringLiteral(":/lorvena/lorvena-96.png"), QSize(96, 96));
   QApplication::setWindowIcon(icon);
   InstallFontSubstitutes();
   LoadQtTranslation();

@@ -206,6 +206,7 @@ void TForm1::BuildCommands(QWidget* area) {
   BitBtn1->setGeometry(776, 280, 20, 20);
   QIcon diskette;
   diskette.addFile(QStringLiteral(":/lorvena/diskette.png"), QSize(14, 14));
+  diskette.addFile(QStringLiteral(":/lorvena/diskette@2x.png"), QSize(28, 28));
   BitBtn1->setIcon(diskette);
   BitBtn1->setIconSize(QSize(14, 14));
   BitBtn1->setToolTip(QStringLiteral("Сохранить ответ в файл"));

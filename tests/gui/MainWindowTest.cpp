@@ -397,6 +397,15 @@ class MainWindowTest : public WindowSuite {
     }
   }
 
+  // Sharp on screens of twice the density: pictures of their own there,
+  // never a small one scaled up.
+  void iconsHaveImagesForHighDensity() {
+    const QPixmap diskette = form->BitBtn1->icon().pixmap(QSize(14, 14), 2.0);
+    QCOMPARE(diskette.size(), QSize(28, 28));
+    QCOMPARE(form->BitBtn1->icon().pixmap(QSize(14, 14), 1.0).size(), QSize(14, 14));
+    QCOMPARE(QApplication::windowIcon().pixmap(QSize(48, 48), 2.0).size(), QSize(96, 96));
+  }
+
   void taskbarTextIsTheTitle() {
     QCOMPARE(form->windowIconText(), QStringLiteral("Лорвена"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
