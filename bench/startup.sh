@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time and memory of Лорвена beside a minimal Qt Widgets window of
-# the same make-up, both from one build, started in turn under Xvfb.
+# Start-up of Лорвена as a person sees it, beside a minimal Qt Widgets window
+# of the same make-up and fonts, both from one build, started in turn under
+# Xvfb: time to the window mapped, to its contents first painted, the CPU
+# time used and the resident memory once idle.
 #   bash bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,15 +34,16 @@ done
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 for kind in program minimal; do
-  for col in 1 2 3; do
+  for col in 1 2 3 4 5; do
     eval "${kind}_$col=$(cut -d' ' -f$col "$out/$kind" | median)"
   done
 done
-printf '%-22s %12s %12s %12s\n' "" "to window ms" "VmRSS kB" "VmHWM kB"
-printf '%-22s %12s %12s %12s\n' "lorvena" "$program_1" "$program_2" "$program_3"
-printf '%-22s %12s %12s %12s\n' "minimal Qt window" "$minimal_1" "$minimal_2" "$minimal_3"
-awk -v a="$program_1" -v b="$minimal_1" -v r="$program_2" -v s="$minimal_2" -v h="$program_3" -v k="$minimal_3" 'BEGIN {
-  printf "time to window: %.2fx the minimal window (goal: at most 1.2x)\n", a / b
-  printf "VmRSS: %+.1f MB beside it, VmHWM: %+.1f MB (goal: at most 8 MB)\n", (r - s) / 1024, (h - k) / 1024
+printf '%-20s %10s %12s %8s %10s\n' "" "mapped ms" "painted ms" "CPU ms" "VmRSS kB"
+printf '%-20s %10s %12s %8s %10s\n' "lorvena" "$program_1" "$program_2" "$program_3" "$program_4"
+printf '%-20s %10s %12s %8s %10s\n' "minimal Qt window" "$minimal_1" "$minimal_2" "$minimal_3" "$minimal_4"
+awk -v m1="$program_1" -v m2="$minimal_1" -v p1="$program_2" -v p2="$minimal_2" -v c1="$program_3" -v c2="$minimal_3" \
+    -v r1="$program_4" -v r2="$minimal_4" 'BEGIN {
+  printf "mapped %.2fx (goal 1.1x), first paint %.2fx (goal 1.1x), CPU %.2fx (goal 1.15x), VmRSS %+.1f MB (goal +3 MB)\n",
+    m1 / m2, p1 / p2, c1 / c2, (r1 - r2) / 1024
 }'
-echo "runs: $runs each, medians"
+echo "runs: $runs each, interleaved, medians"

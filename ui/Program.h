@@ -2,9 +2,9 @@
 // until it ends: the main window first, then the save, settings and about
 // dialogs, hidden until shown.
 //
-// Start() shows the main window and lets the window system map it before it
-// builds the dialogs, so that the window is there without waiting for
-// windows nobody has asked for yet. No user input is handled in between.
+// Start() shows the main window; the dialogs are built right after its first
+// paint, so that the window is there without waiting for windows nobody has
+// asked for yet, or at once when a command needs one before that.
 #pragma once
 
 #include <memory>
@@ -21,17 +21,22 @@ class Program {
   explicit Program(char separator = LocaleSeparator());
 
   void Start();
+  // Sets the application icon and creates the three dialogs, in order, once.
+  void BuildDialogs();
 
   std::unique_ptr<TForm1> Form1;
-  // Owned by Form1 as their parent; created by Start().
+  // Owned by Form1 as their parent; created by BuildDialogs().
   TForm2* Form2 = nullptr;
   TForm3* Form3 = nullptr;
   TForm4* Form4 = nullptr;
 };
 
-// Application-wide settings made once before any window: names, icon, the
-// font substitutes and the Russian texts of Qt's own.
+// Application-wide settings made once before any window: names, the font
+// substitutes and the Russian texts of Qt's own.
 void InitialiseApplication();
+
+// The application icon of every window; set with the dialogs.
+void SetApplicationIcon();
 
 // Loads the Russian translation of Qt's own texts; false when there is none.
 bool LoadQtTranslation();

@@ -319,18 +319,17 @@ void TForm1::FocusNextCell(QLineEdit* from) {
   Button1->setFocus(Qt::TabFocusReason);
 }
 
-void TForm1::BitBtn1Click() {
-  if (form2_) form2_->exec();
+void TForm1::ShowModal(QDialog* const& dialog) {
+  if (!dialog && dialogMaker_) dialogMaker_();
+  if (dialog) dialog->exec();
 }
+
+void TForm1::BitBtn1Click() { ShowModal(form2_); }
 
 void TForm1::N1Click() { close(); }
 
-void TForm1::N2Click() {
-  if (form3_) form3_->exec();
-}
+void TForm1::N2Click() { ShowModal(form3_); }
 
-void TForm1::N3Click() {
-  if (form4_) form4_->exec();
-}
+void TForm1::N3Click() { ShowModal(form4_); }
 
 }  // namespace ui

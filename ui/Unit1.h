@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <array>
+#include <functional>
 
 #include "Calculator.h"
 #include "Controls.h"
@@ -28,6 +29,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
 
   // Shown modally by the diskette button and the menu.
   void SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4);
+  // What builds the dialogs when a command needs one before they exist.
+  void SetDialogMaker(std::function<void()> maker) { dialogMaker_ = std::move(maker); }
 
   // The cell box of `letter` 'z' (first matrix) or 'q' (second), row and
   // column 1..6.
@@ -73,12 +76,14 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
   void FocusNextCell(QLineEdit* from);
+  void ShowModal(QDialog* const& dialog);
 
   core::Calculator calc_;
   std::array<QLineEdit*, 72> cells_{};  // z11..z66, then q11..q66, in reading order
   QDialog* form2_ = nullptr;
   QDialog* form3_ = nullptr;
   QDialog* form4_ = nullptr;
+  std::function<void()> dialogMaker_;
   int labelCount_ = 0;
 };
 

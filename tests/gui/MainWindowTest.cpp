@@ -406,6 +406,23 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(QApplication::windowIcon().pixmap(QSize(48, 48), 2.0).size(), QSize(96, 96));
   }
 
+  // The dialogs are built right after the first paint; a command that comes
+  // before that builds them at once.
+  void aCommandBeforeTheDialogsExistBuildsThem() {
+    ui::Program early(',');
+    early.Start();
+    QVERIFY(early.Form2 == nullptr);
+    QDialog* shown = nullptr;
+    WhenModal<QDialog>([&shown](QDialog* d) {
+      shown = d;
+      d->close();
+    });
+    Click(early.Form1->BitBtn1);
+    QVERIFY(early.Form2 != nullptr);
+    QCOMPARE(shown, static_cast<QDialog*>(early.Form2));
+    QVERIFY(early.Form3 != nullptr && early.Form4 != nullptr);
+  }
+
   void taskbarTextIsTheTitle() {
     QCOMPARE(form->windowIconText(), QStringLiteral("Лорвена"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));

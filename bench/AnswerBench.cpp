@@ -1,0 +1,161 @@
+// How long a person waits for what they asked for, on the real main window
+// (offscreen): from the click on «Вычислить» to the answer area painted with
+// the listing, for a 6 × 6 product, a 6 × 6 sum and an empty selection;
+// beside the floor, the same text set into a fresh QPlainTextEdit of the
+// same size and font and painted once. Also the diskette's click to the save
+// dialog painted, and one save of a 6 × 6 listing (OK to the dialog closed,
+// the file written).
+//   QT_QPA_PLATFORM=offscreen answer_bench
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Program.h"
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void PaintedOnce(const PaintCounter& counter, int before) {
+  while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Window {
+  QTemporaryDir home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+
+  Window() {
+    qputenv("HOME", QFile::encodeName(home.path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    program->BuildDialogs();
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  }
+};
+
+Window& TheWindow() {
+  static Window window;
+  return window;
+}
+
+// Click to painted answer, for operation 0 (product), 1 (sum) or -1 (none).
+void Compute(benchmark::State& state) {
+  Window& w = TheWindow();
+  w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
+  PaintCounter counter(w.form->Memo1->viewport());
+  for (auto _ : state) {
+    const int before = counter.paints;
+    w.form->Button1->click();
+    PaintedOnce(counter, before);
+  }
+  state.counters["lines"] = static_cast<double>(w.form->AnswerLines().size());
+}
+
+// The floor: the same text into a fresh text area of the same size and font,
+// painted once.
+void Floor(benchmark::State& state) {
+  Window& w = TheWindow();
+  w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
+  w.form->Button1->click();
+  const QString text = w.form->Memo1->toPlainText();
+  QWidget* area = w.form->Memo1->parentWidget();
+  for (auto _ : state) {
+    auto* fresh = new QPlainTextEdit(area);
+    fresh->setGeometry(w.form->Memo1->geometry());
+    fresh->setFont(w.form->Memo1->font());
+    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PaintCounter counter(fresh->viewport());
+    fresh->setPlainText(text);
+    fresh->show();
+    PaintedOnce(counter, 0);
+    state.PauseTiming();
+    delete fresh;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+// The diskette's click to the save dialog painted.
+void OpenSaveDialog(benchmark::State& state) {
+  Window& w = TheWindow();
+  QDialog* dialog = w.program->Form2;
+  PaintCounter counter(dialog);
+  for (auto _ : state) {
+    const int before = counter.paints;
+    QElapsedTimer clock;
+    clock.start();
+    double seconds = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+      if (counter.paints > before && dialog->isVisible()) {
+        seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        dialog->close();
+      }
+    });
+    poll.start(0);
+    w.form->BitBtn1->click();
+    state.SetIterationTime(seconds);
+  }
+}
+
+// One save of the 6 × 6 listing: OK to the dialog closed and the file written.
+void SaveOnce(benchmark::State& state) {
+  Window& w = TheWindow();
+  w.form->ComboBox1->SetItemIndex(0);
+  w.form->Button1->click();
+  auto* save = w.program->Form2;
+  for (auto _ : state) {
+    double seconds = 0;
+    QTimer::singleShot(0, save, [&] {
+      QElapsedTimer clock;
+      clock.start();
+      save->Button1->click();
+      while (save->isVisible()) QCoreApplication::processEvents();
+      seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    });
+    w.form->BitBtn1->click();
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    QFile::remove(w.home.filePath(QStringLiteral("1.txt")));
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Compute)->Arg(0)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond)->Name("Compute/product,sum,none");
+BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond)->Name("Floor/product,sum,none");
+BENCHMARK(OpenSaveDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOnce)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ui::InitialiseApplication();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
