@@ -26,6 +26,13 @@ QString ReadmePath(const QString& programFolder) {
 
 QFont PixelFont(const QString& family, int pixels, bool bold, bool italic) {
   QFont font(family);
+  // Where the face itself is missing and the system has no substitute of its
+  // own for it (a bare Wine prefix, a Windows without the classic faces), the
+  // metric-compatible Liberation face stands in, if it is there.
+  const QString standIn = family == kTimes      ? QStringLiteral("Liberation Serif")
+                          : family == kCourier  ? QStringLiteral("Liberation Mono")
+                                                : QStringLiteral("Liberation Sans");
+  font.setFamilies({family, standIn});
   font.setPixelSize(pixels);
   font.setBold(bold);
   font.setItalic(italic);
