@@ -29,6 +29,18 @@ wineboot -i > /dev/null 2>&1 || true
 wineserver -w
 drive_c=$WINEPREFIX/drive_c
 
+# The first window captioned exactly NAME, waited for up to TENTHS tenths
+# of a second.
+window_named() {
+  local found
+  for _ in $(seq "$2"); do
+    found=$(xdotool search --name "^$1\$" 2> /dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Starts the program at a Windows path, waits for its window, computes the
 # start-up matrices and saves them to C:\1.txt with the dialog's defaults,
 # then ends it through its menu.
@@ -37,12 +49,8 @@ use_program() {
   rm -f "$drive_c/1.txt"
   wine "$exe" > "$work/program.log" 2>&1 &
   local pid=$!
-  local window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --name "^${caption}\$" 2> /dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window captioned as designed"
+  local window
+  window=$(window_named "$caption" 300) || fail "no window captioned as designed"
   sleep 1
   # Without a window manager Wine shows the client area only: the menu bar
   # on top, «Вычислить» at 32, 648 below it, the diskette at 776, 280.
@@ -50,12 +58,8 @@ use_program() {
   xdotool mousemove --window "$window" 400 $((648 + menu + 15)) click 1
   sleep 0.5
   xdotool mousemove --window "$window" 786 $((280 + menu + 10)) click 1
-  local dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --name "^Сохранить\$" 2> /dev/null | head -n 1) && [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "the save dialog did not open"
+  local dialog
+  dialog=$(window_named "Сохранить" 100) || fail "the save dialog did not open"
   sleep 0.5
   xdotool key --window "$dialog" Return 2> /dev/null
   for _ in $(seq 100); do [ -s "$drive_c/1.txt" ] && break; sleep 0.1; done
