@@ -17,10 +17,13 @@ shift
 case $(basename "$program") in
   *Test.exe)
     out=$(mktemp --suffix=.txt)
-    wine "$program" "$@" -o "$(winepath -w "$out"),txt"
+    errors=$(mktemp)
+    wine "$program" "$@" -o "$(winepath -w "$out"),txt" 2> "$errors"
     status=$?
     cat "$out"
-    rm -f "$out"
+    # Nothing written: say what Wine said.
+    [ -s "$out" ] || { echo "no test output; exit status $status"; cat "$errors"; }
+    rm -f "$out" "$errors"
     exit $status
     ;;
   *) exec wine "$program" "$@" ;;

@@ -38,5 +38,8 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
 
 bash scripts/wine-prefix.sh "$WINEPREFIX"
+# One Wine server for the whole run: a test that starts while the previous
+# test's server is shutting down could not reach it.
+wineserver -p
 export LORVENA_WIN_QT=$qt
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
