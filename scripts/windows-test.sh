@@ -39,7 +39,10 @@ for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
 
 bash scripts/wine-prefix.sh "$WINEPREFIX"
 # One Wine server for the whole run: a test that starts while the previous
-# test's server is shutting down could not reach it.
+# test's server is shutting down could not reach it. Its helper processes
+# start here, away from CTest's output pipes, which they would otherwise
+# hold open.
 wineserver -p
+WINEDEBUG=-all wine cmd /c exit < /dev/null > /dev/null 2>&1 || true
 export LORVENA_WIN_QT=$qt
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
