@@ -5,6 +5,7 @@
 # Starts its own Xvfb (no window manager); SCALE is QT_SCALE_FACTOR. Set
 # DIALOG=save|settings|about to photograph that dialog over the window.
 set -euo pipefail
+bash "$(dirname "$0")/deps.sh" xvfb x11-utils xdotool imagemagick
 out=$(realpath -m "$1")
 geometry=$2
 scale=$3
