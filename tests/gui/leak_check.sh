@@ -10,6 +10,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run() {
   if ! QT_QPA_PLATFORM=offscreen:configfile=$screen valgrind --leak-check=full --show-leak-kinds=definite \
+      --suppressions="$(dirname "$0")/valgrind.supp" \
       --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --log-file="$log" "$@" > /dev/null; then
     cat "$log"
     exit 1
