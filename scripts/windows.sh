@@ -15,7 +15,7 @@ what=${1:-all}
 
 bash scripts/deps.sh g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev-tools qt6-base-dev \
   qt6-translations-l10n dpkg-dev xz-utils wine wine64 xvfb xauth locales fonts-liberation nsis \
-  zip unzip binutils-mingw-w64-x86-64 libgtest-dev x11-utils xdotool icoutils
+  zip unzip binutils-mingw-w64-x86-64 googletest x11-utils xdotool icoutils
 
 cache=${LORVENA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lorvena}
 jobs=$(nproc)
