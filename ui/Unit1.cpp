@@ -319,6 +319,8 @@ void TForm1::FocusNextCell(QLineEdit* from) {
   Button1->setFocus(Qt::TabFocusReason);
 }
 
+// `dialog` is one of the members form2_..form4_, by reference: building the
+// dialogs fills it in.
 void TForm1::ShowModal(QDialog* const& dialog) {
   if (!dialog && dialogMaker_) dialogMaker_();
   if (dialog) dialog->exec();
