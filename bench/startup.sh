@@ -15,16 +15,13 @@ minimal=$build/bench/minimal_window
 for f in "$probe" "$program" "$minimal"; do [ -x "$f" ] || { echo "build first: $f is missing"; exit 1; }; done
 
 if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:87
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb' EXIT
-  sleep 1
+  source scripts/xvfb.sh
+  start_xvfb 1280x1024
 fi
 unset QT_QPA_PLATFORM
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"; [ -n "${xvfb:-}" ] && kill $xvfb' EXIT
+trap 'rm -rf "$out"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid"' EXIT
 "$probe" "$program" >/dev/null   # warm-up: caches, fonts
 "$probe" "$minimal" >/dev/null
 for ((i = 0; i < runs; i++)); do

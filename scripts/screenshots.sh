@@ -10,15 +10,9 @@ out=$(realpath -m "$1")
 geometry=$2
 scale=$3
 shift 3
-display=
-for n in $(seq 130 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 "${geometry}x24" -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$program" 2> /dev/null || true; kill "$xvfb" 2> /dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$geometry"
+trap 'kill "${program:-}" 2> /dev/null || true; kill "$xvfb_pid" 2> /dev/null || true' EXIT
 unset QT_QPA_PLATFORM
 QT_SCALE_FACTOR=$scale LANG=${LANG_FOR_SHOT:-ru_RU.UTF-8} "$@" > /dev/null 2>&1 &
 program=$!

@@ -2,7 +2,7 @@
 # Lays out the Windows download from a Windows build: the program, exactly
 # the DLLs and Qt plugins it loads, the translation of Qt's own texts, the
 # README and the licence texts; then zips it and builds the installer.
-#   bash scripts/windows-package.sh BUILD QT_PREFIX
+#   LORVENA_QT_SOURCE=QT_SOURCE_TREE bash scripts/windows-package.sh BUILD QT_PREFIX
 # Leaves BUILD/lorvena-<version>-win64.zip and ...-win64-setup.exe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,10 +59,8 @@ done
 find "$stage" -name '*.dll' -o -name '*.exe' | while read -r f; do "$strip" --strip-unneeded "$f"; done
 
 # Qt's own texts in Russian, where the program looks for them.
-if [ -f /usr/share/qt6/translations/qtbase_ru.qm ]; then
-  mkdir -p "$stage/translations"
-  cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
-fi
+mkdir -p "$stage/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 
 # The README, and the licences: the program's (GPL-3.0-or-later), Qt's
 # (LGPL-3.0) and the MinGW runtime's (GCC's runtime library exception to the
@@ -70,7 +68,7 @@ fi
 cp README.md "$stage/README.md"
 mkdir -p "$stage/licenses"
 cp LICENSE "$stage/LICENSE.txt"
-qtsrc=$(ls -d "${LORVENA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lorvena}"/src/qtbase-everywhere-src-* | head -n 1)
+qtsrc=${LORVENA_QT_SOURCE:?the Qt source tree, as scripts/windows.sh sets it}
 cp "$qtsrc/LICENSES/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0.txt"
 cp "$qtsrc/LICENSES/GPL-3.0-only.txt" "$stage/licenses/GPL-3.0.txt"
 # Debian's copyright files of the cross compiler's runtime (libstdc++,

@@ -22,20 +22,14 @@ bash scripts/windows-package.sh "$build" "$qt"
 
 # A virtual display: Wine opens windows of its own even for the offscreen
 # platform.
-display=
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$build/xvfb.log" 2>&1 &
-xvfb=$!
+source scripts/xvfb.sh
+start_xvfb 1920x1080
 export WINEPREFIX=$root/$build/wine-prefix
 cleanup() {
   wineserver -k 2> /dev/null || true
-  kill "$xvfb" 2> /dev/null || true
+  kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.05; done
 
 bash scripts/wine-prefix.sh "$WINEPREFIX"
 # One Wine server for the whole run: a test that starts while the previous

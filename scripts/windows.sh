@@ -41,6 +41,8 @@ qt_options=(
 digest=$(printf '%s\n' "$qt_version" "${qt_options[@]}" "$(x86_64-w64-mingw32-g++-posix -dumpversion)" \
   | sha256sum | cut -c1-12)
 qt_prefix=$cache/qt-$qt_upstream-win64-$digest
+# Debian's source of that Qt; the download takes Qt's licence texts from it.
+export LORVENA_QT_SOURCE=$cache/src/qtbase-everywhere-src-$qt_upstream
 
 build_qt() {
   if [ -f "$qt_prefix/.complete" ]; then
@@ -49,7 +51,7 @@ build_qt() {
   fi
   local src=$cache/src
   mkdir -p "$src"
-  local tree=$src/qtbase-everywhere-src-$qt_upstream
+  local tree=$LORVENA_QT_SOURCE
   if [ ! -d "$tree" ]; then
     if ! ls "$src"/qt6-base_*.orig.tar.xz > /dev/null 2>&1; then
       # Debian's own source of the same Qt; a deb-src line of our own when

@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <QWindow>
+#include <algorithm>
 
 namespace ui {
 

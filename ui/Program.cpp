@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QTimer>
-#include <functional>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <functional>
 
 #include "AppInfo.h"
 
