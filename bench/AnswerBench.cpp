@@ -3,13 +3,14 @@
 // the listing, for a 6 × 6 product, a 6 × 6 sum and an empty selection;
 // beside the floor, the same text set into a fresh QPlainTextEdit of the
 // same size and font and painted once. Also the diskette's click to the save
-// dialog painted, and one save of a 6 × 6 listing (OK to the dialog closed,
-// the file written).
+// dialog painted, each dialog's first opening (made and painted), and one
+// save of a 6 × 6 listing (OK to the dialog closed, the file written).
 //   QT_QPA_PLATFORM=offscreen answer_bench
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -47,7 +48,6 @@ struct Window {
     program = std::make_unique<ui::Program>(',');
     form = program->Form1.get();
     program->Start();
-    program->BuildDialogs();
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
@@ -101,7 +101,7 @@ void Floor(benchmark::State& state) {
 // The diskette's click to the save dialog painted.
 void OpenSaveDialog(benchmark::State& state) {
   Window& w = TheWindow();
-  QDialog* dialog = w.program->Form2;
+  QDialog* dialog = &w.form->Form2();
   PaintCounter counter(dialog);
   for (auto _ : state) {
     const int before = counter.paints;
@@ -121,12 +121,62 @@ void OpenSaveDialog(benchmark::State& state) {
   }
 }
 
+// Remembers the first dialog painted anywhere in the program.
+class DialogPaints : public QObject {
+ public:
+  DialogPaints() { QCoreApplication::instance()->installEventFilter(this); }
+  QPointer<QDialog> dialog;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !dialog) dialog = qobject_cast<QDialog*>(watched);
+    return false;
+  }
+};
+
+// A command's click to its dialog painted, the first time, when the dialog
+// is made: 2 the save dialog, 3 the settings, 4 the about dialog. Every
+// iteration has a fresh main window of its own.
+void FirstOpening(benchmark::State& state) {
+  QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<ui::TForm1>(',');
+    form->show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    state.ResumeTiming();
+    DialogPaints painted;
+    QElapsedTimer clock;
+    clock.start();
+    double seconds = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
+      if (painted.dialog) {
+        seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        painted.dialog->close();
+      }
+    });
+    poll.start(0);
+    switch (state.range(0)) {
+      case 2: form->BitBtn1Click(); break;
+      case 3: form->N2Click(); break;
+      default: form->N3Click(); break;
+    }
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    form.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 // One save of the 6 × 6 listing: OK to the dialog closed and the file written.
 void SaveOnce(benchmark::State& state) {
   Window& w = TheWindow();
   w.form->ComboBox1->SetItemIndex(0);
   w.form->Button1->click();
-  auto* save = w.program->Form2;
+  auto* save = &w.form->Form2();
   for (auto _ : state) {
     double seconds = 0;
     QTimer::singleShot(0, save, [&] {
@@ -149,6 +199,7 @@ void SaveOnce(benchmark::State& state) {
 BENCHMARK(Compute)->Arg(0)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond)->Name("Compute/product,sum,none");
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(-1)->Unit(benchmark::kMillisecond)->Name("Floor/product,sum,none");
 BENCHMARK(OpenSaveDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpening)->Arg(2)->Arg(3)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveOnce)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

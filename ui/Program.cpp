@@ -1,13 +1,11 @@
 #include "Program.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
-#include <functional>
 
 #include "AppInfo.h"
 
@@ -15,48 +13,11 @@ namespace ui {
 
 Program::Program(char separator) : Form1(std::make_unique<TForm1>(separator)) {}
 
-namespace {
-
-// Runs `then` once, right after the window's first paint has been handed to
-// the window system.
-class AfterFirstPaint : public QObject {
- public:
-  AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
-    window->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched == parent()) {
-      watched->removeEventFilter(this);
-      QTimer::singleShot(0, parent(), then_);
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> then_;
-};
-
-}  // namespace
-
 void Program::Start() {
-  // The application icon and the dialogs come as soon as the main window is
-  // on the screen, or earlier if a command asks for a dialog before that.
-  Form1->SetDialogMaker([this] { BuildDialogs(); });
-  new AfterFirstPaint(Form1.get(), [this] { BuildDialogs(); });
   Form1->show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void Program::BuildDialogs() {
-  if (Form2) return;
-  SetApplicationIcon();
-  Form2 = new TForm2(*Form1);
-  Form3 = new TForm3(*Form1);
-  Form4 = new TForm4(Form1.get());
-  Form1->SetDialogs(Form2, Form3, Form4);
+  // Decoding the icon waits until the window is on the screen.
+  QTimer::singleShot(0, Form1.get(), [] { SetApplicationIcon(); });
 }
 
 void InitialiseApplication() {

@@ -1,10 +1,8 @@
-// The program's four windows, created at start in this order and living
-// until it ends: the main window first, then the save, settings and about
-// dialogs, hidden until shown.
+// The program: its main window, which lives until the program ends and
+// makes each of the three dialogs the first time a command needs it.
 //
-// Start() shows the main window; the dialogs are built right after its first
-// paint, so that the window is there without waiting for windows nobody has
-// asked for yet, or at once when a command needs one before that.
+// Start() shows the main window and does nothing else before its first
+// paint; the application icon follows right after it.
 #pragma once
 
 #include <memory>
@@ -21,21 +19,15 @@ class Program {
   explicit Program(char separator = LocaleSeparator());
 
   void Start();
-  // Sets the application icon and creates the three dialogs, in order, once.
-  void BuildDialogs();
 
   std::unique_ptr<TForm1> Form1;
-  // Owned by Form1 as their parent; created by BuildDialogs().
-  TForm2* Form2 = nullptr;
-  TForm3* Form3 = nullptr;
-  TForm4* Form4 = nullptr;
 };
 
 // Application-wide settings made once before any window: names, the font
 // substitutes and the Russian texts of Qt's own.
 void InitialiseApplication();
 
-// The application icon of every window; set with the dialogs.
+// The application icon of every window; set once the main window is shown.
 void SetApplicationIcon();
 
 // Loads the Russian translation of Qt's own texts; false when there is none.

@@ -8,6 +8,9 @@
 
 #include "AppInfo.h"
 #include "ErrorBox.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
 
 namespace ui {
 namespace {
@@ -227,10 +230,19 @@ void TForm1::SetTabOrder() {
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void TForm1::SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4) {
-  form2_ = form2;
-  form3_ = form3;
-  form4_ = form4;
+TForm2& TForm1::Form2() {
+  if (!form2_) form2_ = new TForm2(*this);
+  return *form2_;
+}
+
+TForm3& TForm1::Form3() {
+  if (!form3_) form3_ = new TForm3(*this);
+  return *form3_;
+}
+
+TForm4& TForm1::Form4() {
+  if (!form4_) form4_ = new TForm4(this);
+  return *form4_;
 }
 
 QLineEdit* TForm1::Cell(char letter, int row, int column) const {
@@ -319,19 +331,12 @@ void TForm1::FocusNextCell(QLineEdit* from) {
   Button1->setFocus(Qt::TabFocusReason);
 }
 
-// `dialog` is one of the members form2_..form4_, by reference: building the
-// dialogs fills it in.
-void TForm1::ShowModal(QDialog* const& dialog) {
-  if (!dialog && dialogMaker_) dialogMaker_();
-  if (dialog) dialog->exec();
-}
-
-void TForm1::BitBtn1Click() { ShowModal(form2_); }
+void TForm1::BitBtn1Click() { Form2().exec(); }
 
 void TForm1::N1Click() { close(); }
 
-void TForm1::N2Click() { ShowModal(form3_); }
+void TForm1::N2Click() { Form3().exec(); }
 
-void TForm1::N3Click() { ShowModal(form4_); }
+void TForm1::N3Click() { Form4().exec(); }
 
 }  // namespace ui

@@ -10,12 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <array>
-#include <functional>
 
 #include "Calculator.h"
 #include "Controls.h"
 
 namespace ui {
+
+class TForm2;
+class TForm3;
+class TForm4;
 
 // The decimal separator of the user's locale, as the platform reports it;
 // "." where that is not one ASCII character.
@@ -27,10 +30,13 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
  public:
   explicit TForm1(char separator = LocaleSeparator());
 
-  // Shown modally by the diskette button and the menu.
-  void SetDialogs(QDialog* form2, QDialog* form3, QDialog* form4);
-  // What builds the dialogs when a command needs one before they exist.
-  void SetDialogMaker(std::function<void()> maker) { dialogMaker_ = std::move(maker); }
+  // The save, settings and about dialogs, shown modally by the diskette
+  // button and the menu. Each is made on its first use, with its designed
+  // values, and kept until the program ends, so that what the user set in
+  // it stays from one showing to the next.
+  TForm2& Form2();
+  TForm3& Form3();
+  TForm4& Form4();
 
   // The cell box of `letter` 'z' (first matrix) or 'q' (second), row and
   // column 1..6.
@@ -76,14 +82,13 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
   void FocusNextCell(QLineEdit* from);
-  void ShowModal(QDialog* const& dialog);
 
   core::Calculator calc_;
   std::array<QLineEdit*, 72> cells_{};  // z11..z66, then q11..q66, in reading order
-  QDialog* form2_ = nullptr;
-  QDialog* form3_ = nullptr;
-  QDialog* form4_ = nullptr;
-  std::function<void()> dialogMaker_;
+  // Children of this window once made.
+  TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
+  TForm4* form4_ = nullptr;
   int labelCount_ = 0;
 };
 

@@ -100,7 +100,7 @@ class DialogsTest : public WindowSuite {
 
  private slots:
   void saveDialogAsDesigned() {
-    ui::TForm2* d = program->Form2;
+    ui::TForm2* d = &form->Form2();
     QCOMPARE(d->windowTitle(), QStringLiteral("Сохранить"));
     QCOMPARE(d->pos(), QPoint(735, 326));
     QCOMPARE(d->size(), QSize(280, 132));
@@ -125,7 +125,7 @@ class DialogsTest : public WindowSuite {
     // Saving again appends; the dialog kept what was typed.
     QCOMPARE(Save(), QString());
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), once + once);
-    QCOMPARE(program->Form2->Edit1->text(), QStringLiteral("C"));
+    QCOMPARE(form->Form2().Edit1->text(), QStringLiteral("C"));
   }
 
   void savesWhatTheSizesGive_data() {
@@ -340,7 +340,7 @@ class DialogsTest : public WindowSuite {
   }
 
   void settingsDialogAsDesigned() {
-    ui::TForm3* d = program->Form3;
+    ui::TForm3* d = &form->Form3();
     QCOMPARE(d->windowTitle(), QStringLiteral("Настройки"));
     QCOMPARE(d->pos(), QPoint(239, 247));
     QCOMPARE(d->size(), QSize(506, 178));
@@ -458,7 +458,7 @@ class DialogsTest : public WindowSuite {
     QFETCH(QString, programFolder);
     QFETCH(QString, readme);
     QCOMPARE(ui::ReadmePath(programFolder), readme);
-    const QStringList lines = program->Form4->Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = form->Form4().Memo1->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[6], ui::ReadmePath(QCoreApplication::applicationDirPath()));
   }
@@ -486,7 +486,7 @@ class DialogsTest : public WindowSuite {
   }
 
   void aboutTextCannotBeEdited() {
-    ui::TForm4* d = program->Form4;
+    ui::TForm4* d = &form->Form4();
     QCOMPARE(d->windowTitle(), QStringLiteral("О программе"));
     QCOMPARE(d->pos(), QPoint(375, 182));
     QCOMPARE(d->size(), QSize(556, 278));

@@ -133,8 +133,6 @@ class WindowSuite : public QObject {
     form = program->Form1.get();
     program->Start();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    // Built after the first paint; the tests read them at once.
-    QTRY_VERIFY(program->Form2 != nullptr);
   }
   void cleanup() {
     // A box that never came leaves its watch behind: it refers to the

@@ -50,8 +50,8 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("lorvena"));
     // The name the desktop matches against packaging/lorvena.desktop.
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("lorvena"));
-    for (QWidget* dialog : std::initializer_list<QWidget*>{program->Form2, program->Form3, program->Form4})
-      QVERIFY(!dialog->isVisible());
+    // No dialog is made before a command needs it.
+    QVERIFY(form->findChildren<QDialog*>().isEmpty());
     for (const char* name : {"aa", "bb", "aa2", "bb2"}) QCOMPARE(Field(name)->text(), QStringLiteral("1"));
     QCOMPARE(form->Memo1->toPlainText(), QString());
     QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("*"));
@@ -406,21 +406,35 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(QApplication::windowIcon().pixmap(QSize(48, 48), 2.0).size(), QSize(96, 96));
   }
 
-  // The dialogs are built right after the first paint; a command that comes
-  // before that builds them at once.
-  void aCommandBeforeTheDialogsExistBuildsThem() {
-    ui::Program early(',');
-    early.Start();
-    QVERIFY(early.Form2 == nullptr);
-    QDialog* shown = nullptr;
-    WhenModal<QDialog>([&shown](QDialog* d) {
-      shown = d;
-      d->close();
+  // Each dialog is made by the first command that needs it, with its
+  // designed values, and that same window comes back every time after.
+  void eachDialogIsMadeOnFirstUseAndKept() {
+    QVERIFY(form->findChildren<QDialog*>().isEmpty());
+    QList<QDialog*> shown;
+    const auto open = [&](const std::function<void()>& command, const std::function<void(QDialog*)>& inside) {
+      WhenModal<QDialog>([&](QDialog* d) {
+        shown.append(d);
+        inside(d);
+        d->close();
+      });
+      command();
+    };
+    const auto save = [this] { Click(form->BitBtn1); };
+    open(save, [](QDialog* d) {
+      auto* drive = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+      QCOMPARE(drive->text(), QStringLiteral("C"));
+      drive->setText(QStringLiteral("D"));
     });
-    Click(early.Form1->BitBtn1);
-    QVERIFY(early.Form2 != nullptr);
-    QCOMPARE(shown, static_cast<QDialog*>(early.Form2));
-    QVERIFY(early.Form3 != nullptr && early.Form4 != nullptr);
+    QCOMPARE(form->findChildren<QDialog*>().size(), 1);
+    open(save, [](QDialog* d) { QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("D")); });
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0], shown[1]);
+    QCOMPARE(shown[0], static_cast<QDialog*>(&form->Form2()));
+    open([this] { form->findChild<QAction*>(QStringLiteral("N2"))->trigger(); }, [](QDialog*) {});
+    open([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, [](QDialog*) {});
+    QCOMPARE(form->findChildren<QDialog*>().size(), 3);
+    QCOMPARE(shown[2], static_cast<QDialog*>(&form->Form3()));
+    QCOMPARE(shown[3], static_cast<QDialog*>(&form->Form4()));
   }
 
   void taskbarTextIsTheTitle() {
@@ -452,7 +466,7 @@ class MainWindowTest : public WindowSuite {
     });
     form->BitBtn1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->BitBtn1, Qt::Key_Return);
-    QCOMPARE(shown, static_cast<QDialog*>(program->Form2));
+    QCOMPARE(shown, static_cast<QDialog*>(&form->Form2()));
     // Enter elsewhere presses no button: in the answer area it is a new line.
     form->Memo1->clear();
     form->Memo1->setFocus(Qt::TabFocusReason);
@@ -486,7 +500,7 @@ class MainWindowTest : public WindowSuite {
       const char* action;
       QDialog* dialog;
     };
-    for (const Case& c : {Case{"N2", program->Form3}, Case{"N3", program->Form4}}) {
+    for (const Case& c : {Case{"N2", &form->Form3()}, Case{"N3", &form->Form4()}}) {
       QDialog* shown = nullptr;
       WhenModal<QDialog>([&shown](QDialog* d) {
         shown = d;
@@ -501,7 +515,7 @@ class MainWindowTest : public WindowSuite {
       d->close();
     });
     Click(form->BitBtn1);
-    QCOMPARE(shown, static_cast<QDialog*>(program->Form2));
+    QCOMPARE(shown, static_cast<QDialog*>(&form->Form2()));
   }
 
   // Last: once the event loop has run and ended, Windows' modal boxes no
