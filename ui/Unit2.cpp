@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 
 #include "AnswerFile.h"
 #include "AppInfo.h"
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "SavedAnswer.h"
 #include "Unit1.h"
 
 namespace ui {
@@ -43,17 +43,9 @@ void TForm2::Button1Click() {
   const std::string path = ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(),
                                            QFile::encodeName(QDir::homePath()).toStdString());
   const core::Sizes sizes = form1_.ReadSizes();
-  const int n = sizes.bb * sizes.aa2 + sizes.bb;
-  const QStringList answer = form1_.AnswerLines();
-  // Lines 0..N, past the answer's end as empty lines, and one more empty
-  // line. An answer longer than that (a size changed after the run, or
-  // lines typed into it) is written whole rather than cut short.
-  const qsizetype last = std::max<qsizetype>(n, answer.size() - 1);
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(last + 2));
-  for (qsizetype i = 0; i <= last; ++i) lines.push_back(i < answer.size() ? answer[i].toStdString() : std::string());
-  lines.emplace_back();
-  AppendLines(path, lines);
+  std::vector<std::string> answer;
+  for (const QString& line : form1_.AnswerLines()) answer.push_back(line.toStdString());
+  AppendLines(path, core::SavedLines(answer, sizes.bb, sizes.aa2));
   accept();
 }
 

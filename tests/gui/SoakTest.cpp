@@ -16,6 +16,7 @@
 
 #include "GuiTest.h"
 #include "Program.h"
+#include "SavedAnswer.h"
 
 using namespace guitest;
 
@@ -94,12 +95,11 @@ class SoakTest : public WindowSuite {
     QFile before(path);
     const QByteArray old = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
     before.close();
-    const QStringList lines = form->AnswerLines();
-    const int rows = form->bb->text().toInt();
-    const qsizetype last = std::max<qsizetype>(rows * form->aa2->text().toInt() + rows, lines.size() - 1);
+    std::vector<std::string> lines;
+    for (const QString& line : form->AnswerLines()) lines.push_back(line.toStdString());
     QByteArray added;
-    for (qsizetype i = 0; i <= last; ++i) added += (i < lines.size() ? lines[i].toUtf8() : QByteArray()) + "\r\n";
-    added += "\r\n";
+    for (const std::string& line : core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt()))
+      added += QByteArray::fromStdString(line) + "\r\n";
     WhenModal<ui::TForm2>([this](ui::TForm2* d) {
       d->Edit2->setText(Typed(QStringLiteral("1.txt")));
       Click(d->Button1);
