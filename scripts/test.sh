@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++ cmake make qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
   dpkg-dev desktop-file-utils appstream libx11-dev libxdamage-dev valgrind lintian mandoc man-db qt6-wayland weston \
-  xvfb python3-pyatspi at-spi2-core dbus
+  xvfb x11-utils xdotool python3-pyatspi at-spi2-core dbus
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -48,6 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22", "", "3*5+4*7 | 21 |     =43",
                   "3*6+4*8 | 22 |     =50", ""}},
         // N = 6 * 6 + 6 = 42.
-        SaveCase{"largest", {"+"}, 6, 6, Padded({"+"}, 44)}));
+        SaveCase{"largest", {"+"}, 6, 6, Padded({"+"}, 44)}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
 
 }  // namespace

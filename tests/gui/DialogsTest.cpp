@@ -244,15 +244,14 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
     const QString tooMany = Save(
         QStringLiteral("C"), QStringLiteral("1.txt"),
-        [] {
-          const int lowest = dup(0);
+        [&saved] {
+          // The lowest free descriptor, whichever of 0, 1 and 2 are open:
+          // with the limit there, the save's open is the one refused.
+          const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+          QVERIFY(lowest >= 0);
           close(lowest);
-          rlimit low = {static_cast<rlim_t>(lowest), RLIM_INFINITY};
-          low.rlim_max = RLIM_INFINITY;
-          rlimit current{};
-          getrlimit(RLIMIT_NOFILE, &current);
-          low.rlim_max = current.rlim_max;
-          setrlimit(RLIMIT_NOFILE, &low);
+          rlimit low = {static_cast<rlim_t>(lowest), saved.rlim_max};
+          QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
         },
         [&saved] { setrlimit(RLIMIT_NOFILE, &saved); });
     setrlimit(RLIMIT_NOFILE, &saved);
@@ -324,10 +323,15 @@ class DialogsTest : public WindowSuite {
     const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const QByteArray sockPath = QFile::encodeName(HomeFile(QStringLiteral("socket.txt")));
-    QVERIFY(sockPath.size() < static_cast<qsizetype>(sizeof(address.sun_path)));
-    std::memcpy(address.sun_path, sockPath.constData(), static_cast<std::size_t>(sockPath.size()));
-    QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    // Bound by a name relative to the home folder: a socket's address has
+    // room for 107 bytes, however long the folder's path.
+    const char sockName[] = "socket.txt";
+    std::memcpy(address.sun_path, sockName, sizeof sockName);
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(home->path()));
+    const int bound = bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    QDir::setCurrent(cwd);
+    QCOMPARE(bound, 0);
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("socket.txt")), QStringLiteral("File access denied."));
     close(sock);
   }
@@ -477,8 +481,9 @@ class DialogsTest : public WindowSuite {
     };
     for (const Case& c : cases) {
       QRect seen;
-      WithDialog<QDialog>(c.open, [&seen](QDialog* d) {
-        QTest::qWait(50);
+      WithDialog<QDialog>(c.open, [&seen, &c](QDialog* d) {
+        // The window system reports the frame a moment after the show.
+        QTest::qWaitFor([&] { return d->frameGeometry() == c.outer; }, 5000);
         seen = d->frameGeometry();
       });
       QCOMPARE(seen, c.outer);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "AppInfo.h"
 #include "Program.h"
 
 namespace guitest {
@@ -91,6 +94,15 @@ inline void TypeOver(QLineEdit* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_Backspace);
   else
     TypeKeys(field, text);
+}
+
+// The face a window asking for `family` is drawn in on this system: that
+// face where the system has it, else the Liberation face that stands in.
+inline QString ExpectedFace(const QString& family) {
+  if (QFontDatabase::hasFamily(family)) return family;
+  if (family == ui::kTimes) return QStringLiteral("Liberation Serif");
+  if (family == ui::kCourier) return QStringLiteral("Liberation Mono");
+  return QStringLiteral("Liberation Sans");
 }
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }

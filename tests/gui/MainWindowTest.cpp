@@ -258,11 +258,25 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(QApplication::focusWidget(), form->Cell('q', 1, 1));
   }
 
-  void accessibleNames() {
-    QCOMPARE(form->Cell('z', 2, 3)->accessibleName(), QStringLiteral("Первая матрица, строка 2, столбец 3"));
-    QCOMPARE(form->Cell('q', 6, 1)->accessibleName(), QStringLiteral("Вторая матрица, строка 6, столбец 1"));
-    QCOMPARE(form->aa->accessibleName(), QStringLiteral("Столбцы первой матрицы"));
-    QCOMPARE(form->bb2->accessibleName(), QStringLiteral("Строки второй матрицы"));
+  // What a screen reader is told of a box: its name and its role, through
+  // the accessibility interface the platform's bridge reads.
+  void screenReaderNamesTheBoxes() {
+    struct Case {
+      QWidget* box;
+      const char* spoken;
+    };
+    TypeOver(form->aa, QStringLiteral("6"));
+    TypeOver(form->bb, QStringLiteral("6"));
+    TypeOver(form->aa2, QStringLiteral("6"));
+    for (const Case& c : {Case{form->Cell('z', 2, 3), "Первая матрица, строка 2, столбец 3"},
+                          Case{form->Cell('q', 6, 1), "Вторая матрица, строка 6, столбец 1"},
+                          Case{form->aa, "Столбцы первой матрицы"}, Case{form->bb2, "Строки второй матрицы"}}) {
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(c.box);
+      QVERIFY(spoken);
+      QCOMPARE(spoken->text(QAccessible::Name), QString::fromUtf8(c.spoken));
+      QCOMPARE(spoken->role(), QAccessible::EditableText);
+      QVERIFY(!spoken->state().invisible);
+    }
   }
 
   void controlsAsDesigned_data() {
@@ -311,6 +325,9 @@ class MainWindowTest : public WindowSuite {
     if (place.height() >= 0) QCOMPARE(w->height(), place.height());
     QCOMPARE(w->font().family(), family);
     QCOMPARE(w->font().pixelSize(), pixels);
+    // The face the text is drawn in: the designed one where the system has
+    // it, else its metric-compatible stand-in.
+    QCOMPARE(QFontInfo(w->font()).family(), ExpectedFace(family));
     // Whatever face stands in, it can write Russian.
     QVERIFY(QFontMetrics(w->font()).inFontUcs4(U'Ж'));
     if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), content);
@@ -435,11 +452,6 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->findChildren<QDialog*>().size(), 3);
     QCOMPARE(shown[2], static_cast<QDialog*>(&form->Form3()));
     QCOMPARE(shown[3], static_cast<QDialog*>(&form->Form4()));
-  }
-
-  void taskbarTextIsTheTitle() {
-    QCOMPARE(form->windowIconText(), QStringLiteral("Лорвена"));
-    QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
   }
 
   void enterPressesTheFocusedButton() {

@@ -54,13 +54,15 @@ class ScreenFitTest : public WindowSuite {
 
     // The save dialog too opens inside the area.
     QRect save;
-    WhenModal<QDialog>([&save](QDialog* d) {
-      QTest::qWait(20);
+    const QRect expected = RectFrom(qgetenv("EXPECTED_SAVE"));
+    WhenModal<QDialog>([&save, &expected](QDialog* d) {
+      // The window system reports the frame a moment after the show.
+      QTest::qWaitFor([&] { return d->frameGeometry() == expected; }, 5000);
       save = d->frameGeometry();
       d->close();
     });
     Click(form->BitBtn1);
-    QCOMPARE(save, RectFrom(qgetenv("EXPECTED_SAVE")));
+    QCOMPARE(save, expected);
     QVERIFY(area.contains(save));
   }
 };
