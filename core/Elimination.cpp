@@ -1,0 +1,66 @@
+#include "Elimination.h"
+
+namespace core {
+namespace {
+
+// Rtarget -= factor * Rsource, written as a step.
+void AddMultiple(ExactMatrix& m, int target, const Rational& factor, int source, Lines& out) {
+  for (int c = 1; c <= m.Columns(); ++c) m(target, c) -= factor * m(source, c);
+  out.push_back(AddMultipleText(target, factor, source));
+}
+
+void Scale(ExactMatrix& m, int row, const Rational& factor, Lines& out) {
+  for (int c = 1; c <= m.Columns(); ++c) m(row, c) *= factor;
+  out.push_back(ScaleText(row, factor));
+}
+
+// Clears column c in the given rows against the pivot row.
+void ClearColumn(ExactMatrix& m, int pivotRow, int c, int from, int to, Lines& out) {
+  for (int r = from; r <= to; ++r) {
+    if (r == pivotRow || m(r, c) == 0) continue;
+    AddMultiple(m, r, m(r, c) / m(pivotRow, c), pivotRow, out);
+  }
+}
+
+}  // namespace
+
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot) {
+  Elimination e;
+  int row = 1;
+  for (int c = 1; c <= columns && row <= m.Rows(); ++c) {
+    int pivot = row;
+    while (pivot <= m.Rows() && m(pivot, c) == 0) ++pivot;
+    if (pivot > m.Rows()) {
+      if (stopAtMissingPivot) break;
+      continue;
+    }
+    const std::size_t before = out.size();
+    if (pivot != row) {
+      m.SwapRows(pivot, row);
+      out.push_back(SwapText(row, pivot));
+      ++e.swaps;
+    }
+    if (mode == Reduce::kJordan) {
+      if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), out);
+      ClearColumn(m, row, c, 1, m.Rows(), out);
+    } else {
+      ClearColumn(m, row, c, row + 1, m.Rows(), out);
+    }
+    if (out.size() != before) WriteMatrix(out, m, bar);
+    e.pivotColumns.push_back(c);
+    ++row;
+  }
+  return e;
+}
+
+void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Lines& out) {
+  for (int row = e.Rank(); row >= 1; --row) {
+    const int c = e.pivotColumns[static_cast<std::size_t>(row - 1)];
+    const std::size_t before = out.size();
+    if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), out);
+    ClearColumn(m, row, c, 1, row - 1, out);
+    if (out.size() != before) WriteMatrix(out, m, bar);
+  }
+}
+
+}  // namespace core

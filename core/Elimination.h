@@ -1,0 +1,40 @@
+// Gaussian elimination with its steps written out, done once per listing
+// and read by every operation that needs it: the determinant, the inverse,
+// the rank and the system all take their answer from what it found.
+//
+// The pivot of a column is chosen as by hand: the first non-zero entry at
+// or below the current row, so that rows are swapped only when the entry in
+// place is zero, and the same matrix always gives the same steps.
+#pragma once
+
+#include <vector>
+
+#include "StepWriter.h"
+
+namespace core {
+
+struct Elimination {
+  // The column of each pivot, by pivot row: pivot i sits at (i, pivotColumns[i - 1]).
+  std::vector<int> pivotColumns;
+  int swaps = 0;
+  int Rank() const { return static_cast<int>(pivotColumns.size()); }
+};
+
+enum class Reduce {
+  kForward,  // zeros below each pivot: row echelon form
+  kJordan,   // each pivot scaled to 1 and zeros above and below it
+};
+
+// Eliminates in columns 1..columns of m (the columns after them, such as
+// the right-hand sides, follow every row operation). Writes each row
+// operation and, after every column that needed one, the matrix, with a
+// bar after column `bar` (0: none). With stopAtMissingPivot it stops at the
+// first column without a pivot.
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot = false);
+
+// The back phase after a forward elimination: from the last pivot up, its
+// row scaled so that the pivot is 1 and the entries above it cleared, each
+// step written, the matrix after each pivot that needed one.
+void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Lines& out);
+
+}  // namespace core

@@ -1,0 +1,202 @@
+#include "ExactNumber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "NumberText.h"
+
+namespace core {
+namespace {
+
+using boost::multiprecision::cpp_int;
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+cpp_int TenToThe(std::int64_t power) { return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(power)); }
+
+// The digits as an integer, eighteen at a time.
+cpp_int DigitsValue(std::string_view digits) {
+  cpp_int value = 0;
+  std::size_t i = 0;
+  while (i < digits.size()) {
+    const std::size_t count = std::min<std::size_t>(18, digits.size() - i);
+    std::uint64_t chunk = 0;
+    for (std::size_t k = 0; k < count; ++k) chunk = chunk * 10 + static_cast<std::uint64_t>(digits[i + k] - '0');
+    value = value * TenToThe(static_cast<std::int64_t>(count)) + chunk;
+    i += count;
+  }
+  return value;
+}
+
+// The decimal digits of an integer, eighteen at a time by to_chars: Boost's
+// own writer groups the digits as the global C++ locale says ("1 234"
+// under a Russian one).
+std::string IntegerText(const cpp_int& value) {
+  if (value == 0) return "0";
+  static const cpp_int kChunk = TenToThe(18);
+  std::vector<std::uint64_t> chunks;  // least significant first
+  cpp_int rest = abs(value);
+  while (rest != 0) {
+    cpp_int q;
+    cpp_int r;
+    divide_qr(rest, kChunk, q, r);
+    chunks.push_back(r.convert_to<std::uint64_t>());
+    rest = std::move(q);
+  }
+  std::string text = value < 0 ? "-" : "";
+  char buffer[24];
+  for (std::size_t i = chunks.size(); i-- > 0;) {
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, chunks[i]).ptr;
+    const auto count = static_cast<std::size_t>(end - buffer);
+    if (i + 1 < chunks.size()) text.append(18 - count, '0');
+    text.append(buffer, count);
+  }
+  return text;
+}
+
+// The exact value of a text ParseNumber accepts. ParseNumber checks the
+// text first, so that every message and the overflow limit are its own.
+Rational DecimalValue(std::string_view text, char separator) {
+  if (ParseNumber(text, separator) == 0.0) return 0;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::string digits;
+  while (i < n && IsDigit(text[i])) digits += text[i++];
+  std::int64_t point = 0;  // value = digits * 10^point
+  if (i < n && text[i] == separator) {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      digits += text[i++];
+      --point;
+    }
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+    // A value ParseNumber stores as neither zero nor overflow has a small
+    // exponent; the cap only keeps a long run of zeros from overflowing.
+    std::int64_t exponent = 0;
+    while (i < n && IsDigit(text[i])) exponent = std::min<std::int64_t>(exponent * 10 + (text[i++] - '0'), 1'000'000'000);
+    point += expNegative ? -exponent : exponent;
+  }
+  Rational value(DigitsValue(digits));
+  if (point > 0) value *= TenToThe(point);
+  if (point < 0) value /= TenToThe(-point);
+  return negative ? Rational(-value) : value;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string s = "'";
+  s += text;
+  s += '\'';
+  return s;
+}
+
+}  // namespace
+
+Rational ParseExact(std::string_view text, char separator) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return DecimalValue(text, separator);
+
+  const std::string_view top = text.substr(0, slash);
+  const std::string_view bottom = text.substr(slash + 1);
+  const auto notAFraction = [&] {
+    return CalcError(Quoted(text) + " — не число и не дробь вида 1/3");
+  };
+  // Nothing may stand between a side and the "/", and there is one "/".
+  if (top.empty() || bottom.empty() || top.back() == ' ' || bottom.front() == ' ' ||
+      bottom.find('/') != std::string_view::npos)
+    throw notAFraction();
+  Rational p;
+  Rational q;
+  try {
+    p = DecimalValue(top, separator);
+    q = DecimalValue(bottom, separator);
+  } catch (const CalcError& e) {
+    if (std::string_view(e.what()) == kOverflowMessage)
+      throw CalcError(Quoted(text) + " — в дроби слишком большое число");
+    throw notAFraction();
+  }
+  if (q == 0) throw CalcError(Quoted(text) + " — знаменатель дроби равен нулю");
+  return p / q;
+}
+
+std::string ExactText(const Rational& value) {
+  const cpp_int& p = numerator(value);
+  const cpp_int& q = denominator(value);
+  if (q == 1) return IntegerText(p);
+  return IntegerText(p) + "/" + IntegerText(q);
+}
+
+double NearestDouble(const Rational& value) {
+  if (value == 0) return 0.0;
+  const bool negative = value < 0;
+  const cpp_int p = abs(numerator(value));
+  const cpp_int& q = denominator(value);
+  // value = quotient * 2^-shift, the quotient holding 55 or 56 bits.
+  const std::int64_t shift = 55 - (static_cast<std::int64_t>(msb(p)) - static_cast<std::int64_t>(msb(q)));
+  cpp_int scaled = p;
+  cpp_int divisor = q;
+  if (shift > 0) scaled <<= static_cast<unsigned>(shift);
+  if (shift < 0) divisor <<= static_cast<unsigned>(-shift);
+  cpp_int quotient;
+  cpp_int remainder;
+  divide_qr(scaled, divisor, quotient, remainder);
+  const std::int64_t top = static_cast<std::int64_t>(msb(quotient));  // quotient's highest bit
+  // Keep 53 bits, fewer where the result is subnormal (lowest bit 2^-1074).
+  std::int64_t drop = top - 52;
+  if (-shift + drop < -1074) drop = -1074 + shift;
+  if (drop > top + 1) return negative ? -0.0 : 0.0;  // below half the least subnormal
+  cpp_int kept = quotient >> static_cast<unsigned>(drop);
+  const cpp_int dropped = quotient - (kept << static_cast<unsigned>(drop));
+  const cpp_int half = cpp_int(1) << static_cast<unsigned>(drop - 1);
+  const bool roundUp = dropped > half || (dropped == half && (remainder != 0 || bit_test(kept, 0)));
+  if (roundUp) ++kept;
+  // Far beyond the double range either way, the exponent is clamped: ldexp
+  // still gives infinity (or 0).
+  const std::int64_t exponent = std::clamp<std::int64_t>(-shift + drop, -100000, 100000);
+  const double result = std::ldexp(kept.convert_to<double>(), static_cast<int>(exponent));
+  return negative ? -result : result;
+}
+
+std::string ApproxText(const Rational& value, char separator) {
+  const double nearest = NearestDouble(value);
+  if (std::isnormal(nearest)) return FormatNumber(nearest, separator);
+
+  // Far outside a double's range: 10^e <= |value| < 10^(e+1), and the
+  // fifteen digits rounded half up.
+  const Rational magnitude = abs(value);
+  std::int64_t e = static_cast<std::int64_t>(
+      std::floor((static_cast<double>(msb(numerator(magnitude))) - static_cast<double>(msb(denominator(magnitude)))) *
+                 0.30102999566398120));
+  const auto power = [](std::int64_t k) { return k >= 0 ? Rational(TenToThe(k)) : Rational(1) / TenToThe(-k); };
+  while (magnitude >= power(e + 1)) ++e;
+  while (magnitude < power(e)) --e;
+  const Rational scaled = magnitude * power(14 - e) + Rational(1, 2);
+  cpp_int digits = numerator(scaled) / denominator(scaled);
+  if (digits == TenToThe(15)) {
+    digits = TenToThe(14);
+    ++e;
+  }
+  std::string d = IntegerText(digits);
+  while (d.size() > 1 && d.back() == '0') d.pop_back();
+  std::string text = value < 0 ? "-" : "";
+  text += d[0];
+  if (d.size() > 1) {
+    text += separator;
+    text.append(d, 1);
+  }
+  text += 'E';
+  if (e < 0) text += '-';
+  text += IntegerText(e < 0 ? -e : e);
+  return text;
+}
+
+}  // namespace core

@@ -1,0 +1,45 @@
+// Exact numbers: the value of a cell as the exact rational the text means,
+// and how an exact value is written in a listing.
+//
+//   ParseExact("0,1", ',')    -> 1/10
+//   ParseExact("1,5E3", ',')  -> 1500
+//   ParseExact("-2/5", ',')   -> -2/5
+//   ParseExact("1/0", ',')    -> throws CalcError (Russian, quoting "1/0")
+//   ExactText(-7/3)           -> "-7/3"
+//   ApproxText(-7/3, ',')     -> "-2,33333333333333"
+//
+// Nothing here reads the C or C++ global locale: the separator is passed in
+// and every digit is written by our own code or by Boost's integer writer.
+#pragma once
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+using Rational = boost::multiprecision::cpp_rational;
+
+// A number as ParseNumber reads it, or two such numbers joined by one "/"
+// with no space on either side of it. ParseNumber's rules decide what is a
+// number and give their messages for a text without "/"; a value they store
+// as zero (including one too small for a double) is 0, and a value they
+// store as a subnormal keeps its exact decimal value. A fraction with a
+// side they reject or a zero denominator throws a Russian message quoting
+// the whole text.
+Rational ParseExact(std::string_view text, char separator);
+
+// An integer as its digits with "-" for negatives; anything else as the
+// reduced fraction p/q with q > 1.
+std::string ExactText(const Rational& value);
+
+// The double nearest to the value (ties to even); beyond the largest
+// double it is infinite.
+double NearestDouble(const Rational& value);
+
+// The nearest double written by FormatNumber. Where that double would not
+// show the value (it is infinite, zero or subnormal), the value itself
+// rounded to 15 significant digits in FormatNumber's scientific form.
+std::string ApproxText(const Rational& value, char separator);
+
+}  // namespace core

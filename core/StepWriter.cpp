@@ -1,0 +1,69 @@
+#include "StepWriter.h"
+
+#include <algorithm>
+
+namespace core {
+
+void ExactMatrix::SwapRows(int a, int b) {
+  for (int c = 1; c <= columns_; ++c) std::swap((*this)(a, c), (*this)(b, c));
+}
+
+void WriteMatrix(Lines& out, const ExactMatrix& m, int bar) {
+  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(m.Rows()));
+  std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);
+  for (int r = 1; r <= m.Rows(); ++r) {
+    for (int c = 1; c <= m.Columns(); ++c) {
+      text[r - 1].push_back(ExactText(m(r, c)));
+      width[c - 1] = std::max(width[c - 1], text[r - 1].back().size());
+    }
+  }
+  for (int r = 1; r <= m.Rows(); ++r) {
+    std::string line;
+    for (int c = 1; c <= m.Columns(); ++c) {
+      if (c > 1) line += c == bar + 1 ? "  |  " : "  ";
+      const std::string& entry = text[r - 1][c - 1];
+      line.append(width[c - 1] - entry.size(), ' ');
+      line += entry;
+    }
+    out.push_back(std::move(line));
+  }
+}
+
+std::string FactorText(const Rational& value) {
+  const std::string text = ExactText(value);
+  if (value < 0 || denominator(value) != 1) return "(" + text + ")";
+  return text;
+}
+
+std::string TermText(const Rational& coefficient, const std::string& name, bool first) {
+  if (coefficient == 0) return {};
+  std::string text;
+  if (first) {
+    if (coefficient < 0) text += '-';
+  } else {
+    text += coefficient < 0 ? " - " : " + ";
+  }
+  const Rational magnitude = abs(coefficient);
+  if (magnitude != 1) text += ExactText(magnitude) + "*";
+  return text + name;
+}
+
+std::string SwapText(int a, int b) { return "R" + std::to_string(a) + " <-> R" + std::to_string(b); }
+
+std::string AddMultipleText(int target, const Rational& factor, int source) {
+  const std::string row = "R" + std::to_string(target);
+  return row + " = " + row + TermText(-factor, "R" + std::to_string(source), false);
+}
+
+std::string ScaleText(int row, const Rational& factor) {
+  const std::string name = "R" + std::to_string(row);
+  return name + " = " + TermText(factor, name, true);
+}
+
+std::string ValueText(const Rational& value, char separator) {
+  std::string text = ExactText(value);
+  if (denominator(value) != 1) text += " ~ " + ApproxText(value, separator);
+  return text;
+}
+
+}  // namespace core

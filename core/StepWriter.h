@@ -1,0 +1,62 @@
+// The step writer: how every listing of the exact operations writes a
+// matrix and a row operation, so that all of them read alike.
+//
+//   WriteMatrix of (1 -1/2 / 10 3) gives the two lines
+//   " 1  -1/2"
+//   "10     3"
+//   AddMultipleText(2, 3/2, 1) -> "R2 = R2 - 3/2*R1"
+//   SwapText(1, 3)             -> "R1 <-> R3"
+//   ScaleText(2, 1/3)          -> "R2 = 1/3*R2"
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ExactNumber.h"
+
+namespace core {
+
+using Lines = std::vector<std::string>;
+
+// A matrix of exact values, rows and columns counted from 1.
+class ExactMatrix {
+ public:
+  ExactMatrix() = default;
+  ExactMatrix(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  Rational& operator()(int r, int c) { return cells_[Index(r, c)]; }
+  const Rational& operator()(int r, int c) const { return cells_[Index(r, c)]; }
+  void SwapRows(int a, int b);
+  bool operator==(const ExactMatrix&) const = default;
+
+ private:
+  std::size_t Index(int r, int c) const { return static_cast<std::size_t>((r - 1) * columns_ + (c - 1)); }
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<Rational> cells_;
+};
+
+// One line per row, entries right-aligned in columns two spaces apart;
+// with bar > 0 a "|" stands between columns bar and bar + 1.
+void WriteMatrix(Lines& out, const ExactMatrix& m, int bar = 0);
+
+// A value as a factor of a product: in brackets when negative or a
+// fraction ("(-3)", "(1/2)"), otherwise its digits.
+std::string FactorText(const Rational& value);
+
+// A term of a sum after its sign: " + 3*x2", " - x3", or at the start
+// "-1/2*x4", "x1". Nothing for a zero coefficient.
+std::string TermText(const Rational& coefficient, const std::string& name, bool first);
+
+std::string SwapText(int a, int b);
+// Rtarget = Rtarget - factor*Rsource.
+std::string AddMultipleText(int target, const Rational& factor, int source);
+// Rrow = factor*Rrow.
+std::string ScaleText(int row, const Rational& factor);
+
+// "V", or "V ~ D" where V is not an integer.
+std::string ValueText(const Rational& value, char separator);
+
+}  // namespace core
