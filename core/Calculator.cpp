@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ExactOperations.h"
+
 namespace core {
 namespace {
 
@@ -11,6 +13,21 @@ char Digit(int value) { return static_cast<char>('0' + value); }
 void CheckSizes(const Sizes& s) {
   for (int size : {s.aa, s.bb, s.aa2, s.bb2})
     if (size < 0 || size > kMaxSize) throw std::invalid_argument("matrix size out of range");
+}
+
+enum ExactOperation { kDeterminant = 3, kInverse, kTranspose, kRank, kSystem };
+
+// What the sizes alone rule out, before any cell is read.
+void CheckShape(int operation, int rows, int columns) {
+  const std::string sizes = "строк: " + std::to_string(rows) + ", столбцов: " + std::to_string(columns);
+  if (rows == 0 || columns == 0) throw CalcError("Матрица пуста (" + sizes + "), вычислять нечего");
+  if (operation == kDeterminant && rows != columns)
+    throw CalcError("Определитель есть только у квадратной матрицы, а в этой " + sizes);
+  if (operation == kInverse && rows != columns)
+    throw CalcError("Обратная матрица есть только у квадратной матрицы, а в этой " + sizes);
+  if (operation == kSystem && columns < 2)
+    throw CalcError(
+        "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1");
 }
 
 double StoreChecked(double value) {
@@ -31,6 +48,11 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   answer.Clear();
   const Sizes s = inputs.ReadSizes();
   CheckSizes(s);
+  const int operation = inputs.OperationIndex();
+  if (operation >= kDeterminant && operation <= kSystem) {
+    ComputeExact(operation, s, inputs, answer);
+    return;
+  }
 
   for (int p = 1; p <= kSlots; ++p) TermSum[p] = 0.0;
   for (int r = 1; r <= s.bb; ++r)
@@ -57,7 +79,7 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
 
   for (int p = 1; p <= kSlots; ++p) TermText[p].clear();
 
-  switch (inputs.OperationIndex()) {
+  switch (operation) {
     case 0:
       ComputeProduct(s, answer);
       break;
@@ -115,6 +137,43 @@ void Calculator::ComputeProduct(const Sizes& s, AnswerText& answer) {
     answer.Append(TermText[p]);
     answer.Append(" |     =");
     answer.Append(FormatNumber(TermSum[p], separator_));
+  }
+}
+
+void Calculator::ComputeExact(int operation, const Sizes& s, const CalcInputs& inputs, AnswerText& answer) {
+  CheckShape(operation, s.bb, s.aa);
+  ExactMatrix a(s.bb, s.aa);
+  for (int r = 1; r <= s.bb; ++r) {
+    for (int c = 1; c <= s.aa; ++c) {
+      const std::string name = CellName('z', r, c);
+      try {
+        a(r, c) = ParseExact(inputs.CellText(name), separator_);
+      } catch (const CalcError& e) {
+        throw CalcError(e.what(), name);
+      }
+    }
+  }
+  Lines lines;
+  switch (operation) {
+    case kDeterminant:
+      lines = DeterminantSteps(a, separator_);
+      break;
+    case kInverse:
+      lines = InverseSteps(a, separator_);
+      break;
+    case kTranspose:
+      lines = TransposeSteps(a);
+      break;
+    case kRank:
+      lines = RankSteps(a);
+      break;
+    default:
+      lines = SystemSteps(a, separator_);
+      break;
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) answer.AppendLineBreak();
+    answer.Append(lines[i]);
   }
 }
 

@@ -11,6 +11,10 @@
 //   CRLF
 //   "3*5+4*7 | 21 |     =43" CRLF "3*6+4*8 | 22 |     =50"
 //
+// "det", "A^-1", "A^T", "rang" and "A|b" work on the first matrix alone, in
+// exact fractions (ExactOperations.h): its cells may also hold "1/3", and
+// the second matrix is not read.
+//
 // Failures throw CalcError; a run that fails leaves the answer empty.
 #pragma once
 
@@ -43,7 +47,8 @@ class CalcInputs {
   virtual ~CalcInputs() = default;
   virtual Sizes ReadSizes() const = 0;
   virtual std::string CellText(const std::string& cellName) const = 0;
-  // 0 "*", 1 "+", 2 "-", -1 nothing selected.
+  // 0 "*", 1 "+", 2 "-", 3 "det", 4 "A^-1", 5 "A^T", 6 "rang", 7 "A|b",
+  // -1 nothing selected.
   virtual int OperationIndex() const = 0;
 };
 
@@ -67,6 +72,7 @@ class Calculator {
   void ComputeProduct(const Sizes& s, AnswerText& answer);
   void ComputeSum(const Sizes& s, AnswerText& answer);
   void ComputeDifference(const Sizes& s, AnswerText& answer);
+  void ComputeExact(int operation, const Sizes& s, const CalcInputs& inputs, AnswerText& answer);
   template <class Op>
   void ComputeEntrywise(const Sizes& s, AnswerText& answer, Op op);
 

@@ -1,0 +1,79 @@
+#include <array>
+
+#include "Elimination.h"
+#include "ExactOperations.h"
+
+namespace core {
+
+DeterminantFormula FormulaOf(const ExactMatrix& a) {
+  struct Product {
+    bool minus;
+    std::vector<std::array<int, 2>> factors;
+  };
+  std::vector<Product> products;
+  switch (a.Rows()) {
+    case 1:
+      products = {{false, {{1, 1}}}};
+      break;
+    case 2:
+      products = {{false, {{{1, 1}}, {{2, 2}}}}, {true, {{{1, 2}}, {{2, 1}}}}};
+      break;
+    default:
+      // The rule of triangles: the main diagonal and its two parallel
+      // triangles enter with "+", the other diagonal and its two with "-".
+      products = {{false, {{{1, 1}}, {{2, 2}}, {{3, 3}}}}, {false, {{{1, 2}}, {{2, 3}}, {{3, 1}}}},
+                  {false, {{{1, 3}}, {{2, 1}}, {{3, 2}}}}, {true, {{{1, 3}}, {{2, 2}}, {{3, 1}}}},
+                  {true, {{{1, 1}}, {{2, 3}}, {{3, 2}}}},  {true, {{{1, 2}}, {{2, 1}}, {{3, 3}}}}};
+      break;
+  }
+  DeterminantFormula f;
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    const Product& p = products[i];
+    const char* sign = p.minus ? " - " : " + ";
+    if (i > 0) {
+      f.products += sign;
+      f.values += sign;
+    }
+    Rational value = 1;
+    for (std::size_t k = 0; k < p.factors.size(); ++k) {
+      const Rational& factor = a(p.factors[k][0], p.factors[k][1]);
+      if (k > 0) f.products += '*';
+      f.products += FactorText(factor);
+      value *= factor;
+    }
+    f.values += FactorText(value);
+    f.value += p.minus ? Rational(-value) : value;
+  }
+  return f;
+}
+
+Lines DeterminantSteps(const ExactMatrix& a, char separator) {
+  Lines out{"A ="};
+  WriteMatrix(out, a);
+  Rational value;
+  if (a.Rows() <= 3) {
+    const DeterminantFormula f = FormulaOf(a);
+    if (a.Rows() > 1) {
+      out.push_back("det A = " + f.products);
+      out.push_back("      = " + f.values);
+    }
+    value = f.value;
+  } else {
+    // The triangular form: an echelon form of a square matrix has zeros
+    // below its diagonal, and each swap changes the sign.
+    ExactMatrix m = a;
+    const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out);
+    std::string product;
+    value = e.swaps % 2 == 0 ? 1 : -1;
+    for (int i = 1; i <= m.Rows(); ++i) {
+      if (i > 1) product += '*';
+      product += FactorText(m(i, i));
+      value *= m(i, i);
+    }
+    out.push_back("det A = (-1)^" + std::to_string(e.swaps) + " * " + product);
+  }
+  out.push_back("det A = " + ValueText(value, separator));
+  return out;
+}
+
+}  // namespace core

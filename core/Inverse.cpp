@@ -1,0 +1,108 @@
+#include "Elimination.h"
+#include "ExactOperations.h"
+
+namespace core {
+namespace {
+
+std::string Index(int i, int j) { return std::to_string(i) + std::to_string(j); }
+
+// A without row i and column j.
+ExactMatrix Minor(const ExactMatrix& a, int i, int j) {
+  ExactMatrix m(a.Rows() - 1, a.Columns() - 1);
+  for (int r = 1, mr = 1; r <= a.Rows(); ++r) {
+    if (r == i) continue;
+    for (int c = 1, mc = 1; c <= a.Columns(); ++c)
+      if (c != j) m(mr, mc++) = a(r, c);
+    ++mr;
+  }
+  return m;
+}
+
+// "|4 6; 7 9|"
+std::string InlineMatrix(const ExactMatrix& m) {
+  std::string text = "|";
+  for (int r = 1; r <= m.Rows(); ++r) {
+    if (r > 1) text += "; ";
+    for (int c = 1; c <= m.Columns(); ++c) {
+      if (c > 1) text += ' ';
+      text += ExactText(m(r, c));
+    }
+  }
+  return text + "|";
+}
+
+// By cofactors: A^-1 = 1/det A * (Aij)^T, every cofactor with its minor.
+void ByCofactors(const ExactMatrix& a, Lines& out) {
+  const int n = a.Rows();
+  ExactMatrix adjugate(n, n);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      const std::string ij = Index(i, j);
+      if (n == 1) {
+        out.push_back("A11 = 1");
+        adjugate(1, 1) = 1;
+        continue;
+      }
+      const ExactMatrix minor = Minor(a, i, j);
+      const DeterminantFormula f = FormulaOf(minor);
+      std::string line = "M" + ij + " = ";
+      if (n == 3) line += InlineMatrix(minor) + " = " + f.products + " = ";
+      line += ExactText(f.value);
+      const Rational cofactor = (i + j) % 2 == 0 ? f.value : Rational(-f.value);
+      line += ", A" + ij + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" + FactorText(f.value) +
+              " = " + ExactText(cofactor);
+      out.push_back(std::move(line));
+      adjugate(j, i) = cofactor;
+    }
+  }
+  out.push_back("(Aij)^T =");
+  WriteMatrix(out, adjugate);
+  const Rational det = FormulaOf(a).value;
+  out.push_back("A^-1 = 1/det A * (Aij)^T, 1/det A = " + ExactText(1 / det));
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) adjugate(i, j) /= det;
+  out.push_back("A^-1 =");
+  WriteMatrix(out, adjugate);
+}
+
+// Gauss-Jordan on A|E: when the left half has become E, the right half is
+// A^-1.
+void ByGaussJordan(const ExactMatrix& a, Lines& out) {
+  const int n = a.Rows();
+  ExactMatrix m(n, 2 * n);
+  for (int r = 1; r <= n; ++r) {
+    for (int c = 1; c <= n; ++c) m(r, c) = a(r, c);
+    m(r, n + r) = 1;
+  }
+  out.push_back("A|E =");
+  WriteMatrix(out, m, n);
+  const Elimination e = Eliminate(m, n, Reduce::kJordan, n, out, true);
+  if (e.Rank() < n) {
+    // A column without a pivot: the rows of A are dependent.
+    out.push_back("det A = 0");
+    return;
+  }
+  ExactMatrix inverse(n, n);
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c) inverse(r, c) = m(r, n + c);
+  out.push_back("A^-1 =");
+  WriteMatrix(out, inverse);
+}
+
+}  // namespace
+
+Lines InverseSteps(const ExactMatrix& a, char separator) {
+  if (a.Rows() > 3) {
+    Lines out{"A ="};
+    WriteMatrix(out, a);
+    ByGaussJordan(a, out);
+    return out;
+  }
+  // The determinant first, as its listing writes it: 0 ends the listing.
+  Lines out = DeterminantSteps(a, separator);
+  if (FormulaOf(a).value == 0) return out;
+  ByCofactors(a, out);
+  return out;
+}
+
+}  // namespace core
