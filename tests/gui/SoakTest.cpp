@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <psapi.h>
@@ -159,6 +162,42 @@ class SoakTest : public WindowSuite {
     }
   }
 
+  // Resident memory grows by pages and by the allocator's steps, and the
+  // first Computes fill caches once; a leak grows it round after round. So
+  // the rounds come after a warm-up, and only the growth every round shows
+  // counts: a leak of 128 bytes or more per Compute fails.
+  static constexpr int kWarmUp = 100;
+  static constexpr int kRounds = 4;
+  static constexpr int kPerRound = 300;
+  static constexpr long kAllowedKbPerRound = kPerRound * 128 / 1024;
+
+  void FillForLargeAnswers() {
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
+  }
+
+  // A Compute as a user gives it: a click, then back to the event loop.
+  void ComputeAsAUser() {
+    form->Button1->click();
+    QCoreApplication::processEvents();
+  }
+
+  template <typename Compute>
+  long SmallestRoundGrowthKb(Compute compute) {
+    for (int i = 0; i < kWarmUp; ++i) compute();
+    long smallest = std::numeric_limits<long>::max();
+    for (int round = 0; round < kRounds; ++round) {
+      const long before = ResidentKb();
+      for (int i = 0; i < kPerRound; ++i) compute();
+      const long growth = ResidentKb() - before;
+      qInfo("round %d: VmRSS grew by %ld kB over %d Computes", round + 1, growth, kPerRound);
+      smallest = std::min(smallest, growth);
+    }
+    return smallest;
+  }
+
  private slots:
   void randomStepsKeepTheInvariants() {
     const QByteArray seedText = qgetenv("LORVENA_SOAK_SEED");
@@ -197,22 +236,31 @@ class SoakTest : public WindowSuite {
     QSKIP("the sanitizers' own bookkeeping grows with every allocation");
 #endif
     if (ResidentKb() < 0) QSKIP("no way to read the resident memory here");
-    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
-    for (char letter : {'z', 'q'})
-      for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
-    // Each Compute as a user gives it: a click, then back to the event loop.
-    auto compute = [this] {
-      form->Button1->click();
-      QCoreApplication::processEvents();
-    };
-    for (int i = 0; i < 100; ++i) compute();
-    const long after100 = ResidentKb();
-    for (int i = 100; i < 10000; ++i) compute();
-    const long after10000 = ResidentKb();
-    qInfo("VmRSS after 100 Computes %ld kB, after 10000 %ld kB", after100, after10000);
+    FillForLargeAnswers();
+    const long growth = SmallestRoundGrowthKb([this] { ComputeAsAUser(); });
     QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n")));
-    QVERIFY2(after10000 - after100 <= 1024, "resident memory grew by more than 1 MB");
+    QVERIFY2(growth <= kAllowedKbPerRound,
+             qPrintable(QStringLiteral("resident memory grew by %1 kB or more in every round of %2 Computes")
+                            .arg(growth)
+                            .arg(kPerRound)));
+  }
+
+  // The measurement above must see a leak of a few hundred bytes per
+  // Compute, or its passing says nothing.
+  void aSmallLeakPerComputeIsSeen() {
+#ifdef LORVENA_SANITIZED
+    QSKIP("the sanitizers' own bookkeeping grows with every allocation");
+#endif
+    if (ResidentKb() < 0) QSKIP("no way to read the resident memory here");
+    FillForLargeAnswers();
+    std::vector<std::vector<char>> kept;
+    kept.reserve(kWarmUp + kRounds * kPerRound);
+    const long growth = SmallestRoundGrowthKb([&] {
+      ComputeAsAUser();
+      kept.emplace_back(256, 'x');
+    });
+    QVERIFY2(growth > kAllowedKbPerRound,
+             qPrintable(QStringLiteral("a leak of 256 bytes per Compute grew memory by only %1 kB a round").arg(growth)));
   }
 };
 
