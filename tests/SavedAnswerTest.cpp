@@ -16,6 +16,8 @@ struct SaveCase {
   Lines saved;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.what; }
+
 class SavedLinesTest : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SavedLinesTest, WritesTheDesignedLinesAndNeverCutsTheAnswer) {
