@@ -2,13 +2,16 @@
 # Start-up of Лорвена as a person sees it, beside a minimal Qt Widgets window
 # of the same make-up and fonts, both from one build, started in turn under
 # Xvfb: time to the window mapped, to its contents first painted, the CPU
-# time used and the resident memory once idle.
+# time used and the resident memory once idle. Then the same in a count the
+# machine's load cannot disturb: the instructions from exec to the end of
+# the first QBackingStore::flush (the first picture handed to the X
+# server), counted by callgrind, twice for each.
 #   bash bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 runs=${2:-15}
-bash scripts/deps.sh xvfb
+bash scripts/deps.sh xvfb valgrind
 probe=$build/bench/startup_probe
 program=$build/ui/lorvena
 minimal=$build/bench/minimal_window
@@ -40,7 +43,27 @@ printf '%-20s %10s %12s %8s %10s\n' "lorvena" "$program_1" "$program_2" "$progra
 printf '%-20s %10s %12s %8s %10s\n' "minimal Qt window" "$minimal_1" "$minimal_2" "$minimal_3" "$minimal_4"
 awk -v m1="$program_1" -v m2="$minimal_1" -v p1="$program_2" -v p2="$minimal_2" -v c1="$program_3" -v c2="$minimal_3" \
     -v r1="$program_4" -v r2="$minimal_4" 'BEGIN {
-  printf "mapped %.2fx (goal 1.1x), first paint %.2fx (goal 1.1x), CPU %.2fx (goal 1.15x), VmRSS %+.1f MB (goal +3 MB)\n",
+  printf "mapped %.2fx (goal 1.1x), first paint %.2fx (goal 1.05x), CPU %.2fx (goal 1.05x), VmRSS %+.1f MB (goal +1 MB)\n",
     m1 / m2, p1 / p2, c1 / c2, (r1 - r2) / 1024
 }'
 echo "runs: $runs each, interleaved, medians"
+
+# Instructions to the first flush. Callgrind writes its first dump when the
+# first flush returns; the program is ended then.
+instructions() {
+  local dump=$out/callgrind.out pid
+  rm -f "$dump"*
+  valgrind --tool=callgrind --dump-after='QBackingStore::flush*' --callgrind-out-file="$dump" "$1" > /dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1200); do [ -s "$dump.1" ] && break; sleep 0.1; done
+  kill "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  [ -s "$dump.1" ] || { echo "no flush seen for $1" >&2; return 1; }
+  awk '/^summary:/ {print $2; exit}' "$dump.1"
+}
+p1=$(instructions "$program"); m1=$(instructions "$minimal")
+p2=$(instructions "$program"); m2=$(instructions "$minimal")
+awk -v p1="$p1" -v p2="$p2" -v m1="$m1" -v m2="$m2" 'BEGIN {
+  printf "instructions to the first flush: lorvena %.1f M and %.1f M, minimal window %.1f M and %.1f M: %.3fx (goal 1.05x)\n",
+    p1 / 1e6, p2 / 1e6, m1 / 1e6, m2 / 1e6, (p1 + p2) / (m1 + m2)
+}'

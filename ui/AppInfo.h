@@ -40,6 +40,12 @@ QRect PlaceInside(QRect designed, const QRect& area);
 // elsewhere; in the system's own spelling.
 QString ReadmePath(const QString& programFolder);
 
+// The face a window asking for `family` is drawn in: that face where the
+// system has it, else the metric-compatible Liberation face where that is
+// installed, else `family` for the system to substitute.
+QString DrawnFace(const QString& family);
+
+// `family`'s drawn face at a character height in pixels.
 QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 }  // namespace ui

@@ -85,7 +85,7 @@ void TForm3::ComboBox1Change() {
   const int index = ComboBox1->ItemIndex();
   if (index < 0) return;
   QFont font = form1_.Memo1->font();
-  font.setFamily(ComboBox1->itemText(index));
+  font.setFamily(DrawnFace(ComboBox1->itemText(index)));
   SetAnswerFont(font);
 }
 

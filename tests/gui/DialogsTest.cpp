@@ -113,7 +113,7 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(d->Edit1->text(), QStringLiteral("C"));
     QCOMPARE(d->Edit2->text(), QStringLiteral("1.txt"));
     QCOMPARE(d->Edit1->maxLength(), 32767);
-    QCOMPARE(d->font().family(), ui::kSansSerif);
+    QCOMPARE(d->font().family(), ExpectedFace(ui::kSansSerif));
   }
 
   void savesTheWorkedExampleByteForByte() {
@@ -361,7 +361,7 @@ class DialogsTest : public WindowSuite {
     QVERIFY(d->Button3->font().bold());
     QCOMPARE(d->Button2->text(), QStringLiteral("K"));
     QVERIFY(d->Button2->font().italic());
-    QCOMPARE(d->ComboBox1->font().family(), ui::kCourier);
+    QCOMPARE(d->ComboBox1->font().family(), ExpectedFace(ui::kCourier));
     QCOMPARE(d->Label1->font().pixelSize(), 24);
     QCOMPARE(d->TrackBar1->minimum(), 8);
     QCOMPARE(d->TrackBar1->maximum(), 25);
@@ -401,7 +401,7 @@ class DialogsTest : public WindowSuite {
       }
     });
     QCOMPARE(seen, QStringList({"B- b-", "BI -i", "-I --", "-- --"}));
-    QCOMPARE(form->Memo1->font().family(), ui::kTimes);
+    QCOMPARE(form->Memo1->font().family(), ExpectedFace(ui::kTimes));
     QCOMPARE(form->Memo1->font().pixelSize(), 19);
   }
 
@@ -443,7 +443,7 @@ class DialogsTest : public WindowSuite {
       QTest::keyClick(d->ComboBox1, Qt::Key_Down);
       seen << form->Memo1->font().family();
     });
-    QCOMPARE(seen, QStringList({ui::kTimes, ui::kSansSerif, ui::kCourier}));
+    QCOMPARE(seen, QStringList({ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
   }
 
   void readmeIsNamedWhereItIsInstalled_data() {
@@ -497,7 +497,7 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(d->size(), QSize(556, 278));
     QCOMPARE(d->Memo1->geometry(), QRect(18, 30, 511, 179));
     QCOMPARE(d->BitBtn1->geometry(), QRect(236, 216, 75, 23));
-    QCOMPARE(d->Memo1->font().family(), ui::kTimes);
+    QCOMPARE(d->Memo1->font().family(), ExpectedFace(ui::kTimes));
     QCOMPARE(d->Memo1->font().pixelSize(), 19);
     const QString text = d->Memo1->toPlainText();
     const QStringList lines = text.split(QLatin1Char('\n'));

@@ -323,11 +323,11 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(w->pos(), place.topLeft());
     QCOMPARE(w->width(), place.width());
     if (place.height() >= 0) QCOMPARE(w->height(), place.height());
-    QCOMPARE(w->font().family(), family);
-    QCOMPARE(w->font().pixelSize(), pixels);
     // The face the text is drawn in: the designed one where the system has
-    // it, else its metric-compatible stand-in.
+    // it, else its metric-compatible stand-in, asked for by that name.
+    QCOMPARE(w->font().family(), ExpectedFace(family));
     QCOMPARE(QFontInfo(w->font()).family(), ExpectedFace(family));
+    QCOMPARE(w->font().pixelSize(), pixels);
     // Whatever face stands in, it can write Russian.
     QVERIFY(QFontMetrics(w->font()).inFontUcs4(U'Ж'));
     if (auto* b = qobject_cast<QPushButton*>(w)) QCOMPARE(b->text(), content);
@@ -369,7 +369,7 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(all.size(), labels.size());
     for (const Label& l : labels) {
       const bool found = std::any_of(all.begin(), all.end(), [&](QLabel* q) {
-        return q->text() == l.text && q->pos() == l.at && q->font().family() == l.family &&
+        return q->text() == l.text && q->pos() == l.at && q->font().family() == ExpectedFace(l.family) &&
                q->font().pixelSize() == l.pixels && q->isVisible();
       });
       QVERIFY2(found, qPrintable(l.text + QStringLiteral(" at %1,%2").arg(l.at.x()).arg(l.at.y())));
