@@ -17,10 +17,11 @@
 
 namespace core {
 
-// A failure of a conversion or of the arithmetic. what() is the message as
-// the user reads it, without the full stop that the error box adds. When the
-// failure came from a cell box, Cell() names that box ("z23"), otherwise it
-// is empty.
+// A failure of a conversion or of the arithmetic, or sizes that do not
+// match. what() is the message as the user reads it, without the full stop
+// that the error box adds (where it ends in one, none is added). When the
+// failure came from a cell box, Cell() names that box ("z23"); for sizes,
+// the size field to change ("bb2"); otherwise it is empty.
 class CalcError : public std::runtime_error {
  public:
   explicit CalcError(const std::string& message, std::string cell = {})

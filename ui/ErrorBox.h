@@ -18,9 +18,9 @@ QString ErrorBoxText(const QString& message);
 // application title.
 void ShowErrorBox(QWidget* parent, const QString& message);
 
-// Runs a handler of `window`. When the failure names a cell box of the
-// window, that box gets the focus with its text selected once the box is
-// closed.
+// Runs a handler of `window`. When the failure names a box of the window
+// (a cell box, or a size field to change), that box gets the focus with
+// its text selected once the box is closed.
 void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept;
 
 // connect() for a handler of a window, through RunHandler:

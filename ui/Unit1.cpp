@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "AppInfo.h"
+#include "Combinable.h"
 #include "ErrorBox.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -86,6 +87,10 @@ TForm1::TForm1(char separator) : calc_(separator) {
   BuildGrids(area);
   BuildCommands(area);
   SetTabOrder();
+  // The boxes inside the sizes show from the start, as after every change
+  // of a size: what Compute reads is what the user sees.
+  ShowGridA();
+  ShowGridB();
 }
 
 void TForm1::BuildMenu() {
@@ -267,6 +272,10 @@ int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 void TForm1::Button1Click() {
   // The answer is cleared first, so a run that fails leaves it empty.
   Memo1->clear();
+  // Matrices that cannot be combined get no answer; the error box names
+  // both sizes, and the second matrix's size field to change gets the focus.
+  if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))
+    throw core::CalcError(mismatch->message, mismatch->field);
   core::AnswerText answer;
   calc_.Button1Click(*this, answer);
   Memo1->setPlainText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -312,6 +321,9 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
+  // The second matrix becomes the first, its sizes included, so that its
+  // grid shows exactly the copy.
+  aa2->setText(aa->text());
   bb2->setText(bb->text());
   const int rows = bb->text().toInt();
   const int columns = aa->text().toInt();

@@ -56,9 +56,12 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->Memo1->toPlainText(), QString());
     QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("*"));
     QCOMPARE(form->OperationIndex(), 0);
-    QCOMPARE(Visible('z'), QString());
-    QCOMPARE(Visible('q'), QString());
-    // The hidden z11 and q11 still hold "0" and are read.
+    // The boxes inside the sizes show from the start: what Compute reads
+    // is what the user sees.
+    QCOMPARE(Visible('z'), QStringLiteral("11"));
+    QCOMPARE(Visible('q'), QStringLiteral("11"));
+    QCOMPARE(form->Cell('z', 1, 1)->text(), QStringLiteral("0"));
+    QCOMPARE(form->Cell('q', 1, 1)->text(), QStringLiteral("0"));
     Compute();
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n0*0 | 11 |     =0"));
   }
@@ -148,22 +151,98 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->aa->text(), QStringLiteral("0"));
   }
 
-  void copyTakesTheFirstMatrixRows() {
+  void copyMakesTheSecondMatrixEqualToTheFirst() {
     TypeOver(form->aa, QStringLiteral("3"));
     TypeOver(form->bb, QStringLiteral("2"));
-    TypeOver(form->aa2, QStringLiteral("1"));
     TypeOver(form->aa2, QStringLiteral("4"));  // q14 gets a text of its own first
     TypeOver(form->Cell('q', 1, 4), QStringLiteral("44"));
     TypeOver(form->aa2, QStringLiteral("1"));
+    TypeOver(form->bb2, QStringLiteral("5"));
     for (int r = 1; r <= 2; ++r)
       for (int c = 1; c <= 3; ++c) TypeOver(form->Cell('z', r, c), QString::number(r * 10 + c));
     Click(form->Button3);
+    // Sizes included: the second grid shows exactly the copy.
+    QCOMPARE(form->aa2->text(), QStringLiteral("3"));
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
-    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
     for (int r = 1; r <= 2; ++r)
       for (int c = 1; c <= 3; ++c) QCOMPARE(form->Cell('q', r, c)->text(), QString::number(r * 10 + c));
+    QCOMPARE(Visible('q'), Visible('z'));
+    QCOMPARE(Visible('q'), QStringLiteral("11 12 13 21 22 23"));
+    // A box outside the copy keeps its text, hidden.
     QCOMPARE(form->Cell('q', 1, 4)->text(), QStringLiteral("44"));
-    QCOMPARE(Visible('q'), QStringLiteral("11 21"));
+    QVERIFY(!form->Cell('q', 1, 4)->isVisible());
+  }
+
+  // «=» on unequal sizes, then "+": twice the first matrix, every entry.
+  void copyThenSumDoublesTheFirstMatrix() {
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("2"));  // the second matrix 3 x 2
+    const char* texts[] = {"1", "2", "3", "4", "5", "6"};
+    int i = 0;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 3; ++c) TypeOver(form->Cell('z', r, c), QLatin1String(texts[i++]));
+    Click(form->Button3);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->OperationIndex(), 1);
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("\n2 | 4 | 6 | \n8 | 10 | 12 | "));
+  }
+
+  // Matrices that cannot be combined get no answer: the error box names
+  // both sizes and the size field to change gets the focus; mended there
+  // by typing, the same command computes.
+  void refusedProductsAndSums_data() {
+    QTest::addColumn<QString>("sizes");  // aa bb aa2 bb2, typed in this order
+    QTest::addColumn<int>("operation");  // presses of the down arrow from "*"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mend");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("3x3 by 2 rows") << "3332" << 0
+                                   << "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки."
+                                   << "bb2" << "3"
+                                   << "+\n0*0+0*0+0*0 | 11 |     =0\n0*0+0*0+0*0 | 12 |     =0\n0*0+0*0+0*0 | 13 |     =0\n\n"
+                                      "0*0+0*0+0*0 | 21 |     =0\n0*0+0*0+0*0 | 22 |     =0\n0*0+0*0+0*0 | 23 |     =0\n\n"
+                                      "0*0+0*0+0*0 | 31 |     =0\n0*0+0*0+0*0 | 32 |     =0\n0*0+0*0+0*0 | 33 |     =0";
+    QTest::newRow("2 columns by 3 rows") << "2113" << 0
+                                         << "Матрицы нельзя перемножить: в первой 2 столбца, во второй 3 строки."
+                                         << "bb2" << "2" << "+\n0*0+0*0 | 11 |     =0";
+    QTest::newRow("3x3 plus 2x3") << "3332" << 1 << "Матрицы разного размера (3 × 3 и 2 × 3) нельзя сложить."
+                                  << "bb2" << "3" << "\n0 | 0 | 0 | \n0 | 0 | 0 | \n0 | 0 | 0 | ";
+    QTest::newRow("2x3 minus 2x4") << "3242" << 2
+                                   << "Матрицы разного размера (2 × 3 и 2 × 4) нельзя вычесть одну из другой."
+                                   << "aa2" << "3" << "\n0 | 0 | 0 | \n0 | 0 | 0 | ";
+  }
+  void refusedProductsAndSums() {
+    QFETCH(QString, sizes);
+    QFETCH(int, operation);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(QString, mend);
+    QFETCH(QString, answer);
+    Compute();  // an answer first, which the refusal must clear
+    QVERIFY(!form->Memo1->toPlainText().isEmpty());
+    const char* names[] = {"aa", "bb", "aa2", "bb2"};
+    for (int i = 0; i < 4; ++i) TypeOver(Field(names[i]), sizes.mid(i, 1));
+    for (int i = 0; i < operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->OperationIndex(), operation);
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Лорвена"));
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Field(qPrintable(field))));
+    // The digit is selected: typing replaces it.
+    TypeKeys(QApplication::focusWidget(), mend);
+    ErrorBoxSeen none;
+    CloseNextErrorBox(none);
+    Click(form->Button1);
+    QVERIFY(!none.seen);
+    QCOMPARE(form->Memo1->toPlainText(), answer);
   }
 
   void computesTheWorkedExampleTypedKeyByKey() {

@@ -18,6 +18,7 @@
 #endif
 
 #include "GuiTest.h"
+#include "Combinable.h"
 #include "Program.h"
 #include "SavedAnswer.h"
 
@@ -74,10 +75,15 @@ class SoakTest : public WindowSuite {
     core::Calculator reference(',');
     core::AnswerText expected;
     QString expectedError;
-    try {
-      reference.Button1Click(*form, expected);
-    } catch (const core::CalcError& e) {
-      expectedError = QString::fromUtf8(e.what()) + QLatin1Char('.');
+    // Matrices that cannot be combined are refused before the run.
+    if (const auto mismatch = core::Mismatch(form->ReadSizes(), form->OperationIndex())) {
+      expectedError = QString::fromStdString(mismatch->message);
+    } else {
+      try {
+        reference.Button1Click(*form, expected);
+      } catch (const core::CalcError& e) {
+        expectedError = QString::fromUtf8(e.what()) + QLatin1Char('.');
+      }
     }
     const int errorsBefore = errorsSeen;
     Click(form->Button1);
@@ -208,7 +214,8 @@ class SoakTest : public WindowSuite {
     const int steps = qEnvironmentVariableIsSet("LORVENA_SOAK_STEPS") ? qEnvironmentVariableIntValue("LORVENA_SOAK_STEPS") : 3000;
     qInfo("soak seed %u (replay with LORVENA_SOAK_SEED=%u), %d steps", seed, seed, steps);
     rng.seed(seed);
-    // From the first change of a size on, the grids follow the sizes.
+    // The grids follow the sizes from the start.
+    QVERIFY2(Invariants().isEmpty(), qPrintable(Invariants()));
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->aa2, QStringLiteral("2"));
 
