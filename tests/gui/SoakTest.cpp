@@ -99,6 +99,41 @@ class SoakTest : public WindowSuite {
     return {};
   }
 
+  // A few listings written out by hand, entered as a user enters them in
+  // the middle of the random session, so that a fault of the calculation
+  // cannot hide behind its own use as the reference above.
+  QString Golden() {
+    struct Case {
+      const char* sizes;  // aa, bb, aa2
+      QStringList first, second;
+      int operation;  // steps down the selector from "*"
+      const char* listing;
+    };
+    static const Case cases[] = {
+        {"222", {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, 0,
+         "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"},
+        {"222", {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, 1, "\n6 | 8 | \n10 | 12 | "},
+        {"222", {"1", "2", "3", "4"}, {"1", "2", "3", "4"}, 2, "\n0 | 0 | \n0 | 0 | "},
+        {"311", {"0,5", "-3", "2"}, {"4", "1", "1E-5"}, 0, "+\n0,5*4+-3*1+2*1E-5 | 11 |     =-0,99998"},
+    };
+    const Case& c = cases[Pick(static_cast<int>(std::size(cases)))];
+    TypeOver(form->aa, QString(QLatin1Char(c.sizes[0])));
+    TypeOver(form->bb, QString(QLatin1Char(c.sizes[1])));
+    TypeOver(form->aa2, QString(QLatin1Char(c.sizes[2])));
+    const int columns = c.sizes[0] - '0';
+    const int columns2 = c.sizes[2] - '0';
+    for (int i = 0; i < c.first.size(); ++i) TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
+    for (int i = 0; i < c.second.size(); ++i) TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    Click(form->Button1);
+    const QString shown = form->Memo1->toPlainText();
+    if (shown != QString::fromUtf8(c.listing))
+      return QStringLiteral("the fixed case %1 gives:\n%2\nwritten by hand:\n%3").arg(QLatin1String(c.sizes), shown, QString::fromUtf8(c.listing));
+    return {};
+  }
+
   QString Save() {
     const QString path = home->filePath(QStringLiteral("1.txt"));
     QFile before(path);
@@ -123,7 +158,7 @@ class SoakTest : public WindowSuite {
   QString Step() {
     static const QString sizeKeys = QStringLiteral("0123456789x-");
     static const QString cellKeys = QStringLiteral("0123456789,-+eE .x");
-    switch (Pick(12)) {
+    switch (Pick(13)) {
       case 0:
       case 1:
       case 2: {
@@ -163,6 +198,8 @@ class SoakTest : public WindowSuite {
       case 10:
         Click(form->Button3);
         return {};
+      case 11:
+        return Golden();
       default:
         return Save();
     }
