@@ -52,6 +52,9 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
   Button2->setGeometry(458, 65, 25, 25);
   Button2->setFont(PixelFont(kSansSerif, 19, false, true));
   Button2->setAccessibleName(QStringLiteral("Курсив"));
+  // Each style button stays pressed while its style is on.
+  Button3->setCheckable(true);
+  Button2->setCheckable(true);
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -89,7 +92,8 @@ void TForm3::ComboBox1Change() {
   SetAnswerFont(font);
 }
 
-// Each toggle replaces the whole style: bold alone, italic alone or regular.
+// The answer's style is what the two buttons show: regular, bold, italic
+// or both.
 void TForm3::SetAnswerStyle(bool bold, bool italic) {
   QFont font = form1_.Memo1->font();
   font.setBold(bold);
@@ -99,12 +103,14 @@ void TForm3::SetAnswerStyle(bool bold, bool italic) {
 
 void TForm3::Button3Click() {
   BoldOn = !BoldOn;
-  SetAnswerStyle(BoldOn, false);
+  Button3->setChecked(BoldOn);
+  SetAnswerStyle(BoldOn, ItalicOn);
 }
 
 void TForm3::Button2Click() {
   ItalicOn = !ItalicOn;
-  SetAnswerStyle(false, ItalicOn);
+  Button2->setChecked(ItalicOn);
+  SetAnswerStyle(BoldOn, ItalicOn);
 }
 
 void TForm3::Button1Click() { accept(); }

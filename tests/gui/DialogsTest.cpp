@@ -390,17 +390,37 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(form->Memo1->font().pixelSize(), 12);
   }
 
-  void boldAndItalicReplaceTheWholeStyle() {
+  // The answer has the style the two buttons show, each button pressed
+  // while its style is on: every one of the four states, reached by
+  // clicks and by Space, and back.
+  void boldAndItalicCombineAsTheButtonsShow() {
     QStringList seen;
+    bool drawnPressed = false;
     WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
-      for (QPushButton* b : {d->Button3, d->Button2, d->Button3, d->Button2}) {
-        Click(b);
+      QVERIFY(d->Button3->isCheckable() && d->Button2->isCheckable());
+      const QImage boldOff = d->Button3->grab().toImage();
+      const auto state = [&] {
         const QFont f = form->Memo1->font();
-        seen << QStringLiteral("%1%2 %3%4")
-                    .arg(d->BoldOn ? "B" : "-", d->ItalicOn ? "I" : "-", f.bold() ? "b" : "-", f.italic() ? "i" : "-");
+        seen << QStringLiteral("%1%2 %3%4 %5%6")
+                    .arg(d->Button3->isChecked() ? "Ж" : "-", d->Button2->isChecked() ? "K" : "-",
+                         d->BoldOn ? "B" : "-", d->ItalicOn ? "I" : "-", f.bold() ? "b" : "-", f.italic() ? "i" : "-");
+      };
+      state();
+      for (QPushButton* b : {d->Button3, d->Button2, d->Button3, d->Button2, d->Button2, d->Button3}) {
+        Click(b);
+        state();
       }
+      // Space on the focused button presses it as a click does.
+      d->Button2->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d->Button2, Qt::Key_Space);
+      state();
+      drawnPressed = d->Button3->grab().toImage() != boldOff;
+      Click(d->Button3);
+      state();
     });
-    QCOMPARE(seen, QStringList({"B- b-", "BI -i", "-I --", "-- --"}));
+    QCOMPARE(seen, QStringList({"-- -- --", "Ж- B- b-", "ЖK BI bi", "-K -I -i", "-- -- --", "-K -I -i", "ЖK BI bi",
+                                "Ж- B- b-", "-- -- --"}));
+    QVERIFY2(drawnPressed, "the bold button looks the same pressed and not");
     QCOMPARE(form->Memo1->font().family(), ExpectedFace(ui::kTimes));
     QCOMPARE(form->Memo1->font().pixelSize(), 19);
   }
