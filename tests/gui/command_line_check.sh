@@ -6,14 +6,15 @@ set -uo pipefail
 program=$1
 version=$2
 failures=0
+errors=$(mktemp) || exit 1
+trap 'rm -f "$errors"' EXIT
 run() {  # expected-status expected-stdout-pattern expected-stderr-pattern args...
   local status=$1 out=$2 err=$3
   shift 3
   local got_out got_err got
-  got_out=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" 2> /tmp/lorvena-cl.$$)
+  got_out=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" 2> "$errors")
   got=$?
-  got_err=$(cat /tmp/lorvena-cl.$$)
-  rm -f /tmp/lorvena-cl.$$
+  got_err=$(cat "$errors")
   if [ "$got" -ne "$status" ] || ! grep -qE -- "$out" <<<"$got_out" || ! grep -qE -- "$err" <<<"$got_err"; then
     echo "lorvena $*: status $got (expected $status)"
     echo "  stdout: $got_out"
