@@ -8,23 +8,25 @@
 # server), counted by callgrind, twice for each.
 #   bash bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/test}
+# A build folder given relative to where the script was started from.
+build=$(realpath -m "${1:-$(dirname "$0")/../build/test}")
 runs=${2:-15}
-bash scripts/deps.sh xvfb valgrind
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh xvfb xauth valgrind
 probe=$build/bench/startup_probe
 program=$build/ui/lorvena
 minimal=$build/bench/minimal_window
 for f in "$probe" "$program" "$minimal"; do [ -x "$f" ] || { echo "build first: $f is missing"; exit 1; }; done
 
+xvfb_pid=
+out=$(mktemp -d)
+trap 'rm -rf "$out"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true' EXIT
 if [ -z "${DISPLAY:-}" ]; then
+  # shellcheck source=scripts/xvfb.sh
   source scripts/xvfb.sh
   start_xvfb 1280x1024
 fi
 unset QT_QPA_PLATFORM
-
-out=$(mktemp -d)
-trap 'rm -rf "$out"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid"' EXIT
 "$probe" "$program" >/dev/null   # warm-up: caches, fonts
 "$probe" "$minimal" >/dev/null
 for ((i = 0; i < runs; i++)); do

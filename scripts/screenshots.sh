@@ -5,14 +5,17 @@
 # Starts its own Xvfb (no window manager); SCALE is QT_SCALE_FACTOR. Set
 # DIALOG=save|settings|about to photograph that dialog over the window.
 set -euo pipefail
-bash "$(dirname "$0")/deps.sh" xvfb x11-utils xdotool imagemagick
+bash "$(dirname "$0")/deps.sh" xvfb xauth x11-utils xdotool imagemagick
 out=$(realpath -m "$1")
 geometry=$2
 scale=$3
 shift 3
+program=
+xvfb_pid=
+trap '[ -z "$program" ] || kill "$program" 2> /dev/null || true; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true' EXIT
+# shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb "$geometry"
-trap 'kill "${program:-}" 2> /dev/null || true; kill "$xvfb_pid" 2> /dev/null || true' EXIT
 unset QT_QPA_PLATFORM
 QT_SCALE_FACTOR=$scale LANG=${LANG_FOR_SHOT:-ru_RU.UTF-8} "$@" > /dev/null 2>&1 &
 program=$!
@@ -39,7 +42,9 @@ for size in 6 6 6; do
 done
 key Tab
 # The cells in reading order; Enter moves on to the next box and selects it.
+# shellcheck disable=SC2054  # decimal commas: each word is one cell, as typed
 first=(2 -1 0,5 3 1 4  1 2 3 4 5 6  0 1 0 1 0 1  -2 3 1,25 0 2 1  5 4 3 2 1 0  1 1 1 1 1 1)
+# shellcheck disable=SC2054  # decimal commas, as above
 second=(1 0 2 1 0 3  0 1 1 2 1 0  3 2 1 0 -1 2  1 1 0 0 1 1  2 0 1 3 1 2  0,5 1 2 1 0 4)
 key ctrl+a
 for v in "${first[@]}" "${second[@]}"; do

@@ -5,11 +5,12 @@
 #   bash atspi_check.sh PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
+xvfb_pid=
+runtime=$(mktemp -d)
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$runtime"' EXIT
+# shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 start_xvfb 1280x1024
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset WAYLAND_DISPLAY
 dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$1" 2> "$runtime/bus.log" || {

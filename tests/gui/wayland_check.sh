@@ -8,14 +8,18 @@
 set -euo pipefail
 main=$1
 dialogs=$2
+# Weston's socket in a folder only this user can open: nobody else can
+# connect to the compositor and type into the windows.
+weston=
 runtime=$(mktemp -d)
+trap '[ -z "$weston" ] || { kill "$weston" 2> /dev/null; wait "$weston" 2> /dev/null; } || true; rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
+[ "$(stat -c '%a %u' "$runtime")" = "700 $(id -u)" ] || { echo "the runtime folder is not this user's alone"; exit 1; }
 export XDG_RUNTIME_DIR=$runtime
 socket=wayland-lorvena-$$
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1920 --height=1080 \
   > "$runtime/weston.log" 2>&1 &
 weston=$!
-trap 'kill "$weston" 2> /dev/null || true; wait "$weston" 2> /dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do [ -S "$runtime/$socket" ] && break; sleep 0.05; done
 [ -S "$runtime/$socket" ] || { cat "$runtime/weston.log"; exit 1; }
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
