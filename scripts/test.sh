@@ -8,20 +8,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++ cmake make qt6-base-dev libboost-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
   dpkg-dev desktop-file-utils appstream libx11-dev libxdamage-dev valgrind lintian mandoc man-db qt6-wayland weston \
-  xvfb x11-utils xdotool python3-pyatspi at-spi2-core dbus
+  xvfb xauth x11-utils xdotool python3-pyatspi at-spi2-core dbus shellcheck
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BUILD_TESTS=ON
+# The options are given every time: a build folder once configured without
+# the tests keeps them off otherwise, and a run that finds no test fails.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BUILD_TESTS=ON -DLORVENA_BUILD_GUI=ON)
+cmake -S . -B build/test "${options[@]}" -DLORVENA_SANITIZE=OFF
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/test --output-on-failure --no-tests=error -j "$jobs"
 
 # The core's fuzz targets, a minute each.
 bash scripts/fuzz.sh 60
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BUILD_TESTS=ON -DLORVENA_SANITIZE=ON
+cmake -S . -B build/sanitize "${options[@]}" -DLORVENA_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build/sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # Windows: Qt for Windows (built once into a cache), the program and its
 # tests cross-built with MinGW-w64, run under Wine, and the download.
