@@ -3,29 +3,90 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace ui {
 
+// The edit field of a TrackedComboBox. Editing ends inside its handling of
+// a key (Return, Enter) or of the focus leaving; QComboBox then makes an
+// item current and reports it activated when the text matches one, whatever
+// the order of its own connections. What happens in there was typed, not
+// chosen from the list.
+class TrackedComboField : public QLineEdit {
+ public:
+  explicit TrackedComboField(TrackedComboBox* box) : QLineEdit(box), box_(box) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    Ending ending(box_);
+    QLineEdit::keyPressEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Ending ending(box_);
+    QLineEdit::focusOutEvent(event);
+  }
+
+ private:
+  struct Ending {
+    explicit Ending(TrackedComboBox* box) : box_(box), outer_(box->editingEnds_) { box_->editingEnds_ = true; }
+    ~Ending() {
+      box_->editingEnds_ = outer_;
+      if (!outer_) box_->EditingEnded();
+    }
+    Ending(const Ending&) = delete;
+    Ending& operator=(const Ending&) = delete;
+    TrackedComboBox* box_;
+    bool outer_;
+  };
+  TrackedComboBox* box_;
+};
+
 TrackedComboBox::TrackedComboBox(QWidget* parent) : QComboBox(parent) {
-  // When editing ends on a text equal to an item's, QComboBox makes that
-  // item current and reports it activated; that text was typed, not chosen.
-  // Our first and last slots on editingFinished bracket QComboBox's own.
-  auto* edit = new QLineEdit(this);
-  connect(edit, &QLineEdit::editingFinished, this, [this] { editingEnds_ = true; });
+  auto* edit = new TrackedComboField(this);
   setLineEdit(edit);
-  connect(edit, &QLineEdit::editingFinished, this, [this] { editingEnds_ = false; });
   setInsertPolicy(QComboBox::NoInsert);
   // No completion: what the user types stays as typed.
   setCompleter(nullptr);
+  // Not the wheel's focus: a wheel turned over a list that does not have the
+  // focus scrolls what lies under it instead.
+  setFocusPolicy(Qt::StrongFocus);
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (editingEnds_) return;
     itemIndex_ = index;
     emit Changed();
   });
   connect(edit, &QLineEdit::textEdited, this, [this] {
-    itemIndex_ = -1;
+    itemIndex_ = TypedIndex();
+    // The chosen item is the current one too, where the arrow keys and the
+    // wheel step on from.
+    if (itemIndex_ >= 0 && itemIndex_ != currentIndex()) setCurrentIndex(itemIndex_);
     emit Changed();
   });
+}
+
+int TrackedComboBox::TypedIndex() const {
+  if (!typedTextChooses_) return -1;
+  const QString typed = lineEdit()->text();
+  for (int i = 0; i < count(); ++i)
+    if (itemText(i) == typed) return i;
+  return -1;
+}
+
+void TrackedComboBox::EditingEnded() {
+  // QComboBox may have put an item's own spelling in place of what was
+  // typed ("DET" for "det"); the choice follows what the field now shows.
+  if (typedTextChooses_ && itemIndex_ != TypedIndex()) {
+    itemIndex_ = TypedIndex();
+    emit Changed();
+  }
+}
+
+void TrackedComboBox::wheelEvent(QWheelEvent* event) {
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(event);
 }
 
 namespace {

@@ -9,7 +9,8 @@ namespace ui {
 // A drop-down list with an edit field that knows whether its text was
 // chosen from the list: ItemIndex() is the chosen item, or -1 as soon as
 // the user types into the field. (QComboBox keeps its current index while
-// the text is typed over.)
+// the text is typed over.) The wheel turns through the items only while the
+// list has the focus.
 class TrackedComboBox : public QComboBox {
   Q_OBJECT
 
@@ -19,13 +20,26 @@ class TrackedComboBox : public QComboBox {
   int ItemIndex() const { return itemIndex_; }
   // Selects an item as a choice from the list would, without a Changed().
   void SetItemIndex(int index);
+  // With this set, a typed text equal to an item's own text (exactly, case
+  // and all) chooses that item; any other text chooses none.
+  void SetTypedTextChooses(bool chooses) { typedTextChooses_ = chooses; }
 
  signals:
   // The field's text changed, by a choice from the list or by typing.
   void Changed();
 
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
+  friend class TrackedComboField;
+  int TypedIndex() const;
+  void EditingEnded();
+
   int itemIndex_ = -1;
+  bool typedTextChooses_ = false;
+  // Inside the edit field's own handling of Return or of the focus leaving,
+  // where QComboBox makes an item current when the text matches it.
   bool editingEnds_ = false;
 };
 

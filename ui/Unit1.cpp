@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "AppInfo.h"
@@ -63,6 +66,32 @@ char LocaleSeparator() {
   return '.';
 }
 
+namespace {
+
+// A size field holds one digit: a typed character takes the place of the
+// digit wherever the caret is, and Up and Down step the size within 0..6.
+class SizeKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* field = static_cast<QLineEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+      const int step = key->key() == Qt::Key_Up ? 1 : -1;
+      field->setText(QString::number(std::clamp(field->text().toInt() + step, 0, 6)));
+      return true;
+    }
+    const QString typed = key->text();
+    if (!typed.isEmpty() && typed.front().isPrint()) field->selectAll();
+    return false;
+  }
+};
+
+}  // namespace
+
 TForm1::TForm1(char separator) : calc_(separator) {
   SetUpWindow(this, "Form1", kCaption, kPlace, kOuterSize);
   // The text of the program's taskbar button, where the desktop shows one.
@@ -73,6 +102,8 @@ TForm1::TForm1(char separator) : calc_(separator) {
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("ClientScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
+  // Not a place of its own for the focus: Tab goes from control to control.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   auto* area = new QWidget;
   area->setObjectName(QStringLiteral("ClientArea"));
@@ -91,6 +122,8 @@ TForm1::TForm1(char separator) : calc_(separator) {
   // of a size: what Compute reads is what the user sees.
   ShowGridA();
   ShowGridB();
+  // Where typing starts: the first matrix's columns.
+  aa->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::BuildMenu() {
@@ -100,9 +133,10 @@ void TForm1::BuildMenu() {
     void (TForm1::*handler)();
   };
   const Item items[] = {
-      {"N1", QStringLiteral("Выход"), &TForm1::N1Click},
-      {"N2", QStringLiteral("Настройки"), &TForm1::N2Click},
-      {"N3", QStringLiteral("О программе"), &TForm1::N3Click},
+      // Alt and the underlined letter choose the command.
+      {"N1", QStringLiteral("&Выход"), &TForm1::N1Click},
+      {"N2", QStringLiteral("&Настройки"), &TForm1::N2Click},
+      {"N3", QStringLiteral("&О программе"), &TForm1::N3Click},
   };
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
   for (const auto& item : items) {
@@ -142,6 +176,9 @@ void TForm1::BuildSizeFields(QWidget* area) {
     edit->setMaxLength(1);
     edit->setGeometry(f.x, 16, 49, 21);
     edit->setAccessibleName(f.spoken);
+    static SizeKeys* keys = new SizeKeys(QCoreApplication::instance());
+    edit->installEventFilter(keys);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { FocusNextBox(edit); });
     *f.field = edit;
   }
   // Connected only now, so that the designed texts raise no change.
@@ -161,11 +198,12 @@ void TForm1::BuildGrids(QWidget* area) {
       for (int c = 1; c <= 6; ++c) {
         auto* cell = new QLineEdit(QStringLiteral("0"), area);
         cell->setObjectName(QString::fromStdString(core::CellName(letter, r, c)));
-        cell->setMaxLength(5);
+        // Any length: a number is never cut short; the box scrolls.
+        cell->setMaxLength(std::numeric_limits<int>::max());
         cell->setGeometry(left + kCellStepX * (c - 1), kGridTop + kCellStepY * (r - 1), kCellWidth, kCellHeight);
         cell->setAccessibleName(AccessibleCellName(letter, r, c));
         cell->hide();
-        connect(cell, &QLineEdit::returnPressed, this, [this, cell] { FocusNextCell(cell); });
+        connect(cell, &QLineEdit::returnPressed, this, [this, cell] { FocusNextBox(cell); });
         cells_[static_cast<std::size_t>(CellIndex(letter, r, c))] = cell;
       }
     }
@@ -202,6 +240,7 @@ void TForm1::BuildCommands(QWidget* area) {
   blue.setColor(QPalette::Text, Qt::blue);
   blue.setColor(QPalette::ButtonText, Qt::blue);
   ComboBox1->setPalette(blue);
+  ComboBox1->SetTypedTextChooses(true);
   ComboBox1->addItems({QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-")});
   for (int i = 0; i < ComboBox1->count(); ++i) ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
   ComboBox1->SetItemIndex(0);
@@ -331,9 +370,11 @@ void TForm1::Button3Click() {
     for (int c = 1; c <= columns; ++c) Cell('q', r, c)->setText(Cell('z', r, c)->text());
 }
 
-void TForm1::FocusNextCell(QLineEdit* from) {
-  const auto at = std::find(cells_.begin(), cells_.end(), from);
-  for (auto it = at == cells_.end() ? at : at + 1; it != cells_.end(); ++it) {
+void TForm1::FocusNextBox(QLineEdit* from) {
+  QList<QLineEdit*> boxes = {aa, bb, aa2, bb2};
+  for (QLineEdit* cell : cells_) boxes.append(cell);
+  const auto at = std::find(boxes.begin(), boxes.end(), from);
+  for (auto it = at == boxes.end() ? at : at + 1; it != boxes.end(); ++it) {
     if ((*it)->isVisibleTo(this)) {
       (*it)->setFocus(Qt::TabFocusReason);
       (*it)->selectAll();

@@ -81,7 +81,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
-  void FocusNextCell(QLineEdit* from);
+  // Enter in a size field or a cell: the next box shown, after the last one
+  // «Вычислить».
+  void FocusNextBox(QLineEdit* from);
 
   core::Calculator calc_;
   std::array<QLineEdit*, 72> cells_{};  // z11..z66, then q11..q66, in reading order

@@ -1,11 +1,15 @@
 #include <QAccessible>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 #include "AppInfo.h"
@@ -87,6 +91,91 @@ class MainWindowTest : public WindowSuite {
       TypeOver(Field(name), typed);
       QCOMPARE(Field(name)->text(), kept);
     }
+  }
+
+  // Clicked into, a size field takes the typed digit wherever the caret
+  // is; the rules for what it keeps stay.
+  void typingIntoASizeFieldAnywhere_data() {
+    QTest::addColumn<int>("key");  // where the caret goes first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("after the digit") << int(Qt::Key_End) << "3" << "3";
+    QTest::newRow("before the digit") << int(Qt::Key_Home) << "3" << "3";
+    QTest::newRow("seven") << int(Qt::Key_Home) << "7" << "6";
+    QTest::newRow("zero") << int(Qt::Key_End) << "0" << "0";
+    QTest::newRow("letter") << int(Qt::Key_End) << "x" << "1";
+    QTest::newRow("two digits") << int(Qt::Key_End) << "25" << "5";
+  }
+  void typingIntoASizeFieldAnywhere() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    for (const char* name : {"aa", "bb", "aa2", "bb2"}) {
+      QLineEdit* field = Field(name);
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClick(field, static_cast<Qt::Key>(key));
+      TypeKeys(field, typed);
+      QCOMPARE(field->text(), kept);
+    }
+    QCOMPARE(Visible('z').count(QLatin1Char(' ')) + 1, kept == QStringLiteral("0") ? 1 : kept.toInt() * kept.toInt());
+  }
+
+  void arrowsStepTheSizeAndEnterMovesOn() {
+    QLineEdit* field = form->aa;
+    QTest::mouseClick(field, Qt::LeftButton);
+    QStringList seen;
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+      QTest::keyClick(field, key);
+      seen << field->text() + QLatin1Char('/') + form->bb2->text();
+    }
+    // Within 0..6, and the second matrix's rows follow as for a typed digit.
+    QCOMPARE(seen.join(QLatin1Char(' ')), QStringLiteral("2/2 3/3 4/4 5/5 6/6 6/6 5/5 4/4 3/3 2/2 1/1 0/0 0/0"));
+    QCOMPARE(Visible('z'), QString());
+    // Backspace still leaves "1": a size field is never empty.
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("1"));
+    // Enter: aa, bb, aa2, bb2, the boxes shown, then «Вычислить».
+    TypeOver(form->aa2, QStringLiteral("2"));
+    QTest::mouseClick(form->aa, Qt::LeftButton);
+    QList<QWidget*> seenFocus;
+    for (int i = 0; i < 7; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      seenFocus.append(QApplication::focusWidget());
+    }
+    const QList<QWidget*> expected = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
+                                      form->Cell('q', 1, 2), form->Button1};
+    QCOMPARE(seenFocus, expected);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+  }
+
+  // A cell holds what was typed or pasted, whole: nothing is cut at five
+  // characters, and the box keeps its size.
+  void cellsKeepLongNumbersWhole() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->aa, QStringLiteral("1"));
+    QApplication::clipboard()->setText(QStringLiteral("3,14159"));
+    QTest::mouseClick(form->Cell('z', 1, 1), Qt::LeftButton);
+    QTest::keyClick(form->Cell('z', 1, 1), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Cell('z', 1, 1), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->Cell('z', 1, 1)->text(), QStringLiteral("3,14159"));
+    TypeOver(form->Cell('q', 1, 1), QStringLiteral("-0,125"));
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n3,14159*-0,125 | 11 |     =-0,39269875"));
+    TypeOver(form->Cell('z', 1, 1), QStringLiteral("1,5E-7"));
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("+\n1,5E-7*-0,125 | 11 |     =-1,875E-8"));
+    const QString longNumber = QStringLiteral("0,") + QString(200, QLatin1Char('0')) + QStringLiteral("25");
+    TypeOver(form->Cell('q', 1, 1), longNumber);
+    QCOMPARE(form->Cell('q', 1, 1)->text(), longNumber);
+    QCOMPARE(form->Cell('q', 1, 1)->size(), QSize(50, 21));
+    // A bad text is quoted whole in its message.
+    TypeOver(form->Cell('q', 1, 1), QStringLiteral("-0,125x"));
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    QCOMPARE(box.text, QStringLiteral("'-0,125x' is not a valid floating point value."));
   }
 
   void eightTypedIntoColumnsShapesBothGrids() {
@@ -291,26 +380,87 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->Memo1->toPlainText(), QString());
   }
 
-  void typedOperationSelectsNothing() {
+  // A typed text is the operation when it is an item's own text, exactly;
+  // anything else computes nothing, and says nothing. Return and the focus
+  // leaving (QComboBox matches the text to its items then) change neither.
+  void typedOperationIsTheOperation_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("plus") << "+" << 1 << "\n6 | 8 | \n10 | 12 | ";
+    QTest::newRow("minus") << "-" << 2 << "\n-4 | -4 | \n-4 | -4 | ";
+    QTest::newRow("times") << "*" << 0
+                           << "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
+                              "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50";
+    QTest::newRow("other") << "x" << -1 << "";
+    QTest::newRow("spaced") << " +" << -1 << "";
+    QTest::newRow("twice") << "++" << -1 << "";
+    QTest::newRow("emptied") << "" << -1 << "";
+  }
+  void typedOperationIsTheOperation() {
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, answer);
     TypeMatrices2x2();
     QLineEdit* field = form->ComboBox1->lineEdit();
-    TypeOver(field, QStringLiteral("+"));
-    QCOMPARE(form->OperationIndex(), -1);
+    // From another item first, so that the typed text is never the one shown.
+    form->ComboBox1->SetItemIndex(typed == QStringLiteral("*") ? 1 : 0);
+    TypeOver(field, typed);
+    QCOMPARE(form->OperationIndex(), index);
     QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(form->OperationIndex(), index);
+    ErrorBoxSeen box;
+    QPointer<QTimer> watch = CloseNextErrorBox(box);
+    Compute();  // the click takes the focus away from the selector
+    QCOMPARE(form->OperationIndex(), index);
+    QCOMPARE(form->Memo1->toPlainText(), answer);
+    QVERIFY(!box.seen);
+    delete watch;
+    QCOMPARE(field->text(), typed);
+  }
+
+  void choosingAfterTypingChoosesAgain() {
+    TypeMatrices2x2();
+    TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("x"));
     QCOMPARE(form->OperationIndex(), -1);
-    Compute();
-    QCOMPARE(form->Memo1->toPlainText(), QString());
-    // Choosing from the list selects again: "*" then "+" with the arrow key.
-    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    QCOMPARE(form->OperationIndex(), form->ComboBox1->currentIndex());
-    form->ComboBox1->lineEdit()->clear();
-    QTest::keyClick(form->ComboBox1, Qt::Key_Up);
-    QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    // The arrow keys step through the list from the item last current.
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     QCOMPARE(form->OperationIndex(), 1);
     QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("+"));
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->OperationIndex(), 2);
+    TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("*"));
+    QCOMPARE(form->OperationIndex(), 0);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Up);  // already the first item
+    QCOMPARE(form->OperationIndex(), 0);
     Compute();
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("\n6 | 8 | \n10 | 12 | "));
+    QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n1*5+2*7 | 11 |     =19")));
+  }
+
+  // The wheel turns the operation only while the selector has the focus;
+  // otherwise it scrolls what lies under it, as elsewhere in the window.
+  void wheelTurnsTheOperationOnlyWithTheFocus() {
+    // One notch down, to the selector itself: the edit field over it passes
+    // the wheel on, as it does with every wheel from the window system.
+    auto wheel = [this] {
+      QWidget* under = form->ComboBox1;
+      const QPointF at(under->width() / 2.0, under->height() / 2.0);
+      QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(under, &event);
+      return event.isAccepted();
+    };
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+    QVERIFY(!wheel());  // left to what lies under the selector
+    QCOMPARE(form->OperationIndex(), 0);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("*"));
+    QCOMPARE(QApplication::focusWidget(), form->aa);  // the wheel takes no focus either
+    QTest::mouseClick(form->ComboBox1->lineEdit(), Qt::LeftButton);
+    QVERIFY(form->ComboBox1->hasFocus());
+    QVERIFY(wheel());
+    QCOMPARE(form->OperationIndex(), 1);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("+"));
+    QCOMPARE(form->ComboBox1->focusPolicy(), Qt::StrongFocus);
   }
 
   void enterMovesToTheNextVisibleBox() {
@@ -335,6 +485,72 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(QApplication::focusWidget(), form->Cell('z', 1, 2));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->Cell('q', 1, 1));
+  }
+
+  // The focus starts in the first size field, and Tab and Shift+Tab go
+  // round the controls the user sees, nothing else: not the client area,
+  // not a hidden box.
+  void tabGoesRoundTheVisibleControls() {
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+    auto walk = [this](Qt::KeyboardModifiers modifiers) {
+      QList<QWidget*> stops;
+      for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        QWidget* now = QApplication::focusWidget();
+        if (now == form->aa) break;
+        stops.append(now);
+      }
+      return stops;
+    };
+    const QList<QWidget*> atStart = {form->bb, form->aa2, form->bb2, form->Button1, form->ComboBox1,
+                                     form->Button4, form->Button3, form->Memo1, form->BitBtn1};
+    QCOMPARE(walk(Qt::NoModifier), atStart);
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("0"));
+    form->aa->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> withBoxes = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('z', 1, 2),
+                                       form->Button1, form->ComboBox1, form->Button4, form->Button3, form->Memo1,
+                                       form->BitBtn1};
+    QCOMPARE(walk(Qt::NoModifier), withBoxes);
+    QList<QWidget*> back(withBoxes.rbegin(), withBoxes.rend());
+    QCOMPARE(walk(Qt::ShiftModifier), back);
+    // Page Down from the first field scrolls nothing.
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+    QCOMPARE(scroll->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(form->aa, Qt::Key_PageDown);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+  }
+
+  // Alt and the underlined letter, as on the menu bar: «Настройки» and «О
+  // программе» open their dialogs, «Выход» ends the program.
+  static void AltAnd(QWidget* widget, char16_t capital) {
+    const QString typed = QString(QChar(capital)).toLower();
+    QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(capital), typed, Qt::AltModifier);
+  }
+  void menuCommandsByAltAndLetter() {
+    struct Case {
+      char16_t letter;
+      QDialog* dialog;
+    };
+    for (const Case& c : {Case{u'Н', program->Form3}, Case{u'О', program->Form4}}) {
+      QDialog* shown = nullptr;
+      WhenModal<QDialog>([&shown](QDialog* d) {
+        shown = d;
+        d->close();
+      });
+      AltAnd(form->aa, c.letter);
+      QTRY_COMPARE(shown, c.dialog);
+      // Back in the main window, as the window system does after a dialog
+      // (the offscreen platform leaves no window active).
+      form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+    for (QAction* a : form->menuBar()->actions())
+      QCOMPARE(QKeySequence::mnemonic(a->text()).toString(), QStringLiteral("Alt+") + a->text().mid(1, 1));
+    AltAnd(form->Cell('z', 1, 1), u'В');
+    QTRY_VERIFY(!form->isVisible());
   }
 
   // What a screen reader is told of a box: its name and its role, through
@@ -381,11 +597,13 @@ class MainWindowTest : public WindowSuite {
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("aa2", "QLineEdit", {656, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb2", "QLineEdit", {776, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
-    row("z11", "QLineEdit", {40, 72, 50, 21}, ui::kSansSerif, 11, "0", 5);
-    row("z23", "QLineEdit", {152, 104, 50, 21}, ui::kSansSerif, 11, "0", 5);
-    row("z66", "QLineEdit", {320, 232, 50, 21}, ui::kSansSerif, 11, "0", 5);
-    row("q11", "QLineEdit", {480, 72, 50, 21}, ui::kSansSerif, 11, "0", 5);
-    row("q66", "QLineEdit", {760, 232, 50, 21}, ui::kSansSerif, 11, "0", 5);
+    // Cells take any length: no number is ever cut short.
+    const int any = std::numeric_limits<int>::max();
+    row("z11", "QLineEdit", {40, 72, 50, 21}, ui::kSansSerif, 11, "0", any);
+    row("z23", "QLineEdit", {152, 104, 50, 21}, ui::kSansSerif, 11, "0", any);
+    row("z66", "QLineEdit", {320, 232, 50, 21}, ui::kSansSerif, 11, "0", any);
+    row("q11", "QLineEdit", {480, 72, 50, 21}, ui::kSansSerif, 11, "0", any);
+    row("q66", "QLineEdit", {760, 232, 50, 21}, ui::kSansSerif, 11, "0", any);
   }
   void controlsAsDesigned() {
     QFETCH(QString, name);
@@ -461,8 +679,8 @@ class MainWindowTest : public WindowSuite {
       captions << a->objectName() + QLatin1Char('=') + a->text();
       QVERIFY(!a->menu());
     }
-    QCOMPARE(captions, QStringList({QStringLiteral("N1=Выход"), QStringLiteral("N2=Настройки"),
-                                    QStringLiteral("N3=О программе")}));
+    QCOMPARE(captions, QStringList({QStringLiteral("N1=&Выход"), QStringLiteral("N2=&Настройки"),
+                                    QStringLiteral("N3=&О программе")}));
     QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -30,7 +30,7 @@ unset DISPLAY
 
 status=0
 WAYLAND_DEBUG=client "$main" computesTheWorkedExampleTypedKeyByKey badCellShowsTheErrorBoxAndGetsTheFocus \
-  typedOperationSelectsNothing menuShowsTheDialogsModally contextMenusAreInRussian \
+  typedOperationIsTheOperation menuShowsTheDialogsModally contextMenusAreInRussian \
   > "$runtime/main.txt" 2> "$runtime/protocol.log" || status=$?
 "$dialogs" savesTheWorkedExampleByteForByte failuresAreReportedAndChangeNothing sliderSetsTheAnswerSize \
   boldAndItalicReplaceTheWholeStyle enterPressesTheFocusedSettingsButton aboutTextCannotBeEdited \
