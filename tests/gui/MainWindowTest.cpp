@@ -534,7 +534,7 @@ class MainWindowTest : public WindowSuite {
       char16_t letter;
       QDialog* dialog;
     };
-    for (const Case& c : {Case{u'Н', program->Form3}, Case{u'О', program->Form4}}) {
+    for (const Case& c : {Case{u'Н', &form->Form3()}, Case{u'О', &form->Form4()}}) {
       QDialog* shown = nullptr;
       WhenModal<QDialog>([&shown](QDialog* d) {
         shown = d;
