@@ -502,8 +502,9 @@ class MainWindowTest : public WindowSuite {
       }
       return stops;
     };
-    const QList<QWidget*> atStart = {form->bb, form->aa2, form->bb2, form->Button1, form->ComboBox1,
-                                     form->Button4, form->Button3, form->Memo1, form->BitBtn1};
+    const QList<QWidget*> atStart = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
+                                     form->Button1, form->ComboBox1, form->Button4, form->Button3, form->Memo1,
+                                     form->BitBtn1};
     QCOMPARE(walk(Qt::NoModifier), atStart);
     QCOMPARE(QApplication::focusWidget(), form->aa);
     TypeOver(form->aa, QStringLiteral("2"));
