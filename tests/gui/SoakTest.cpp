@@ -120,11 +120,17 @@ class SoakTest : public WindowSuite {
     TypeOver(form->aa, QString(QLatin1Char(c.sizes[0])));
     TypeOver(form->bb, QString(QLatin1Char(c.sizes[1])));
     TypeOver(form->aa2, QString(QLatin1Char(c.sizes[2])));
+    // An earlier step may have changed the second matrix's rows by hand,
+    // and typing a size field's own digit changes nothing.
+    TypeOver(form->bb2, QString(QLatin1Char(c.sizes[0])));
     const int columns = c.sizes[0] - '0';
     const int columns2 = c.sizes[2] - '0';
     for (int i = 0; i < c.first.size(); ++i) TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
     for (int i = 0; i < c.second.size(); ++i) TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
     form->ComboBox1->setFocus(Qt::TabFocusReason);
+    // A step down first: an arrow that does not move chooses nothing, and
+    // the field may hold a typed text.
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     for (int i = 0; i < 10; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
     for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     Click(form->Button1);
