@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QWheelEvent>
 
 namespace ui {
@@ -118,6 +119,26 @@ void PressOnEnter(QPushButton* button) {
 void TrackedComboBox::SetItemIndex(int index) {
   setCurrentIndex(index);
   itemIndex_ = index;
+}
+
+namespace {
+
+// Data holds text only when it names a format at all: Qt's own paste reads
+// the first one unasked.
+bool HoldsText(const QMimeData* source) {
+  return source != nullptr && !source->formats().isEmpty() && source->hasText();
+}
+
+}  // namespace
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
+  return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source) {
+  if (HoldsText(source)) QPlainTextEdit::insertFromMimeData(source);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ui {
@@ -47,5 +48,22 @@ class TrackedComboBox : public QComboBox {
 // Space does, without making it a default button that Enter presses from
 // elsewhere in the window.
 void PressOnEnter(QPushButton* button);
+
+// A plain-text area that takes from the clipboard, the selection or a drop
+// only what holds text; what holds none is turned away as if nothing were
+// there. Qt 6.4.0 to 6.4.2 read the first format of pasted data without
+// looking whether it has one, and end the program on an empty clipboard
+// (QTBUG-110070): Ctrl+V, Shift+Insert and the middle click paste without
+// asking first.
+class TextArea : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TextArea(QWidget* parent = nullptr);
+
+ protected:
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
 
 }  // namespace ui

@@ -211,7 +211,7 @@ void TForm1::BuildGrids(QWidget* area) {
 }
 
 void TForm1::BuildCommands(QWidget* area) {
-  Memo1 = new QPlainTextEdit(area);
+  Memo1 = new TextArea(area);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(24, 272, 801, 369);
   Memo1->setFont(PixelFont(kTimes, 19));

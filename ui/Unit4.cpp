@@ -11,7 +11,7 @@ namespace ui {
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   SetUpWindow(this, "Form4", QStringLiteral("О программе"), {375, 182}, {556, 278});
 
-  Memo1 = new QPlainTextEdit(this);
+  Memo1 = new TextArea(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(18, 30, 511, 179);
   Memo1->setFont(PixelFont(kTimes, 19));
