@@ -588,7 +588,7 @@ class MainWindowTest : public WindowSuite {
       QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family << pixels
                           << content << limit;
     };
-    row("Memo1", "QPlainTextEdit", {24, 272, 801, 369}, ui::kTimes, 19, "");
+    row("Memo1", "ui::TextArea", {24, 272, 801, 369}, ui::kTimes, 19, "");
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
