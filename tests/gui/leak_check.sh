@@ -18,4 +18,4 @@ run() {
   grep -E "definitely lost|ERROR SUMMARY" "$log"
 }
 run "$main" computesTheWorkedExampleTypedKeyByKey badCellShowsTheErrorBoxAndGetsTheFocus menuShowsTheDialogsModally
-run "$dialogs" savesTheWorkedExampleByteForByte boldAndItalicReplaceTheWholeStyle
+run "$dialogs" savesTheWorkedExampleByteForByte boldAndItalicCombineAsTheButtonsShow

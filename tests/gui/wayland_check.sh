@@ -33,7 +33,7 @@ WAYLAND_DEBUG=client "$main" computesTheWorkedExampleTypedKeyByKey badCellShowsT
   typedOperationIsTheOperation menuShowsTheDialogsModally contextMenusAreInRussian \
   > "$runtime/main.txt" 2> "$runtime/protocol.log" || status=$?
 "$dialogs" savesTheWorkedExampleByteForByte failuresAreReportedAndChangeNothing sliderSetsTheAnswerSize \
-  boldAndItalicReplaceTheWholeStyle enterPressesTheFocusedSettingsButton aboutTextCannotBeEdited \
+  boldAndItalicCombineAsTheButtonsShow enterPressesTheFocusedSettingsButton aboutTextCannotBeEdited \
   > "$runtime/dialogs.txt" 2>&1 || status=$?
 grep -hE "^(PASS|FAIL|Totals)|platform|Actual|Expected|Loc:" "$runtime/main.txt" "$runtime/dialogs.txt"
 if [ "$status" -ne 0 ]; then
