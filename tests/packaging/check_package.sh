@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree, lists it, unpacks it into a
-# scratch root and starts the unpacked program, which must come up and quit
-# cleanly when asked to.
+# Builds the Debian package from a built tree, under the strictest umask a
+# builder may have, lists it, unpacks it into a scratch root and starts the
+# unpacked program, which must come up and quit cleanly when asked to.
+#   bash check_package.sh BUILD_DIR
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+umask 077
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log") ||
   { cat "$scratch/cpack.log"; exit 1; }
@@ -20,6 +22,17 @@ for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/sha
             ./usr/share/man/man1/lorvena.1.gz ./usr/share/man/ru/man1/lorvena.1.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
+# The licence text is the system's, named by the copyright file.
+if grep -q " ./usr/share/doc/lorvena/LICENSE\$" <<<"$contents"; then
+  echo "the package carries its own LICENSE beside the copyright file"; exit 1
+fi
+# Modes as Debian wants them, whatever the umask: folders rwxr-xr-x, the
+# program rwxr-xr-x, everything else rw-r--r--.
+modes=$(awk '{ print $1, $6 }' <<<"$contents" | awk '
+  $1 ~ /^d/ && $1 != "drwxr-xr-x" { print }
+  $1 ~ /^-/ && $2 == "./usr/bin/lorvena" && $1 != "-rwxr-xr-x" { print }
+  $1 ~ /^-/ && $2 != "./usr/bin/lorvena" && $1 != "-rw-r--r--" { print }')
+[ -z "$modes" ] || { printf 'wrong modes in the package:\n%s\n' "$modes"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependency found by shlibdeps"; exit 1; }
 dpkg-deb -f "$deb" Depends | grep -q "fonts-liberation" || { echo "no font dependency"; exit 1; }
 
@@ -33,6 +46,10 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "the installed program exited with $status when asked to quit"; exit 1; }
 echo "the installed program started and quit cleanly"
+
+# An install of the build itself keeps the licence text beside the README.
+cmake --install "$build" --prefix "$scratch/local" > /dev/null
+[ -f "$scratch/local/share/doc/lorvena/LICENSE" ] || { echo "the install leaves out the LICENSE"; exit 1; }
 
 # What a distribution checks before taking a package in: no error and no
 # warning (the overrides in the package say why each is there).
