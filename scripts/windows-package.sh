@@ -33,6 +33,9 @@ for p in "${plugins[@]}"; do queue+=("$qt/plugins/$p"); done
 while [ ${#queue[@]} -gt 0 ]; do
   file=${queue[0]}
   queue=("${queue[@]:1}")
+  # Into a variable first: a failing objdump stops the script here, where
+  # read from a process substitution it would leave a download without DLLs.
+  headers=$("$objdump" -p "$file")
   while read -r dll; do
     key=${dll,,}
     [ -n "${seen[$key]:-}" ] && continue
@@ -45,7 +48,7 @@ while [ ${#queue[@]} -gt 0 ]; do
         break
       fi
     done
-  done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 done
 
 cp "$build/ui/lorvena.exe" "$stage/"
@@ -81,6 +84,25 @@ find "$stage" -name '*.txt' -o -name '*.md' | while read -r f; do sed -i 's/\r\?
 (cd "$build/package" && rm -f "$build/$name.zip" && zip -qr -9 "$build/$name.zip" "$name")
 echo "$(basename "$build/$name.zip"): $(du -k "$build/$name.zip" | cut -f1) kB, $(find "$stage" -type f | wc -l) files"
 
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$build/$name-setup.exe" \
-  -DICON="$root/ui/icons/lorvena.ico" "$root/packaging/windows/lorvena.nsi"
+# What the uninstaller removes: exactly the files laid out here, then their
+# folders, deepest first, each only if nothing else is left in it.
+files=$build/package/files.nsh
+{
+  echo '!macro LORVENA_DELETE_FILES'
+  (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r f; do
+    printf '  Delete "$INSTDIR\\%s"\n' "${f//\//\\}"
+  done
+  echo '!macroend'
+  echo '!macro LORVENA_REMOVE_FOLDERS'
+  (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) | while read -r d; do
+    printf '  RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
+  done
+  echo '!macroend'
+} > "$files"
+# The picture of the wizard's first and last pages, from the program's icon.
+python3 packaging/windows/wizard-picture.py ui/icons/lorvena.png "$build/package/wizard.bmp"
+
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" \
+  -DOUTFILE="$build/$name-setup.exe" -DICON="$root/ui/icons/lorvena.ico" -DPICTURE="$build/package/wizard.bmp" \
+  "$root/packaging/windows/lorvena.nsi"
 echo "$(basename "$build/$name-setup.exe"): $(du -k "$build/$name-setup.exe" | cut -f1) kB"

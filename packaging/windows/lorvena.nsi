@@ -2,7 +2,11 @@
 ; shortcut, an uninstaller registered where "Apps" and "Programs and
 ; Features" find it. In Russian; /S installs and uninstalls silently.
 ; Built by scripts/windows-package.sh:
-;   makensis -DVERSION=1.0.0 -DSTAGE=<laid-out files> -DOUTFILE=<setup.exe> -DICON=<.ico> lorvena.nsi
+;   makensis -DVERSION=1.0.0 -DSTAGE=<laid-out files> -DFILES=<files.nsh> -DOUTFILE=<setup.exe>
+;            -DICON=<.ico> -DPICTURE=<164x314 .bmp> lorvena.nsi
+; FILES defines two macros made from the laid-out files: LORVENA_DELETE_FILES
+; deletes each of them, LORVENA_REMOVE_FOLDERS removes each of their folders
+; if it is empty, deepest first. The uninstaller removes exactly those.
 ; A 64-bit installer for a 64-bit program: it runs where the program does.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -11,12 +15,17 @@ ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WinVer.nsh"
+!include "${FILES}"
 
 !define PRODUCT "Лорвена"
 !define PUBLISHER "Разработчики Лорвены"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\lorvena"
 
 Name "${PRODUCT}"
+Caption "Установка программы «${PRODUCT}»"
+UninstallCaption "Удаление программы «${PRODUCT}»"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Lorvena"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
@@ -24,7 +33,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1049 "ProductName" "${PRODUCT}"
-VIAddVersionKey /LANG=1049 "FileDescription" "Установка программы ${PRODUCT}"
+VIAddVersionKey /LANG=1049 "FileDescription" "Установка и удаление программы «${PRODUCT}»"
 VIAddVersionKey /LANG=1049 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 ${PUBLISHER}. GNU GPL версии 3 или более поздней."
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
@@ -32,29 +41,132 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\lorvena.exe"
+!define MUI_ABORTWARNING_TEXT "Прервать установку программы «${PRODUCT}»?"
 
+; The wizard's own texts put the name where Russian declines it («Установка
+; Лорвена»); each page says it with «программа» in front instead, or
+; declined.
+!define MUI_WELCOMEPAGE_TITLE "Установка программы «${PRODUCT}»"
+!define MUI_WELCOMEPAGE_TEXT "Мастер установит на этот компьютер программу «${PRODUCT}» версии ${VERSION}. Она находит произведение, сумму и разность матриц и показывает ход решения.$\r$\n$\r$\nЕсли «${PRODUCT}» уже установлена, мастер сначала удалит прежнюю копию.$\r$\n$\r$\nНажмите кнопку «Далее», чтобы продолжить."
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_HEADER_SUBTEXT "Прочтите условия, на которых распространяется «${PRODUCT}»."
+!define MUI_LICENSEPAGE_TEXT_TOP "Листать текст можно клавишами PageUp и PageDown."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Если вы принимаете условия лицензии, нажмите кнопку «Принимаю». Чтобы установить программу, нужно их принять."
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!define MUI_PAGE_HEADER_SUBTEXT "Выберите папку, в которую будет установлена «${PRODUCT}»."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Мастер установит «${PRODUCT}» в эту папку. Чтобы выбрать другую, нажмите кнопку «Обзор». Нажмите кнопку «Установить», чтобы начать установку."
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Папка установки"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckFolder
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_HEADER_SUBTEXT "Подождите: файлы программы «${PRODUCT}» копируются на компьютер."
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Программа «${PRODUCT}» установлена"
+!define MUI_FINISHPAGE_TEXT "Её можно запустить из меню «Пуск».$\r$\n$\r$\nНажмите кнопку «Готово», чтобы закрыть мастер."
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Запустить «Лорвену»"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsUser
 !insertmacro MUI_PAGE_FINISH
+
+!define MUI_PAGE_HEADER_TEXT "Удаление программы «${PRODUCT}»"
+!define MUI_PAGE_HEADER_SUBTEXT "Программа будет удалена с компьютера."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Будут удалены файлы программы «${PRODUCT}», её ярлык в меню «Пуск» и запись в списке установленных программ. Другие файлы в её папке останутся на месте. Нажмите кнопку «Удалить», чтобы начать удаление."
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_SUBTEXT "Подождите: файлы программы «${PRODUCT}» удаляются."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
+
+; The folder of an earlier install, from its uninstaller's registry entry.
+Var previous
+
+; Waits while a copy of the program runs from FOLDER: Windows keeps the
+; files of a running program open, so that they can be neither replaced nor
+; deleted. Leaves 1 in $R8 when the user gives up (at once when silent:
+; nobody is there to close it), 0 when no copy runs.
+!macro WAIT_UNTIL_CLOSED FOLDER
+  StrCpy $R8 0
+  ${Do}
+    ${IfNot} ${FileExists} "${FOLDER}\lorvena.exe"
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileOpen $R9 "${FOLDER}\lorvena.exe" a
+    ${IfNot} ${Errors}
+      FileClose $R9
+      ${Break}
+    ${EndIf}
+    ${IfNot} ${Cmd} `MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "Программа «${PRODUCT}» запущена из папки$\r$\n${FOLDER}.$\r$\n$\r$\nЗакройте её и нажмите «ОК»." /SD IDCANCEL IDOK`
+      StrCpy $R8 1
+      ${Break}
+    ${EndIf}
+  ${Loop}
+!macroend
 
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+  ; Qt 6, which the program is built on, runs on Windows 10 and later only.
+  ${IfNot} ${AtLeastWin10}
+    MessageBox MB_OK|MB_ICONSTOP "Программе «${PRODUCT}» нужна Windows 10 или более поздняя; на этой версии Windows она работать не будет." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  ReadRegStr $previous HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${IfNot} ${FileExists} "$previous\uninstall.exe"
+    StrCpy $previous ""
+  ${EndIf}
 FunctionEnd
 
-Function un.onInit
-  SetRegView 64
-  SetShellVarContext all
+; Leaving the folder page: neither the earlier copy nor one in the chosen
+; folder may be running.
+Function CheckFolder
+  ${If} $previous != ""
+    !insertmacro WAIT_UNTIL_CLOSED "$previous"
+    ${If} $R8 = 1
+      Abort
+    ${EndIf}
+  ${EndIf}
+  !insertmacro WAIT_UNTIL_CLOSED "$INSTDIR"
+  ${If} $R8 = 1
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The installer runs with administrator rights, and a program it starts
+; would too: writing files the user cannot change later. Explorer, which
+; runs as the user, starts it instead.
+Function RunAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\lorvena.exe"'
 FunctionEnd
 
 Section "${PRODUCT}"
+  ; Again here: a silent install has no folder page, and the program may
+  ; have been started since.
+  ${If} $previous != ""
+    !insertmacro WAIT_UNTIL_CLOSED "$previous"
+    ${If} $R8 = 1
+      Abort "Программа «${PRODUCT}» запущена из папки $previous."
+    ${EndIf}
+  ${EndIf}
+  !insertmacro WAIT_UNTIL_CLOSED "$INSTDIR"
+  ${If} $R8 = 1
+    Abort "Программа «${PRODUCT}» запущена из папки $INSTDIR."
+  ${EndIf}
+
+  ; One copy at a time: the earlier one is removed by its own uninstaller,
+  ; run in place (_?=) so that it is waited for; the uninstaller itself is
+  ; then deleted here.
+  ${If} $previous != ""
+    DetailPrint "Удаление прежней копии из папки $previous"
+    ExecWait '"$previous\uninstall.exe" /S _?=$previous' $0
+    ${If} $0 != 0
+      Abort "Прежнюю копию в папке $previous удалить не удалось."
+    ${EndIf}
+    Delete "$previous\uninstall.exe"
+    RMDir "$previous"
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -74,18 +186,32 @@ Section "${PRODUCT}"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+  !insertmacro WAIT_UNTIL_CLOSED "$INSTDIR"
+  ${If} $R8 = 1
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
-  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-  ; Only what the installer put there.
+  ; Exactly the files the installer put there; a folder goes only when
+  ; nothing else is left in it.
+  ClearErrors
+  !insertmacro LORVENA_DELETE_FILES
+  ${If} ${Errors}
+    ; Some are still there (in use, or not ours to delete): the entry and
+    ; the shortcut stay, so that it can be uninstalled again.
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Не все файлы программы «${PRODUCT}» удалось удалить: они заняты. Закройте программы, которые могут их использовать, и запустите удаление снова." /SD IDOK
+    Abort "Удалены не все файлы; запись об установке и ярлык оставлены."
+  ${EndIf}
+  ; Run in place by a newer installer (_?=), the uninstaller cannot delete
+  ; itself; that installer does.
   Delete "$INSTDIR\uninstall.exe"
-  Delete "$INSTDIR\lorvena.exe"
-  Delete "$INSTDIR\*.dll"
-  Delete "$INSTDIR\README.md"
-  Delete "$INSTDIR\LICENSE.txt"
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\styles"
-  RMDir /r "$INSTDIR\translations"
-  RMDir /r "$INSTDIR\licenses"
+  !insertmacro LORVENA_REMOVE_FOLDERS
   RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

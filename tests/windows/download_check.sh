@@ -3,10 +3,17 @@
 # prefix with nothing else installed:
 #   zip        unpacked anywhere, the program starts, its window comes up with
 #              its caption, Compute and a save work, «Выход» ends it with 0;
-#   installer  a silent install puts the files, the Start-menu shortcut and
-#              the uninstaller's registry entry in place, the installed
-#              program starts, and a silent uninstall leaves none of them.
-#   bash download_check.sh zip|installer FILE
+#   installer  on Windows 10: a silent install puts the files, the Start-menu
+#              shortcut and the uninstaller's registry entry in place, and the
+#              installed program starts and works; installing again over it
+#              works; while it runs, installing and uninstalling refuse and
+#              leave it whole; installing into a second folder, which holds
+#              another program's other.dll and platforms\other.dll, removes
+#              the first copy; one uninstall then leaves nothing of ours and
+#              both of those files; on Windows 7 the installer refuses;
+#   wizard     the installer's pages clicked through with the keyboard, and
+#              the finish page's «Запустить «Лорвену»» starts the program.
+#   bash download_check.sh zip|installer|wizard FILE
 # DISPLAY must name a display without a window manager.
 set -euo pipefail
 what=$1
@@ -41,17 +48,32 @@ window_named() {
   return 1
 }
 
-# Starts the program at a Windows path, waits for its window, computes the
-# start-up matrices and saves them to C:\1.txt with the dialog's defaults,
-# then ends it through its menu.
-use_program() {
-  local exe=$1
-  rm -f "$drive_c/1.txt"
-  wine "$exe" > "$work/program.log" 2>&1 &
-  local pid=$!
-  local window
+# Starts the program at a Windows path and waits for its window, left in
+# $window, its process in $program.
+start_program() {
+  wine "$1" > "$work/program.log" 2>&1 &
+  program=$!
   window=$(window_named "$caption" 300) || fail "no window captioned as designed"
   sleep 1
+}
+
+# Ends the program through «Выход», the first item of its menu bar, and
+# checks that it ended with 0.
+quit_program() {
+  xdotool mousemove --window "$window" 16 8 click 1
+  local status=0
+  for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done
+  kill -0 "$program" 2> /dev/null && fail "«Выход» did not end the program"
+  wait "$program" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# Starts the program at a Windows path, computes the start-up matrices and
+# saves them to C:\1.txt with the dialog's defaults, then ends it through its
+# menu.
+use_program() {
+  rm -f "$drive_c/1.txt"
+  start_program "$1"
   # Without a window manager Wine shows the client area only: the menu bar
   # on top, «Вычислить» at 32, 648 below it, the diskette at 776, 280.
   local menu=20
@@ -67,14 +89,25 @@ use_program() {
   expected=$(printf '+\r\n0*0 | 11 |     =0\r\n\r\n\r\n' | od -An -tx1)
   [ "$(od -An -tx1 < "$drive_c/1.txt" 2> /dev/null)" = "$expected" ] || fail "C:\\1.txt does not hold the answer"
   sleep 0.5
-  # «Выход», the first item of the menu bar.
-  xdotool mousemove --window "$window" 16 8 click 1
-  local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2> /dev/null && fail "«Выход» did not end the program"
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  quit_program
 }
+
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\lorvena'
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Лорвена.lnk"
+# The uninstaller's registry entry, exported (in UTF-16 whatever the
+# console's code page), one value a line.
+entry() {
+  rm -f "$drive_c/entry.reg"
+  wine reg export "$key" 'C:\entry.reg' /y > /dev/null 2>&1 || return 1
+  iconv -f UTF-16 -t UTF-8 "$drive_c/entry.reg" | tr -d '\r'
+}
+# Runs a Windows program to its end, leaving its exit status in $status.
+run() {
+  status=0
+  wine "$@" > /dev/null 2>&1 || status=$?
+}
+# Every file the download holds, relative to the folder it is in.
+listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
 
 case $what in
   zip)
@@ -85,35 +118,105 @@ case $what in
     echo "the zip unpacked, ran, computed, saved and quit cleanly"
     ;;
   installer)
-    wine "$file" /S
+    # The Windows the program is made for (a fresh Wine prefix says 7).
+    wine winecfg -v win10 > /dev/null 2>&1
     wineserver -w
+    run "$file" /S
+    [ "$status" -eq 0 ] || fail "the silent install ended with $status"
     dir="$drive_c/Program Files/Lorvena"
     for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe README.md LICENSE.txt; do
       [ -f "$dir/$f" ] || fail "not installed: $f"
     done
-    shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Лорвена.lnk"
+    installed=$(listing "$dir")
     [ -f "$shortcut" ] || fail "no Start-menu shortcut"
-    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\lorvena'
-    # Exported, the entry reads in UTF-16 whatever the console's code page.
-    wine reg export "$key" 'C:\entry.reg' /y > /dev/null 2>&1 || fail "no uninstaller entry in the registry"
-    entry=$(iconv -f UTF-16 -t UTF-8 "$drive_c/entry.reg" | tr -d '\r')
+    values=$(entry) || fail "no uninstaller entry in the registry"
     version=$(basename "$file" | sed 's/lorvena-\(.*\)-win64-setup.exe/\1/')
     for line in '"DisplayName"="Лорвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Разработчики Лорвены"' \
                 '"DisplayIcon"="C:\\Program Files\\Lorvena\\lorvena.exe,0"' \
+                '"InstallLocation"="C:\\Program Files\\Lorvena"' \
                 '"UninstallString"="\"C:\\Program Files\\Lorvena\\uninstall.exe\""'; do
-      grep -qxF "$line" <<<"$entry" || fail "the uninstaller's entry lacks $line"
+      grep -qxF "$line" <<<"$values" || fail "the uninstaller's entry lacks $line"
     done
-    grep -qE '^"EstimatedSize"=dword:0000[0-9a-f]{4}$' <<<"$entry" || fail "no EstimatedSize in kB"
+    grep -qE '^"EstimatedSize"=dword:0000[0-9a-f]{4}$' <<<"$values" || fail "no EstimatedSize in kB"
     use_program 'C:\Program Files\Lorvena\lorvena.exe'
     rm -f "$drive_c/1.txt"
-    wine "C:\\Program Files\\Lorvena\\uninstall.exe" /S
+
+    # The same version again over it, the program not running.
+    run "$file" /S
+    [ "$status" -eq 0 ] || fail "installing over the installed copy ended with $status"
+    [ "$(listing "$dir")" = "$installed" ] || fail "installing over it changed the files: $(listing "$dir")"
+
+    # While the program runs, Windows keeps its files open: installing and
+    # uninstalling refuse (silently: nobody is there to close it), and leave
+    # every file, the shortcut and the entry in place.
+    start_program 'C:\Program Files\Lorvena\lorvena.exe'
+    run "$file" /S
+    [ "$status" -ne 0 ] || fail "installing over the running program claimed success"
+    # In place (_?=, which must not be quoted: cmd passes the line as it
+    # is), so that its own status comes back rather than its copy's start.
+    run cmd /c '"C:\Program Files\Lorvena\uninstall.exe" /S _?=C:\Program Files\Lorvena'
+    [ "$status" -ne 0 ] || fail "uninstalling the running program claimed success"
+    [ "$(listing "$dir")" = "$installed" ] || fail "files went while the program ran: $(listing "$dir")"
+    [ -f "$shortcut" ] || fail "the shortcut went while the program ran"
+    entry > /dev/null || fail "the registry entry went while the program ran"
+    quit_program
+
+    # Another folder, already holding another program's files: the copy in
+    # Program Files goes, and the entry names the new folder.
+    other="$drive_c/Tools/Lorvena"
+    mkdir -p "$other/platforms"
+    echo another > "$other/other.dll"
+    echo another > "$other/platforms/other.dll"
+    run "$file" /S '/D=C:\Tools\Lorvena'
+    [ "$status" -eq 0 ] || fail "installing into a second folder ended with $status"
+    [ -e "$dir" ] && fail "the first copy is left behind: $(listing "$dir")"
+    grep -qxF '"InstallLocation"="C:\\Tools\\Lorvena"' <<<"$(entry)" || fail "the entry does not name the second folder"
+    use_program 'C:\Tools\Lorvena\lorvena.exe'
+    rm -f "$drive_c/1.txt"
+
+    # One uninstall: nothing of ours is left, the other program's files are.
+    wine 'C:\Tools\Lorvena\uninstall.exe' /S
     # The uninstaller runs on from a copy of itself.
-    for _ in $(seq 300); do [ -e "$dir" ] || break; sleep 0.1; done
+    for _ in $(seq 300); do [ -e "$other/lorvena.exe" ] || [ -e "$other/uninstall.exe" ] || break; sleep 0.1; done
     wineserver -w
-    [ -e "$dir" ] && fail "files left behind: $(find "$dir" | head)"
+    [ "$(listing "$other")" = "$(printf './other.dll\n./platforms/other.dll')" ] \
+      || fail "the uninstall left or took files: $(listing "$other")"
     [ -e "$shortcut" ] && fail "the shortcut is left behind"
-    wine reg query "$key" > /dev/null 2>&1 && fail "the registry entry is left behind"
-    echo "installed silently, ran, computed, saved, quit, and uninstalled without leftovers"
+    entry > /dev/null && fail "the registry entry is left behind"
+
+    # An older Windows: a clear refusal, nothing installed.
+    wine winecfg -v win7 > /dev/null 2>&1
+    wineserver -w
+    run "$file" /S
+    [ "$status" -ne 0 ] || fail "the installer ran on Windows 7"
+    [ -e "$dir" ] && fail "the installer put files on Windows 7"
+    entry > /dev/null && fail "the installer made an entry on Windows 7"
+    echo "installed, ran, installed over, refused while running, moved to a folder with another program's DLLs, uninstalled leaving exactly those, refused Windows 7"
     ;;
-  *) fail "what to check: zip or installer" ;;
+  wizard)
+    wine winecfg -v win10 > /dev/null 2>&1
+    wineserver -w
+    wine "$file" > /dev/null 2>&1 &
+    setup=$!
+    # Each page by its caption; Enter takes the default button: «Далее»,
+    # «Принимаю», «Установить», and on the finish page «Готово» with
+    # «Запустить «Лорвену»» ticked.
+    wizard=$(window_named "Установка программы «Лорвена»" 300) || fail "no installer window"
+    for _ in 1 2 3; do
+      sleep 1.5
+      xdotool key Return 2> /dev/null
+    done
+    for _ in $(seq 300); do [ -f "$drive_c/Program Files/Lorvena/uninstall.exe" ] && break; sleep 0.1; done
+    sleep 2
+    xdotool key Return 2> /dev/null
+    for _ in $(seq 100); do kill -0 "$setup" 2> /dev/null || break; sleep 0.1; done
+    kill -0 "$setup" 2> /dev/null && fail "the wizard did not finish"
+    # Started by Explorer, not by the installer: it is no child of ours.
+    window=$(window_named "$caption" 300) || fail "the finish page did not start the program"
+    sleep 1
+    xdotool mousemove --window "$window" 16 8 click 1
+    for _ in $(seq 100); do xdotool search --name "^$caption\$" > /dev/null 2>&1 || break; sleep 0.1; done
+    echo "the wizard's pages went by with Enter, and its finish page started the program"
+    ;;
+  *) fail "what to check: zip, installer or wizard" ;;
 esac
