@@ -90,16 +90,19 @@ files=$build/package/files.nsh
 {
   echo '!macro LORVENA_DELETE_FILES'
   (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r f; do
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's, written as it is
     printf '  Delete "$INSTDIR\\%s"\n' "${f//\//\\}"
   done
   echo '!macroend'
   echo '!macro LORVENA_REMOVE_FOLDERS'
   (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) | while read -r d; do
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's, written as it is
     printf '  RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
   done
   echo '!macroend'
 } > "$files"
 # The picture of the wizard's first and last pages, from the program's icon.
+bash scripts/deps.sh python3
 python3 packaging/windows/wizard-picture.py ui/icons/lorvena.png "$build/package/wizard.bmp"
 
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DFILES="$files" \

@@ -4,8 +4,9 @@
 #   zip        unpacked anywhere, the program starts, its window comes up with
 #              its caption, Compute and a save work, «Выход» ends it with 0;
 #   installer  on Windows 10: a silent install puts the files, the Start-menu
-#              shortcut and the uninstaller's registry entry in place, and the
-#              installed program starts and works; installing again over it
+#              shortcut and the uninstaller's registry entry in place, the
+#              installer and the uninstaller carry the program's icon and
+#              version, and the installed program starts and works; installing again over it
 #              works; while it runs, installing and uninstalling refuse and
 #              leave it whole; installing into a second folder, which holds
 #              another program's other.dll and platforms\other.dll, removes
@@ -106,8 +107,24 @@ run() {
   status=0
   wine "$@" > /dev/null 2>&1 || status=$?
 }
+# An executable of the download shows, in Explorer, the program's icon (the
+# same images as ui/icons/lorvena.ico) and its version information.
+carries_identity() {
+  rm -rf "$work/icon" && mkdir "$work/icon"
+  wrestool -x -t 14 -o "$work/icon" "$1"
+  [ "$(icotool -l "$work/icon"/*.ico 2> /dev/null | sed 's/--index=[0-9]* //' | sort)" = "$icon" ] \
+    || fail "$2: not the program's icon"
+  local strings
+  strings=$(wrestool -x --raw -t 16 "$1" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | grep -v '^$')
+  grep -A1 -E '(^|[^A-Za-z])ProductName$' <<<"$strings" | sed -n 2p | grep -qxF "Лорвена" \
+    || fail "$2: no version information of the program"
+  grep -A1 -E '(^|[^A-Za-z])ProductVersion$' <<<"$strings" | sed -n 2p | grep -qxF "$3" \
+    || fail "$2: not version $3"
+}
 # Every file the download holds, relative to the folder it is in.
 listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
+
+icon=$(icotool -l "$(dirname "$0")/../../ui/icons/lorvena.ico" | sed 's/--index=[0-9]* //' | sort)
 
 case $what in
   zip)
@@ -138,6 +155,8 @@ case $what in
       grep -qxF "$line" <<<"$values" || fail "the uninstaller's entry lacks $line"
     done
     grep -qE '^"EstimatedSize"=dword:0000[0-9a-f]{4}$' <<<"$values" || fail "no EstimatedSize in kB"
+    carries_identity "$file" "the installer" "$version"
+    carries_identity "$dir/uninstall.exe" "the uninstaller" "$version"
     use_program 'C:\Program Files\Lorvena\lorvena.exe'
     rm -f "$drive_c/1.txt"
 
@@ -198,10 +217,10 @@ case $what in
     wineserver -w
     wine "$file" > /dev/null 2>&1 &
     setup=$!
-    # Each page by its caption; Enter takes the default button: «Далее»,
-    # «Принимаю», «Установить», and on the finish page «Готово» with
-    # «Запустить «Лорвену»» ticked.
-    wizard=$(window_named "Установка программы «Лорвена»" 300) || fail "no installer window"
+    # The wizard's window by its caption; Enter takes each page's default
+    # button: «Далее», «Принимаю», «Установить», and on the finish page
+    # «Готово» with «Запустить «Лорвену»» ticked.
+    window_named "Установка программы «Лорвена»" 300 > /dev/null || fail "no installer window"
     for _ in 1 2 3; do
       sleep 1.5
       xdotool key Return 2> /dev/null
