@@ -6,7 +6,10 @@
 # client started afterwards finds there), waits until the server answers,
 # and leaves in xvfb_pid the process to kill to stop it: that ends the
 # server and removes the cookie. When the display does not come up, nothing
-# of it is left running and start_xvfb fails.
+# of it is left running and start_xvfb fails. Where no XDG_RUNTIME_DIR is
+# set, the cookie's folder, which is the user's alone, serves as one (Qt
+# would otherwise fall back to /tmp/runtime-USER, a name anyone can take
+# first).
 start_xvfb() {
   local dir cookie number
   dir=$(mktemp -d) || return 1
@@ -41,4 +44,5 @@ start_xvfb() {
     return 1
   }
   export DISPLAY=:$number XAUTHORITY=$dir/auth
+  [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR=$dir
 }

@@ -37,6 +37,9 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependenc
 dpkg-deb -f "$deb" Depends | grep -q "fonts-liberation" || { echo "no font dependency"; exit 1; }
 
 dpkg -x "$deb" "$scratch/root"
+# A runtime folder of its own: without one Qt falls back to /tmp/runtime-USER.
+mkdir -m 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR=$scratch/runtime
 QT_QPA_PLATFORM=offscreen "$scratch/root/usr/bin/lorvena" &
 pid=$!
 sleep 2

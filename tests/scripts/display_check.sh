@@ -4,6 +4,7 @@
 # client without the cookie and another local user are refused. Killing the
 # process it names stops the server and removes the cookie, and a server
 # that never reports its number is stopped: nothing of it stays behind.
+# Where no runtime folder is set, the cookie's private folder serves as one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
@@ -14,8 +15,10 @@ trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$scra
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 
+unset XDG_RUNTIME_DIR
 start_xvfb 640x480
 cookie_folder=$(dirname "$XAUTHORITY")
+[ "${XDG_RUNTIME_DIR:-}" = "$cookie_folder" ] || fail "no private runtime folder where none was set"
 server=$(pgrep -f -- "-auth $XAUTHORITY") || fail "no server started with its cookie"
 xdpyinfo > /dev/null 2>&1 || fail "a client with the cookie is refused"
 XAUTHORITY=/dev/null xdpyinfo > /dev/null 2>&1 && fail "a client without the cookie gets in"
