@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -12,6 +13,7 @@
 #include <algorithm>
 #else
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -150,6 +152,16 @@ std::string ResolveSavePath(const std::string& drive, const std::string& rest, c
   for (char& ch : typed)
     if (ch == '\\') ch = '/';
   return home + "/" + typed;
+#endif
+}
+
+std::string HomeFolder() {
+#ifdef _WIN32
+  return {};
+#else
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+  return "/";
 #endif
 }
 

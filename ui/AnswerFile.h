@@ -24,6 +24,11 @@ std::string FileErrorMessage(int systemError);
 // drive does not exist and throws "Invalid filename".
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home);
 
+// The home folder as the environment names it, byte for byte, whatever its
+// encoding (HOME; the user's entry in the password database where HOME is
+// empty). Empty on Windows, where no path is resolved against it.
+std::string HomeFolder();
+
 // Appends each line and a CR LF to the file, creating it if it is missing,
 // as one write of the whole text. Only a regular file is written: anything
 // else (a device, a FIFO, a socket) is refused at once with "File access

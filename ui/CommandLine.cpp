@@ -54,6 +54,21 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QString usage = QStringLiteral("Справка: lorvena --help\n");
   if (!parser.parse(arguments)) {
     QString what;
+    // An option that takes no value, given one: "--help=1".
+    QString flagWithValue;
+    QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"), QStringLiteral("version")};
+    for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
+    for (const QString& argument : arguments.mid(1)) {
+      if (argument == QStringLiteral("--")) break;
+      if (!argument.startsWith(QLatin1Char('-')) || !argument.contains(QLatin1Char('='))) continue;
+      const QString typed = argument.section(QLatin1Char('='), 0, 0);
+      QString bare = typed;
+      while (bare.startsWith(QLatin1Char('-'))) bare.remove(0, 1);
+      if (flags.contains(bare)) {
+        flagWithValue = typed;
+        break;
+      }
+    }
     if (!parser.unknownOptionNames().isEmpty()) {
       // Named as typed, with its dashes.
       const QString name = parser.unknownOptionNames().first();
@@ -67,6 +82,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
         }
       }
       what = QStringLiteral("неизвестный параметр «%1»").arg(typed);
+    } else if (!flagWithValue.isEmpty()) {
+      what = QStringLiteral("параметр «%1» не принимает значения").arg(flagWithValue);
     } else {
       // The one other failure: an option of Qt's given without its value.
       const QString option = parser.errorText().section(QLatin1Char('\''), 1, 1);
@@ -87,7 +104,12 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
 }
 
 int Report(const CommandLineOutcome& outcome) {
-  if (!outcome.out.isEmpty()) WriteToTerminal(outcome.out, false);
+  // Output that could not be written is a failure, said on standard error,
+  // as the system's own tools do.
+  if (!outcome.out.isEmpty() && !WriteToTerminal(outcome.out, false)) {
+    WriteToTerminal(QStringLiteral("lorvena: ошибка записи: %1\n").arg(LastWriteError()), true);
+    return 1;
+  }
   if (!outcome.error.isEmpty()) WriteToTerminal(outcome.error, true);
   return outcome.status;
 }

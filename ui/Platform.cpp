@@ -10,7 +10,10 @@
 #include <windows.h>
 #else
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -24,24 +27,29 @@ namespace ui {
 void CatchTerminationSignals() {}
 void QuitOnTerminationSignal() {}
 bool TerminationRequested() { return false; }
+// Windows has no file-size signal: such a write fails with its error code.
+void FailWritesPastTheSizeLimit() {}
 
-void WriteToTerminal(const QString& text, bool toErrors) {
+bool WriteToTerminal(const QString& text, bool toErrors) {
   // A windowed program has no console of its own; it writes to its parent's
   // console when there is one, and otherwise to whatever its output is
   // redirected to.
   const DWORD which = toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
   HANDLE out = GetStdHandle(which);
   if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) out = GetStdHandle(which);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  // Nowhere to write is no failure of the write.
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return true;
   DWORD done = 0;
   DWORD mode = 0;
-  if (GetConsoleMode(out, &mode)) {
-    WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()), &done, nullptr);
-  } else {
-    const QByteArray bytes = text.toUtf8();
-    WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-  }
+  if (GetConsoleMode(out, &mode))
+    return WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()), &done,
+                         nullptr) != 0;
+  const QByteArray bytes = text.toUtf8();
+  return WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &done, nullptr) != 0 &&
+         done == static_cast<DWORD>(bytes.size());
 }
+
+QString LastWriteError() { return QStringLiteral("код %1").arg(GetLastError()); }
 
 #else
 
@@ -50,19 +58,34 @@ namespace {
 int signalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t terminationRequested = 0;
 
+int lastWriteError = 0;
+
 // Only async-signal-safe work here: a flag, and one byte into the pipe that
-// wakes the event loop.
+// wakes the event loop. The pipe never blocks: once it is full (a burst of
+// signals while the program is already ending) the byte is dropped, the flag
+// says enough. errno is the interrupted code's, and stays so.
 void OnSignal(int) {
+  const int savedErrno = errno;
   terminationRequested = 1;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(signalPipe[0], &byte, 1);
+  errno = savedErrno;
 }
 
 }  // namespace
 
 void CatchTerminationSignals() {
   if (signalPipe[0] >= 0) return;
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
+  // Never in the place of a closed standard stream: output meant for it
+  // would go into the pipe instead of failing.
+  for (int& end : signalPipe) {
+    if (end > 2) continue;
+    const int moved = fcntl(end, F_DUPFD_CLOEXEC, 3);
+    if (moved < 0) continue;
+    close(end);
+    end = moved;
+  }
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -76,8 +99,10 @@ void QuitOnTerminationSignal() {
   if (signalPipe[1] < 0) return;
   auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t got = read(signalPipe[1], &byte, 1);
+    // Everything that came, at once: the notifier wakes again for nothing else.
+    char bytes[256];
+    while (read(signalPipe[1], bytes, sizeof bytes) > 0) {
+    }
     // Does nothing while no event loop runs yet; TerminationRequested()
     // covers that time.
     QCoreApplication::quit();
@@ -86,11 +111,25 @@ void QuitOnTerminationSignal() {
 
 bool TerminationRequested() { return terminationRequested != 0; }
 
-void WriteToTerminal(const QString& text, bool toErrors) {
+void FailWritesPastTheSizeLimit() {
+  // By default a write past the file-size limit (ulimit -f) kills the
+  // process; ignored, the write fails with EFBIG and the save reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool WriteToTerminal(const QString& text, bool toErrors) {
   const QByteArray bytes = text.toUtf8();
   std::FILE* stream = toErrors ? stderr : stdout;
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-  std::fflush(stream);
+  errno = 0;
+  const std::size_t written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  const bool flushed = std::fflush(stream) == 0;
+  if (written == static_cast<std::size_t>(bytes.size()) && flushed && !std::ferror(stream)) return true;
+  lastWriteError = errno;
+  return false;
+}
+
+QString LastWriteError() {
+  return lastWriteError ? QString::fromLocal8Bit(std::strerror(lastWriteError)) : QStringLiteral("неизвестная ошибка");
 }
 
 #endif

@@ -18,9 +18,15 @@ void CatchTerminationSignals();
 void QuitOnTerminationSignal();
 bool TerminationRequested();
 
+// A write past the file-size limit fails with its error, as a full disk
+// does, instead of ending the process. Called once at start.
+void FailWritesPastTheSizeLimit();
+
 // Text for the terminal the program was started from, in UTF-8 (on Windows
 // the console of the parent, if there is one), to standard output or to
-// standard error.
-void WriteToTerminal(const QString& text, bool toErrors);
+// standard error. False when the text could not be written all (a full
+// device); LastWriteError() then says why.
+bool WriteToTerminal(const QString& text, bool toErrors);
+QString LastWriteError();
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "AppInfo.h"
+#include "Platform.h"
 
 namespace ui {
 
@@ -26,6 +27,7 @@ void InitialiseApplication() {
   QGuiApplication::setDesktopFileName(QStringLiteral("lorvena"));
   InstallFontSubstitutes();
   LoadQtTranslation();
+  FailWritesPastTheSizeLimit();
 }
 
 void SetApplicationIcon() {

@@ -1,7 +1,5 @@
 #include "Unit2.h"
 
-#include <QDir>
-#include <QFile>
 
 #include "AnswerFile.h"
 #include "AppInfo.h"
@@ -41,7 +39,7 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
 
 void TForm2::Button1Click() {
   const std::string path = ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                           QFile::encodeName(QDir::homePath()).toStdString());
+                                           HomeFolder());
   const core::Sizes sizes = form1_.ReadSizes();
   std::vector<std::string> answer;
   for (const QString& line : form1_.AnswerLines()) answer.push_back(line.toStdString());

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Platform.h"
@@ -12,13 +15,53 @@ QStringList Arguments(int argc, char** argv) {
   return arguments;
 }
 
+// Qt ends the process with a core dump, in English, when it finds no window
+// system to open the windows on (no display, a display that does not
+// answer). While the application object is being made, its messages wait:
+// such an end says so in Russian and gives status 1; otherwise they go out
+// as always once it stands.
+struct Waiting {
+  QtMsgType type;
+  QString message;
+  QByteArray file, function, category;
+  int line;
+};
+QtMessageHandler qtHandler = nullptr;
+std::vector<Waiting> waiting;
+
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    waiting.push_back({type, message, context.file, context.function, context.category, context.line});
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr,
+               "lorvena: окно программы открыть негде: нет связи с графическим дисплеем%s%s.\n"
+               "Программе нужен графический сеанс (переменная DISPLAY или WAYLAND_DISPLAY).\n",
+               display.isEmpty() ? "" : " ", display.constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+void StartedAfterAll() {
+  qInstallMessageHandler(qtHandler);
+  for (const Waiting& w : waiting) {
+    const auto text = [](const QByteArray& b) { return b.isNull() ? nullptr : b.constData(); };
+    const QMessageLogContext context(text(w.file), w.line, text(w.function), text(w.category));
+    qtHandler(w.type, context, w.message);
+  }
+  waiting.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ui::CatchTerminationSignals();
   // --help and --version need no window, and no display.
   if (const auto outcome = ui::ReadCommandLine(Arguments(argc, argv))) return ui::Report(*outcome);
+  qtHandler = qInstallMessageHandler(WhileStarting);
   QApplication app(argc, argv);
+  StartedAfterAll();
   ui::InitialiseApplication();
   ui::QuitOnTerminationSignal();
   ui::Program program;

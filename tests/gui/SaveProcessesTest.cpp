@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,9 @@ namespace {
 
 int Saver(int argc, char** argv) {
   if (argc != 6) return 2;
-  qputenv("HOME", argv[2]);
+  // HOME comes percent-encoded, so that any bytes can pass.
+  const QByteArray home = QByteArray::fromPercentEncoding(argv[2]);
+  qputenv("HOME", home);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ui::InitialiseApplication();
@@ -40,7 +44,7 @@ int Saver(int argc, char** argv) {
   const int saves = QByteArray(argv[4]).toInt();
   // Copies started together begin saving together: each says it is ready,
   // then waits for the word to go.
-  const QString go = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/go");
+  const QString go = QFile::decodeName(home) + QStringLiteral("/go");
   if (saves > 1) {
     std::printf("ready\n");
     std::fflush(stdout);
@@ -197,6 +201,47 @@ class SaveProcessesTest : public QObject {
   void readOnlyFileSystem() {
     if (!Mount(QStringLiteral("ro,size=64k"))) QSKIP("cannot mount a file system here");
     QCOMPARE(RunSaver(mounted, QStringLiteral("1.txt"), 1, 1), QStringLiteral("File access denied."));
+  }
+
+  // A save that would pass the file-size limit (ulimit -f) fails as a full
+  // disk does: the box names EFBIG, what fitted stays in the file, and the
+  // program goes on. The copy starts as from a shell, with SIGXFSZ at its
+  // default, which ends a process; the program itself must see to it.
+  void aSavePastTheFileSizeLimitIsAnError() {
+    constexpr int kLimit = 2048;
+    const QByteArray before(2000, 'k');
+    QFile file(dir->filePath(QStringLiteral("1.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+    QProcess p;
+    p.setChildProcessModifier([] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{kLimit, kLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--saver"), dir->path(), QStringLiteral("1.txt"), QStringLiteral("1"), QStringLiteral("2")});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("I/O error %1.").arg(EFBIG));
+    QCOMPARE(EFBIG, 27);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    QCOMPARE(after.size(), kLimit);
+    QVERIFY(after.startsWith(before));
+    QVERIFY(Listing(2).startsWith(after.mid(before.size())));
+  }
+
+  // A home folder whose name is not UTF-8 is used byte for byte.
+  void homeFolderOfOtherBytes() {
+    const QByteArray home = QFile::encodeName(dir->path()) + "/caf\xe9-\xff";
+    QVERIFY(mkdir(home.constData(), 0755) == 0);
+    QCOMPARE(RunSaver(QString::fromLatin1(home.toPercentEncoding("/")), QStringLiteral("1.txt"), 1, 2), QString());
+    struct stat info {};
+    QVERIFY(stat((home + "/1.txt").constData(), &info) == 0);
+    QCOMPARE(static_cast<qsizetype>(info.st_size), Listing(2).size());
   }
 
   void fullFileSystem() {

@@ -2,7 +2,7 @@
 # SIGTERM and SIGINT end the program with status 0 whenever they come during
 # start-up or after it. Each run waits until the program catches the signal
 # (its first step in main), then sends it after a delay from 0 to 200 ms,
-# and the program must be gone within a second.
+# and the program must be gone within a second; so must it after a flood.
 set -euo pipefail
 program=$1
 export QT_QPA_PLATFORM=offscreen
@@ -38,6 +38,31 @@ for signal in TERM INT; do
       failures=$((failures + 1))
     fi
   done
+done
+# A flood: 3,000 SIGTERMs in a row, five times over, while the program is
+# ending from the first of them. It must still end at once, with status 0.
+for round in 1 2 3 4 5; do
+  "$program" > /dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1000); do catches_term "$pid" && break; sleep 0.001; done
+  sleep 0.2
+  for _ in $(seq 3000); do kill -s TERM "$pid" 2> /dev/null || break; done
+  gone=no
+  for _ in $(seq 300); do
+    if ! kill -0 "$pid" 2>/dev/null || grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null; then gone=yes; break; fi
+    sleep 0.01
+  done
+  if [ "$gone" = no ]; then
+    echo "3000 x SIGTERM, round $round: still running after three seconds"
+    kill -KILL "$pid"
+    failures=$((failures + 1))
+  fi
+  status=0
+  wait "$pid" || status=$?
+  if [ "$gone" = yes ] && [ "$status" -ne 0 ]; then
+    echo "3000 x SIGTERM, round $round: exit status $status"
+    failures=$((failures + 1))
+  fi
 done
 [ "$failures" -eq 0 ] && echo "every signal ended the program with status 0"
 exit $(( failures > 0 ))
