@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -22,6 +23,35 @@ namespace ui {
 namespace {
 
 [[noreturn]] void Fail(int error) { throw FileError(FileErrorMessage(error)); }
+
+bool IsLatinLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// The key of a drive letter types a Cyrillic letter on the Russian layout;
+// those that look like Latin letters stand for them ("С" is drive C).
+std::string LatinDrive(const std::string& drive) {
+  static const std::pair<const char*, const char*> kLookalikes[] = {
+      {"А", "A"}, {"В", "B"}, {"С", "C"}, {"Е", "E"}, {"Н", "H"}, {"К", "K"}, {"М", "M"}, {"О", "O"},
+      {"Р", "P"}, {"Т", "T"}, {"Х", "X"}, {"а", "a"}, {"в", "b"}, {"с", "c"}, {"е", "e"}, {"н", "h"},
+      {"к", "k"}, {"м", "m"}, {"о", "o"}, {"р", "p"}, {"т", "t"}, {"х", "x"},
+  };
+  for (const auto& [cyrillic, latin] : kLookalikes)
+    if (drive == cyrillic) return latin;
+  return drive;
+}
+
+// A whole path pasted into the path box: a drive letter (or its Cyrillic
+// look-alike), ":" and a "\" or "/". Gives the Latin drive letter and
+// what follows the slash.
+bool SplitWholePath(const std::string& typed, std::string& drive, std::string& rest) {
+  const std::size_t colon = typed.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 2 || colon + 1 >= typed.size()) return false;
+  if (typed[colon + 1] != '\\' && typed[colon + 1] != '/') return false;
+  const std::string letter = LatinDrive(typed.substr(0, colon));
+  if (letter.size() != 1 || !IsLatinLetter(letter[0])) return false;
+  drive = letter;
+  rest = typed.substr(colon + 2);
+  return true;
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::size_t size = 0;
@@ -141,14 +171,36 @@ std::string FileErrorMessage(int e) {
 }
 
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home) {
+  std::string typed = rest;
 #ifdef _WIN32
   (void)home;
-  return drive + ":\\" + rest;
+  // Explorer's "Copy as path" puts the path in quotes, which no Windows
+  // name may hold.
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') typed = typed.substr(1, typed.size() - 2);
+  std::string path;
+  std::string pastedDrive;
+  std::string pastedRest;
+  if (typed.rfind("\\\\", 0) == 0 || typed.rfind("//", 0) == 0)
+    path = typed;  // a network path, \\server\share\...
+  else if (SplitWholePath(typed, pastedDrive, pastedRest))
+    path = pastedDrive + ":\\" + pastedRest;
+  else
+    path = LatinDrive(drive) + ":\\" + typed;
+  // A ":" anywhere but right after the drive letter names a hidden stream
+  // of another file on NTFS ("C:\a:b.txt" writes into a stream of "a"),
+  // where nobody finds the answer again.
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (path[i] == ':' && !(i == 1 && IsLatinLetter(path[0]))) Fail(ERROR_PATH_NOT_FOUND);
+  return path;
 #else
-  if (drive != "C" && drive != "c") throw FileError(FileErrorMessage(ENOENT));
+  // A path pasted from a file manager is used as it stands.
+  if (!typed.empty() && typed.front() == '/') return typed;
+  std::string letter = LatinDrive(drive);
+  std::string pastedRest;
+  if (SplitWholePath(typed, letter, pastedRest)) typed = pastedRest;
+  if (letter != "C" && letter != "c") Fail(ENOENT);
   // Only the typed part is in Windows' spelling; the home folder's own path
   // is used as it stands, whatever characters it holds.
-  std::string typed = rest;
   for (char& ch : typed)
     if (ch == '\\') ch = '/';
   return home + "/" + typed;

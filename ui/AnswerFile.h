@@ -18,10 +18,18 @@ class FileError : public std::runtime_error {
 // the system's own error code).
 std::string FileErrorMessage(int systemError);
 
-// The path typed as drive letter, ":\" and the rest. On Windows it is used
-// as it stands. Where the file system has no drive letters, drive "C" (or
-// "c") is the home folder and every "\" of the rest is a "/"; any other
-// drive does not exist and throws "Invalid filename".
+// The path typed as drive letter, ":\" and the rest. A Cyrillic drive
+// letter that looks like a Latin one (the Russian layout's "С") is that
+// Latin letter, and a whole path pasted into the rest ("C:\Users\...\a.txt")
+// is used whatever the drive holds. On Windows the path is then used as it
+// stands, apart from quotes around a pasted path; a network path
+// (\\server\share\...) is one too; a ":" anywhere but right after the
+// drive letter throws "Invalid filename" (on NTFS it would name a hidden
+// stream). Where the file system has no drive letters, a rest that begins
+// with "/" is a whole path of its own; otherwise drive "C" (or "c") is the
+// home folder and every "\" of the rest is a "/", and any other drive does
+// not exist and throws "Invalid filename". A ":" is an ordinary character
+// there.
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home);
 
 // The home folder as the environment names it, byte for byte, whatever its

@@ -63,12 +63,17 @@ class DialogsTest : public WindowSuite {
   // "" when the save succeeded and the dialog closed itself.
   QString Save(const QString& drive = QStringLiteral("C"), const QString& rest = QStringLiteral("1.txt"),
                const std::function<void()>& beforeOk = {}, const std::function<void()>& afterOk = {}) {
+    return SaveAs(drive, Typed(rest), beforeOk, afterOk);
+  }
+  // The same with the path box's text as it stands.
+  QString SaveAs(const QString& drive, const QString& path, const std::function<void()>& beforeOk = {},
+                 const std::function<void()>& afterOk = {}) {
     ErrorBoxSeen box;
     bool stayedOpen = false;
     QPointer<QTimer> watch;
     WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
       TypeOver(d->Edit1, drive);
-      TypeOver(d->Edit2, Typed(rest));
+      TypeOver(d->Edit2, path);
       watch = CloseNextErrorBox(box);
       if (beforeOk) beforeOk();
       Click(d->Button1);
@@ -282,6 +287,60 @@ class DialogsTest : public WindowSuite {
     // The window goes on working: the next save succeeds.
     QCOMPARE(Save(), QString());
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before + kProduct + "\r\n\r\n");
+  }
+
+  // Names as a student types or pastes them: a Cyrillic drive letter from
+  // the Russian layout, a whole path copied from the file manager, a ":"
+  // inside the name. In the path, {typed} stands for what leads to the
+  // test's folder after "C:\" and {home} for that folder's whole path.
+  void namesAsTypedAndPasted_data() {
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");  // "" for a save that succeeds
+    QTest::addColumn<QString>("written");  // the one file the test's folder then holds
+    QTest::newRow("Cyrillic С") << "С" << "{typed}1.txt" << "" << "1.txt";
+    QTest::newRow("Cyrillic с") << "с" << "{typed}1.txt" << "" << "1.txt";
+    QTest::newRow("not a look-alike") << "Д" << "{typed}1.txt" << "Invalid filename." << "";
+    QTest::newRow("two letters") << "CD" << "{typed}1.txt" << "Invalid filename." << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("pasted whole") << "Q" << "{home}\\ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted in quotes") << "C" << "\"{home}\\ответ.txt\"" << "" << "ответ.txt";
+    QTest::newRow("pasted with slashes") << "" << "{home-slashes}/ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted, Cyrillic С") << "C" << "С{home-without-drive}\\ответ.txt" << "" << "ответ.txt";
+    // On NTFS these would write into a hidden stream of a file "a".
+    QTest::newRow("colon in the name") << "C" << "{typed}a:b.txt" << "Invalid filename." << "";
+    QTest::newRow("colon in a folder") << "C" << "{typed}a:\\b.txt" << "Invalid filename." << "";
+    QTest::newRow("colon after a pasted path") << "C" << "{home}\\a:b.txt" << "Invalid filename." << "";
+    QTest::newRow("colon in a network path") << "C" << "\\\\server\\share\\a:b.txt" << "Invalid filename." << "";
+    QTest::newRow("colon for a drive") << "C:" << "{typed}1.txt" << "Invalid filename." << "";
+    QTest::newRow("empty drive") << "" << "{typed}1.txt" << "Invalid filename." << "";
+#else
+    // Drive C is the home folder; a Windows path pasted keeps its drive.
+    QTest::newRow("pasted Windows path") << "Q" << "C:\\ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted, Cyrillic С") << "Q" << "С:\\ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted, drive D") << "C" << "D:\\ответ.txt" << "Invalid filename." << "";
+    // A path of this system, pasted from the file manager.
+    QTest::newRow("pasted whole") << "Q" << "{home}/ответ.txt" << "" << "ответ.txt";
+    // A ":" is an ordinary character in a name here: the file is there to see.
+    QTest::newRow("colon in the name") << "C" << "a:b.txt" << "" << "a:b.txt";
+#endif
+  }
+  void namesAsTypedAndPasted() {
+    QFETCH(QString, drive);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+    const QString folder = QDir::toNativeSeparators(home->path());
+    path.replace(QStringLiteral("{typed}"), Typed(QString()));
+    path.replace(QStringLiteral("{home-slashes}"), home->path());
+    path.replace(QStringLiteral("{home}"), folder);
+    path.replace(QStringLiteral("{home-without-drive}"), folder.mid(1));
+    if (path.contains(QStringLiteral("<not on C>"))) QSKIP("the test's folder is not on drive C");
+    Compute2x2(0);
+    QCOMPARE(SaveAs(drive, path), message);
+    const QStringList held = QDir(home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(held, written.isEmpty() ? QStringList() : QStringList{written});
+    if (!written.isEmpty()) QCOMPARE(Read(HomeFile(written)), QByteArray(kProduct) + "\r\n\r\n");
   }
 
 #ifndef Q_OS_WIN
