@@ -473,7 +473,8 @@ class DialogsTest : public WindowSuite {
       d->Button2->setFocus(Qt::TabFocusReason);
       QTest::keyClick(d->Button2, Qt::Key_Space);
       state();
-      drawnPressed = d->Button3->grab().toImage() != boldOff;
+      // Some styles fade from one state to the next.
+      drawnPressed = QTest::qWaitFor([&] { return d->Button3->grab().toImage() != boldOff; }, 3000);
       Click(d->Button3);
       state();
     });
