@@ -72,7 +72,7 @@ void ByGaussJordan(const ExactMatrix& a, Lines& out) {
   ExactMatrix m(n, 2 * n);
   for (int r = 1; r <= n; ++r) {
     for (int c = 1; c <= n; ++c) m(r, c) = a(r, c);
-    m(r, n + r) = 1;
+    m(r, n + r) = Rational(1);
   }
   out.push_back("A|E =");
   WriteMatrix(out, m, n);

@@ -25,7 +25,7 @@ Lines SystemSteps(const ExactMatrix& a, char separator) {
   for (int i = 1; i <= rankA; ++i) {
     const int k = e.pivotColumns[static_cast<std::size_t>(i - 1)];
     const Rational& constant = m(i, a.Columns());
-    std::string line = "x" + std::to_string(k) + " = ";
+    const std::string line = Numbered('x', k) + " = ";
     if (unique) {
       out.push_back(line + ValueText(constant, separator));
       continue;
@@ -33,7 +33,7 @@ Lines SystemSteps(const ExactMatrix& a, char separator) {
     std::string expression = constant == 0 ? "" : ExactText(constant);
     for (int j = k + 1; j <= unknowns; ++j)
       if (!basic[static_cast<std::size_t>(j)])
-        expression += TermText(-m(i, j), "x" + std::to_string(j), expression.empty());
+        expression += TermText(-m(i, j), Numbered('x', j), expression.empty());
     out.push_back(line + (expression.empty() ? "0" : expression));
   }
   return out;

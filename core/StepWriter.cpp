@@ -48,15 +48,23 @@ std::string TermText(const Rational& coefficient, const std::string& name, bool 
   return text + name;
 }
 
-std::string SwapText(int a, int b) { return "R" + std::to_string(a) + " <-> R" + std::to_string(b); }
+std::string Numbered(char letter, int number) {
+  // Appended, not "R" + to_string(): GCC 12 warns about that form
+  // (-Wrestrict) where it inlines it.
+  std::string text(1, letter);
+  text += std::to_string(number);
+  return text;
+}
+
+std::string SwapText(int a, int b) { return Numbered('R', a) + " <-> " + Numbered('R', b); }
 
 std::string AddMultipleText(int target, const Rational& factor, int source) {
-  const std::string row = "R" + std::to_string(target);
-  return row + " = " + row + TermText(-factor, "R" + std::to_string(source), false);
+  const std::string row = Numbered('R', target);
+  return row + " = " + row + TermText(-factor, Numbered('R', source), false);
 }
 
 std::string ScaleText(int row, const Rational& factor) {
-  const std::string name = "R" + std::to_string(row);
+  const std::string name = Numbered('R', row);
   return name + " = " + TermText(factor, name, true);
 }
 

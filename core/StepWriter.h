@@ -50,6 +50,9 @@ std::string FactorText(const Rational& value);
 // "-1/2*x4", "x1". Nothing for a zero coefficient.
 std::string TermText(const Rational& coefficient, const std::string& name, bool first);
 
+// "R2", "x4": a letter and a number.
+std::string Numbered(char letter, int number);
+
 std::string SwapText(int a, int b);
 // Rtarget = Rtarget - factor*Rsource.
 std::string AddMultipleText(int target, const Rational& factor, int source);

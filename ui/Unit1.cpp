@@ -1,10 +1,14 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -31,6 +35,48 @@ constexpr int kCellHeight = 21;
 constexpr int kCellStepX = 56;
 constexpr int kCellStepY = 32;
 constexpr int kGridTop = 72;
+
+// The operations after "*", "+" and "-", each with what the list says of it.
+struct LongOperation {
+  QString name;
+  QString description;
+};
+const LongOperation kLongOperations[] = {
+    {QStringLiteral("det"), QStringLiteral("определитель")},
+    {QStringLiteral("A^-1"), QStringLiteral("обратная матрица")},
+    {QStringLiteral("A^T"), QStringLiteral("транспонированная матрица")},
+    {QStringLiteral("rang"), QStringLiteral("ранг матрицы")},
+    {QStringLiteral("A|b"), QStringLiteral("система уравнений, метод Гаусса")},
+};
+constexpr int kDescriptionRole = Qt::UserRole + 1;
+
+// The list writes an operation's description after its name; the closed
+// selector shows the name alone.
+class OperationItems : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString description = index.data(kDescriptionRole).toString();
+    if (!description.isEmpty()) option->text += QStringLiteral(" — ") + description;
+  }
+};
+
+// The largest size up to the designed 48 pixels at which the text fits the
+// closed selector's field: "*" keeps the designed size.
+void FitOperationFont(QLineEdit* field, const QString& text) {
+  QFont font = field->font();
+  const int room = field->width() - 4;
+  int pixels = 48;
+  for (; pixels > 12; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+  }
+  font.setPixelSize(pixels);
+  if (font != field->font()) field->setFont(font);
+}
 
 int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
 
@@ -243,8 +289,28 @@ void TForm1::BuildCommands(QWidget* area) {
   ComboBox1->SetTypedTextChooses(true);
   ComboBox1->addItems({QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-")});
   for (int i = 0; i < ComboBox1->count(); ++i) ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
+  // The longer names in a smaller face, so that the list stays narrow
+  // enough for the window.
+  const QFont longFont = PixelFont(kTimes, 22);
+  const QFontMetrics longMetrics(longFont);
+  int listWidth = 57;
+  for (const LongOperation& op : kLongOperations) {
+    const int i = ComboBox1->count();
+    ComboBox1->addItem(op.name);
+    ComboBox1->setItemData(i, op.description, kDescriptionRole);
+    ComboBox1->setItemData(i, longFont, Qt::FontRole);
+    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(op.name, op.description), Qt::AccessibleTextRole);
+    const int width = longMetrics.horizontalAdvance(op.name + QStringLiteral(" — ") + op.description) + 16;
+    ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
+    listWidth = std::max(listWidth, width);
+  }
+  ComboBox1->setItemDelegate(new OperationItems(ComboBox1));
+  ComboBox1->view()->setMinimumWidth(listWidth);
   ComboBox1->SetItemIndex(0);
   ComboBox1->setGeometry(396, 72, 57, ComboBox1->sizeHint().height());
+  QLineEdit* operationField = ComboBox1->lineEdit();
+  QObject::connect(operationField, &QLineEdit::textChanged, operationField,
+                   [operationField](const QString& text) { FitOperationFont(operationField, text); });
   ComboBox1->setAccessibleName(QStringLiteral("Действие"));
 
   // Over the answer area's top right corner, and above it.

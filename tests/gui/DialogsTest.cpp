@@ -171,6 +171,17 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n"));
   }
 
+  void anExactListingIsSavedWhole() {
+    Compute2x2(4);  // A^-1 of (1 2 / 3 4): seventeen lines, more than N + 1
+    QFile::remove(HomeFile(QStringLiteral("1.txt")));
+    QCOMPARE(Save(), QString());
+    const QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
+    QVERIFY2(file.startsWith("A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n"), file.constData());
+    QVERIFY2(file.endsWith("\r\nA^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n"), file.constData());
+    QCOMPARE(file.count("\r\n"), 18);  // and the empty line
+    QVERIFY(!file.contains("\n\n"));
+  }
+
 #ifdef Q_OS_WIN
   // The default path is used as typed: C:\\1.txt on the system's drive C.
   void theDefaultPathIsDriveC() {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 #include <limits>
 #include <memory>
@@ -463,6 +464,93 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->ComboBox1->focusPolicy(), Qt::StrongFocus);
   }
 
+  void arrowsReachEveryOperationAndEachNameFits() {
+    const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),   QStringLiteral("-"),
+                               QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
+                               QStringLiteral("rang"), QStringLiteral("A|b")};
+    QCOMPARE(form->ComboBox1->count(), names.size());
+    QLineEdit* field = form->ComboBox1->lineEdit();
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    for (int k = 0; k < 3; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QCOMPARE(form->OperationIndex(), 0);
+    const auto fits = [&](int i) {
+      QCOMPARE(form->OperationIndex(), i);
+      QCOMPARE(field->text(), names[i]);
+      const QFontMetrics metrics(field->font());
+      QVERIFY2(metrics.horizontalAdvance(names[i]) <= field->width() - 4, qPrintable(names[i]));
+      // The designed three keep the designed size; the others stay legible.
+      if (i < 3) QCOMPARE(field->font().pixelSize(), 48);
+      else QVERIFY(field->font().pixelSize() >= 12);
+    };
+    for (int i = 1; i < names.size(); ++i) {
+      QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+      fits(i);
+    }
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);  // the last stays
+    fits(7);
+    for (int i = names.size() - 2; i >= 0; --i) {
+      QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+      fits(i);
+    }
+    QCOMPARE(form->ComboBox1->width(), 57);
+    // The list names each operation with its description, wide enough for
+    // the longest.
+    QCOMPARE(form->ComboBox1->itemData(7, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("A|b — система уравнений, метод Гаусса"));
+    QStyleOptionViewItem option;
+    option.initFrom(form->ComboBox1->view());
+    const QSize hint = form->ComboBox1->itemDelegate()->sizeHint(option, form->ComboBox1->model()->index(7, 0));
+    QVERIFY(form->ComboBox1->view()->minimumWidth() >= hint.width());
+    QVERIFY(hint.width() > QFontMetrics(form->ComboBox1->itemData(7, Qt::FontRole).value<QFont>())
+                               .horizontalAdvance(QStringLiteral("A|b — система уравнений, метод Гаусса")));
+  }
+
+  void exactOperationsRunFromTheKeyboard() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    TypeOver(form->aa2, QStringLiteral("2"));
+    const char* texts[] = {"1/2", "1", "3", "4"};
+    int i = 0;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 2; ++c) TypeOver(form->Cell('z', r, c), QLatin1String(texts[i++]));
+    form->Cell('q', 1, 1)->setText(QStringLiteral("not read"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    for (int k = 0; k < 7; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int k = 0; k < 3; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("det"));
+    Compute();
+    QCOMPARE(form->Memo1->toPlainText(),
+             QStringLiteral("A =\n1/2  1\n  3  4\ndet A = (1/2)*4 - 1*3\n      = 2 - 3\ndet A = -1"));
+    // What cannot be computed: a Russian message, an empty answer.
+    TypeOver(form->aa, QStringLiteral("3"));
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    Compute();
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QStringLiteral("Определитель есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3."));
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // A bad fraction is reported as any bad cell, and its box gets the focus.
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->Cell('z', 2, 1), QStringLiteral("3/0"));
+    ErrorBoxSeen second;
+    CloseNextErrorBox(second);
+    Compute();
+    QCOMPARE(second.text, QStringLiteral("'3/0' — знаменатель дроби равен нулю."));
+    QTRY_COMPARE(form->focusWidget(), form->Cell('z', 2, 1));
+    TypeOver(form->Cell('z', 2, 1), QStringLiteral("3"));
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    Compute();
+    QVERIFY(form->Memo1->toPlainText().endsWith(QStringLiteral("\nA^-1 =\n-4     1\n 3  -1/2")));
+    // "*" keeps its number rules: a fraction is not a number there.
+    for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QCOMPARE(form->OperationIndex(), 0);
+    ErrorBoxSeen third;
+    CloseNextErrorBox(third);
+    Compute();
+    QCOMPARE(third.text, QStringLiteral("'1/2' is not a valid floating point value."));
+    form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
+  }
+
   void enterMovesToTheNextVisibleBox() {
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->aa2, QStringLiteral("1"));  // first grid 1 x 2, second 2 x 1
@@ -592,7 +680,7 @@ class MainWindowTest : public WindowSuite {
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-");
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-|det|A^-1|A^T|rang|A|b");
     row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
     row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);

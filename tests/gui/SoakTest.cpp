@@ -222,6 +222,8 @@ class SoakTest : public WindowSuite {
 
   void FillForLargeAnswers() {
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
+    // The product, whichever operation the random steps left selected.
+    form->ComboBox1->SetItemIndex(0);
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
