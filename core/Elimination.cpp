@@ -5,12 +5,14 @@ namespace {
 
 // Rtarget -= factor * Rsource, written as a step.
 void AddMultiple(ExactMatrix& m, int target, const Rational& factor, int source, Lines& out) {
-  for (int c = 1; c <= m.Columns(); ++c) m(target, c) -= factor * m(source, c);
+  for (int c = 1; c <= m.Columns(); ++c)
+    if (m(source, c) != 0) m(target, c) -= factor * m(source, c);
   out.push_back(AddMultipleText(target, factor, source));
 }
 
 void Scale(ExactMatrix& m, int row, const Rational& factor, Lines& out) {
-  for (int c = 1; c <= m.Columns(); ++c) m(row, c) *= factor;
+  for (int c = 1; c <= m.Columns(); ++c)
+    if (m(row, c) != 0) m(row, c) *= factor;
   out.push_back(ScaleText(row, factor));
 }
 

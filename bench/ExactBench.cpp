@@ -1,0 +1,133 @@
+// The exact operations as a person waits for them, on the real main window
+// (offscreen): from the click on «Вычислить» to the answer area painted, for
+// a 6 × 6 inverse (Gauss-Jordan on A|E) and a 6 × 6 system (five unknowns,
+// six equations) whose entries mix large integers, tiny decimals and
+// fractions, so that the fractions of every step grow long; beside each,
+// the floor: the same text set into a fresh text area of the same size and
+// font and painted once. One 60 Hz frame is 16.7 ms.
+//   QT_QPA_PLATFORM=offscreen exact_bench
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "Program.h"
+
+namespace {
+
+// A regular matrix for the inverse. For the system its last row is twice
+// the first, so that the six equations in five unknowns have one solution.
+const char* const kCells[6][6] = {
+    {"99999", "-1E-9", "1,234", "7", "-3/7", "2"},
+    {"1,5", "88888", "-2", "1E-9", "5", "-1,234"},
+    {"-4", "3/11", "77777", "0,5", "-1E-9", "9"},
+    {"1E-9", "-6", "2,5", "66666", "13/17", "-8"},
+    {"2/3", "1,234", "-1E-9", "4", "55555", "1"},
+    {"-99999", "5", "8", "-1,234", "3", "44444"},
+};
+const char* const kTwiceTheFirst[6] = {"199998", "-2E-9", "2,468", "14", "-6/7", "4"};
+
+constexpr int kInverse = 4;
+constexpr int kSystem = 7;
+
+struct Window {
+  QTemporaryDir home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+
+  Window() {
+    qputenv("HOME", QFile::encodeName(home.path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  }
+  void Choose(int operation) {
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        form->Cell('z', r, c)->setText(
+            QString::fromUtf8(operation == kSystem && r == 6 ? kTwiceTheFirst[c - 1] : kCells[r - 1][c - 1]));
+    form->ComboBox1->SetItemIndex(operation);
+  }
+};
+
+Window& TheWindow() {
+  static Window window;
+  return window;
+}
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void PaintedOnce(const PaintCounter& counter, int before) {
+  while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Click to painted answer.
+void Compute(benchmark::State& state) {
+  Window& w = TheWindow();
+  const int operation = static_cast<int>(state.range(0));
+  w.Choose(operation);
+  PaintCounter counter(w.form->Memo1->viewport());
+  for (auto _ : state) {
+    const int before = counter.paints;
+    w.form->Button1->click();
+    PaintedOnce(counter, before);
+  }
+  const QStringList lines = w.form->AnswerLines();
+  state.counters["lines"] = static_cast<double>(lines.size());
+  // The run must have given its answer, not an error box or "det A = 0".
+  const bool answered = operation == kInverse ? lines.contains(QStringLiteral("A^-1 ="))
+                                              : lines.last().startsWith(QStringLiteral("x5 = "));
+  if (!answered) state.SkipWithError("no answer");
+}
+
+// The same text into a fresh text area of the same size and font, painted.
+void Floor(benchmark::State& state) {
+  Window& w = TheWindow();
+  w.Choose(static_cast<int>(state.range(0)));
+  w.form->Button1->click();
+  const QString text = w.form->Memo1->toPlainText();
+  QWidget* area = w.form->Memo1->parentWidget();
+  for (auto _ : state) {
+    auto* fresh = new QPlainTextEdit(area);
+    fresh->setGeometry(w.form->Memo1->geometry());
+    fresh->setFont(w.form->Memo1->font());
+    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PaintCounter counter(fresh->viewport());
+    fresh->setPlainText(text);
+    fresh->show();
+    PaintedOnce(counter, 0);
+    state.PauseTiming();
+    delete fresh;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(Compute)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Compute/inverse,system");
+BENCHMARK(Floor)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Floor/inverse,system");
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ui::InitialiseApplication();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
