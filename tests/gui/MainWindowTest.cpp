@@ -393,6 +393,12 @@ class MainWindowTest : public WindowSuite {
     QTest::newRow("times") << "*" << 0
                            << "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
                               "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50";
+    QTest::newRow("det") << "det" << 3 << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\ndet A = -2";
+    QTest::newRow("transpose") << "A^T" << 5 << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4";
+    QTest::newRow("rank") << "rang" << 6 << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2";
+    QTest::newRow("system") << "A|b" << 7
+                            << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2";
+    QTest::newRow("a description") << "det — определитель" << -1 << "";
     QTest::newRow("other") << "x" << -1 << "";
     QTest::newRow("spaced") << " +" << -1 << "";
     QTest::newRow("twice") << "++" << -1 << "";
