@@ -18,12 +18,12 @@ void InstallFontSubstitutes() {
                                           QStringLiteral("DejaVu Sans")});
 }
 
-QString ReadmePath(const QString& programFolder) {
-#ifdef Q_OS_WIN
-  return QDir::toNativeSeparators(QDir::cleanPath(programFolder + QStringLiteral("/README.md")));
-#else
-  return QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/lorvena/README.md"));
+#ifndef LORVENA_GUIDE_FROM_PROGRAM
+#error "LORVENA_GUIDE_FROM_PROGRAM comes from the CMake project"
 #endif
+
+QString GuidePath(const QString& programFolder) {
+  return QDir::toNativeSeparators(QDir::cleanPath(programFolder + QStringLiteral("/" LORVENA_GUIDE_FROM_PROGRAM "/index.html")));
 }
 
 QString DrawnFace(const QString& family) {

@@ -35,10 +35,12 @@ void SetUpWindow(QWidget* window, const char* name, const QString& caption, QPoi
 // does not fit either, as large as the area in that direction.
 QRect PlaceInside(QRect designed, const QRect& area);
 
-// Where the README travels with the program whose executable lies in
-// `programFolder`: beside it on Windows, in share/doc/lorvena beside bin/
-// elsewhere; in the system's own spelling.
-QString ReadmePath(const QString& programFolder);
+// The user guide's page for the program whose executable lies in
+// `programFolder`, in the system's own spelling: the guide lies where the
+// build installs it relative to the program (beside it on Windows, in the
+// documentation folder elsewhere), and the build tree keeps a copy at the
+// same place relative to the program it builds.
+QString GuidePath(const QString& programFolder);
 
 // The face a window asking for `family` is drawn in: that face where the
 // system has it, else the metric-compatible Liberation face where that is

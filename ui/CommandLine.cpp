@@ -2,7 +2,12 @@
 
 #include <QCommandLineParser>
 
+#include "AppInfo.h"
 #include "Platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -10,6 +15,17 @@
 
 namespace ui {
 namespace {
+
+// Where to read more. Windows has no manual pages.
+#ifdef _WIN32
+const QString kMore = QStringLiteral(
+    "Подробнее — в руководстве пользователя, на которое ссылается\n"
+    "окно «О программе».\n");
+#else
+const QString kMore = QStringLiteral(
+    "Подробнее: man lorvena и руководство пользователя, на которое\n"
+    "ссылается окно «О программе».\n");
+#endif
 
 const QString kHelp = QStringLiteral(
     "Использование: lorvena [параметр]\n"
@@ -21,7 +37,7 @@ const QString kHelp = QStringLiteral(
     "  -h, --help     показать эту справку и выйти\n"
     "  -v, --version  показать версию и выйти\n"
     "\n"
-    "Без параметров открывается окно программы. Подробнее: man lorvena.\n");
+    "Без параметров открывается окно программы.\n") + kMore;
 
 // Qt reads these itself from the same command line; they are accepted here
 // and left alone.
@@ -103,7 +119,36 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   return std::nullopt;
 }
 
-int Report(const CommandLineOutcome& outcome) {
+Presentation HowToReport() {
+#ifdef _WIN32
+  // A windowed program has no console of its own. Its answer goes to the
+  // console it was started from or to where its output is redirected, as
+  // on other systems; started from Explorer (a double click, a file dragged
+  // onto it, "Open with") it has neither, and shows the answer in a message
+  // box, as Qt's own command-line parser does for windowed programs.
+  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) return Presentation::Terminal;
+  }
+  if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) return Presentation::Terminal;
+  return Presentation::Box;
+#else
+  return Presentation::Terminal;
+#endif
+}
+
+int Report(const CommandLineOutcome& outcome, Presentation presentation) {
+#ifdef _WIN32
+  if (presentation == Presentation::Box) {
+    const QString text = (outcome.out + outcome.error).trimmed();
+    const UINT icon = outcome.error.isEmpty() ? MB_ICONINFORMATION : MB_ICONERROR;
+    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(text.utf16()), reinterpret_cast<LPCWSTR>(kAppTitle.utf16()),
+                MB_OK | icon | MB_SETFOREGROUND);
+    return outcome.status;
+  }
+#else
+  (void)presentation;
+#endif
   // Output that could not be written is a failure, said on standard error,
   // as the system's own tools do.
   if (!outcome.out.isEmpty() && !WriteToTerminal(outcome.out, false)) {
@@ -113,5 +158,7 @@ int Report(const CommandLineOutcome& outcome) {
   if (!outcome.error.isEmpty()) WriteToTerminal(outcome.error, true);
   return outcome.status;
 }
+
+int Report(const CommandLineOutcome& outcome) { return Report(outcome, HowToReport()); }
 
 }  // namespace ui

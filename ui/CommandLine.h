@@ -1,6 +1,7 @@
 // The command line: --help and --version print and end the program before
 // any window exists (no display is needed for them); an unknown option or an
-// argument is refused the same way. Qt's own options (-platform, -style, …)
+// argument is refused the same way. A Windows program started without a
+// console shows the same texts in a message box. Qt's own options (-platform, -style, …)
 // are left to Qt.
 #pragma once
 
@@ -20,7 +21,15 @@ struct CommandLineOutcome {
 // windows are to open; otherwise what to print and the exit status.
 std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments);
 
-// Prints the outcome and gives its status.
+// Where the outcome is shown: on the terminal (standard output and error),
+// or, for a Windows program started with no console and no redirected
+// output, in a message box.
+enum class Presentation { Terminal, Box };
+Presentation HowToReport();
+
+// Shows the outcome where HowToReport() says, or as asked, and gives its
+// status.
 int Report(const CommandLineOutcome& outcome);
+int Report(const CommandLineOutcome& outcome, Presentation presentation);
 
 }  // namespace ui

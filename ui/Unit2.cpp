@@ -1,5 +1,13 @@
 #include "Unit2.h"
 
+#include <QRegularExpression>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
 
 #include "AnswerFile.h"
 #include "AppInfo.h"
@@ -10,10 +18,39 @@
 
 namespace ui {
 
+SaveStart SaveStartIn(const QString& documents) {
+  static const QRegularExpression onADrive(QStringLiteral("^([A-Za-z]):\\\\(.*)$"));
+  const QRegularExpressionMatch m = onADrive.match(documents);
+  if (!m.hasMatch()) return {QStringLiteral("C"), QStringLiteral("1.txt")};
+  QString folder = m.captured(2);
+  while (folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+  return {m.captured(1), folder.isEmpty() ? QStringLiteral("1.txt") : folder + QStringLiteral("\\1.txt")};
+}
+
+namespace {
+
+// The designed start where the system has no drive letters; on Windows
+// the Documents folder, wherever it has been redirected.
+SaveStart FirstSave() {
+#ifdef _WIN32
+  PWSTR path = nullptr;
+  QString documents;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
+    documents = QString::fromWCharArray(path);
+  CoTaskMemFree(path);
+  return SaveStartIn(documents);
+#else
+  return {QStringLiteral("C"), QStringLiteral("1.txt")};
+#endif
+}
+
+}  // namespace
+
 TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   SetUpWindow(this, "Form2", QStringLiteral("Сохранить"), {735, 326}, {280, 132});
 
-  Edit1 = new QLineEdit(QStringLiteral("C"), this);
+  const SaveStart start = FirstSave();
+  Edit1 = new QLineEdit(start.drive, this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(16, 32, 17, 21);
   Edit1->setAccessibleName(QStringLiteral("Буква диска"));
@@ -24,7 +61,7 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1->setGeometry(32, 29, 12, 24);
 
-  Edit2 = new QLineEdit(QStringLiteral("1.txt"), this);
+  Edit2 = new QLineEdit(start.rest, this);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setGeometry(43, 32, 206, 21);
   Edit2->setAccessibleName(QStringLiteral("Путь к файлу на диске"));

@@ -11,6 +11,20 @@ namespace ui {
 
 class TForm1;
 
+// The dialog's starting texts: the drive letter and the rest of the path.
+struct SaveStart {
+  QString drive;
+  QString rest;
+};
+
+// Where the first save goes on Windows: the file 1.txt in the user's
+// Documents folder (`documents`, as Windows spells it), whose drive letter
+// goes into the drive box and the rest into the path box. A Windows user
+// may create no file at the root of drive C, so C:\1.txt would fail on the
+// first save. Where Documents has no drive letter (a network path) or is
+// not known, the start is C:\1.txt.
+SaveStart SaveStartIn(const QString& documents);
+
 class TForm2 : public QDialog {
   Q_OBJECT
 

@@ -1,6 +1,10 @@
 #include "Unit4.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
 
 #include "AppInfo.h"
 #include "Controls.h"
@@ -11,7 +15,7 @@ namespace ui {
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   SetUpWindow(this, "Form4", QStringLiteral("О программе"), {375, 182}, {556, 278});
 
-  Memo1 = new TextArea(this);
+  Memo1 = new QTextBrowser(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(18, 30, 511, 179);
   Memo1->setFont(PixelFont(kTimes, 19));
@@ -25,14 +29,11 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   QPalette light = Memo1->palette();
   light.setColor(QPalette::Base, light.color(QPalette::Midlight));
   Memo1->setPalette(light);
-  Memo1->setPlainText(QStringLiteral(
-      "     Это эксперементальная программа, служащая для\n"
-      "сложения и симуляции перемножения двух матриц,\n"
-      "она делает перемножение и сложение  матриц плёвым делом.\n"
-      "Программу написали разработчики проекта «Лорвена».\n"
-      "Замечания и предложения — в разделе issues\n"
-      "репозитория проекта; как их прислать, сказано в файле\n") +
-      ReadmePath(QCoreApplication::applicationDirPath()));
+  // Read-only, the box takes no paste and no drop. The link opens in the
+  // system's browser, not inside the box.
+  Memo1->setOpenLinks(false);
+  connect(Memo1, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+  ShowGuide(GuidePath(QCoreApplication::applicationDirPath()));
 
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -44,5 +45,28 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm4::BitBtn1Click() { accept(); }
+
+void TForm4::ShowGuide(const QString& guidePath) {
+  Memo1->setPlainText(QStringLiteral(
+      "     Это эксперементальная программа, служащая для\n"
+      "сложения и симуляции перемножения двух матриц,\n"
+      "она делает перемножение и сложение  матриц плёвым делом.\n"
+      "Версия %1. Написали разработчики проекта «Лорвена».\n"
+      "Как пользоваться программой и куда писать замечания\n"
+      "и предложения, рассказано в руководстве пользователя:\n")
+                          .arg(QStringLiteral(LORVENA_VERSION)));
+  // However long the folder's path, the line shows its start and its end.
+  const int room = Memo1->width() - 2 * Memo1->frameWidth() - 2 * static_cast<int>(Memo1->document()->documentMargin()) -
+                   Memo1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+  QTextCursor cursor(Memo1->document());
+  cursor.movePosition(QTextCursor::End);
+  QTextCharFormat link = cursor.charFormat();
+  link.setAnchor(true);
+  link.setAnchorHref(QUrl::fromLocalFile(guidePath).toString(QUrl::FullyEncoded));
+  link.setForeground(Memo1->palette().color(QPalette::Link));
+  link.setFontUnderline(true);
+  link.setToolTip(guidePath);
+  cursor.insertText(Memo1->fontMetrics().elidedText(guidePath, Qt::ElideMiddle, room), link);
+}
 
 }  // namespace ui

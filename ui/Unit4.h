@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 
 namespace ui {
 
@@ -15,7 +15,11 @@ class TForm4 : public QDialog {
 
   void BitBtn1Click();
 
-  QPlainTextEdit* Memo1;
+  // The last line: a link that opens the guide at `guidePath`, shortened in
+  // the middle where the whole path would not fit on the line.
+  void ShowGuide(const QString& guidePath);
+
+  QTextBrowser* Memo1;
   QPushButton* BitBtn1;
 };
 

@@ -1,14 +1,22 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <thread>
 #endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -23,10 +31,23 @@
 #endif
 
 #include "AppInfo.h"
+#include "CommandLine.h"
 #include "GuiTest.h"
 #include "Program.h"
+#include "Unit2.h"
 
 using namespace guitest;
+
+// Takes the place of the system's browser: the links the program opens.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
 
 class DialogsTest : public WindowSuite {
   Q_OBJECT
@@ -115,8 +136,15 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(d->Label1->pos(), QPoint(32, 29));
     QCOMPARE(d->Label1->text(), QStringLiteral(":\\"));
     QCOMPARE(d->Label1->font().pixelSize(), 19);
+#ifdef Q_OS_WIN
+    const ui::SaveStart start =
+        ui::SaveStartIn(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    QCOMPARE(d->Edit1->text(), start.drive);
+    QCOMPARE(d->Edit2->text(), start.rest);
+#else
     QCOMPARE(d->Edit1->text(), QStringLiteral("C"));
     QCOMPARE(d->Edit2->text(), QStringLiteral("1.txt"));
+#endif
     QCOMPARE(d->Edit1->maxLength(), 32767);
     QCOMPARE(d->font().family(), ExpectedFace(ui::kSansSerif));
   }
@@ -182,19 +210,49 @@ class DialogsTest : public WindowSuite {
     QVERIFY(!file.contains("\n\n"));
   }
 
+  // The start of the first save on Windows, from the Documents folder as
+  // the system gives it.
+  void theFirstSaveStartsInDocuments_data() {
+    QTest::addColumn<QString>("documents");
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("profile") << "C:\\Users\\student\\Documents" << "C" << "Users\\student\\Documents\\1.txt";
+    QTest::newRow("redirected") << "D:\\Профили\\Студент\\OneDrive\\Документы" << "D"
+                                << "Профили\\Студент\\OneDrive\\Документы\\1.txt";
+    QTest::newRow("trailing backslash") << "E:\\Docs\\" << "E" << "Docs\\1.txt";
+    QTest::newRow("a drive's root") << "H:\\" << "H" << "1.txt";
+    QTest::newRow("network share") << "\\\\server\\home\\student\\Documents" << "C" << "1.txt";
+    QTest::newRow("long form") << "\\\\?\\C:\\Users\\student\\Documents" << "C" << "1.txt";
+    QTest::newRow("unknown") << "" << "C" << "1.txt";
+  }
+  void theFirstSaveStartsInDocuments() {
+    QFETCH(QString, documents);
+    QFETCH(QString, drive);
+    QFETCH(QString, rest);
+    const ui::SaveStart start = ui::SaveStartIn(documents);
+    QCOMPARE(start.drive, drive);
+    QCOMPARE(start.rest, rest);
+  }
+
 #ifdef Q_OS_WIN
-  // The default path is used as typed: C:\\1.txt on the system's drive C.
-  void theDefaultPathIsDriveC() {
-    const QString path = QStringLiteral("C:/1.txt");
+  // A first save with the dialog's starting texts lands in the user's
+  // Documents folder, which a standard user may write to (the root of C:
+  // is not), and what the boxes show is exactly where it went.
+  void theFirstSaveGoesToDocuments() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(!documents.isEmpty());
+    const QString path = documents + QStringLiteral("/1.txt");
     QFile::remove(path);
     Compute2x2(0);
     ErrorBoxSeen box;
+    QString shown;
     WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
-      QCOMPARE(d->Edit1->text() + d->Label1->text() + d->Edit2->text(), QStringLiteral("C:\\1.txt"));
+      shown = d->Edit1->text() + d->Label1->text() + d->Edit2->text();
       CloseNextErrorBox(box);
       Click(d->Button1);
     });
     QVERIFY(!box.seen);
+    QCOMPARE(shown, QDir::toNativeSeparators(path));
     QCOMPARE(Read(path), QByteArray(kProduct) + "\r\n\r\n");
     QFile::remove(path);
   }
@@ -216,6 +274,10 @@ class DialogsTest : public WindowSuite {
     // The system's own codes, as Wine gives them (see the README where they
     // differ from what Windows documents).
     QCOMPARE(Save(QStringLiteral("Q")), QStringLiteral("Invalid filename."));
+    // Device names: the console, which a windowed program has none of, and
+    // the null device, which is no file.
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("CON")), QStringLiteral("I/O error 6."));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("NUL")), QStringLiteral("File access denied."));
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
 #else
     QCOMPARE(Save(QStringLiteral("D")), QStringLiteral("Invalid filename."));
@@ -537,26 +599,176 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(seen, QStringList({ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
   }
 
-  void readmeIsNamedWhereItIsInstalled_data() {
+  // Where the guide lies for a program in each folder, written out: the
+  // about box and --help follow the program wherever it was installed.
+  void guideIsNamedWhereItIsInstalled_data() {
     QTest::addColumn<QString>("programFolder");
-    QTest::addColumn<QString>("readme");
+    QTest::addColumn<QString>("guide");
 #ifdef Q_OS_WIN
-    QTest::newRow("program files") << "C:/Program Files/Lorvena" << "C:\\Program Files\\Lorvena\\README.md";
-    QTest::newRow("unzipped") << "D:/tools/lorvena-1.0.0" << "D:\\tools\\lorvena-1.0.0\\README.md";
+    QTest::newRow("program files") << "C:/Program Files/Lorvena" << "C:\\Program Files\\Lorvena\\guide\\index.html";
+    QTest::newRow("unzipped") << "D:/tools/lorvena-1.0.0" << "D:\\tools\\lorvena-1.0.0\\guide\\index.html";
+    QTest::newRow("build tree") << "Z:/work/lorvena/build/windows/ui" << "Z:\\work\\lorvena\\build\\windows\\ui\\guide\\index.html";
 #else
-    QTest::newRow("package") << "/usr/bin" << "/usr/share/doc/lorvena/README.md";
-    QTest::newRow("local") << "/usr/local/bin" << "/usr/local/share/doc/lorvena/README.md";
-    QTest::newRow("unpacked") << "/tmp/x/usr/bin" << "/tmp/x/usr/share/doc/lorvena/README.md";
+    QTest::newRow("package") << "/usr/bin" << "/usr/share/doc/lorvena/guide/index.html";
+    QTest::newRow("local") << "/usr/local/bin" << "/usr/local/share/doc/lorvena/guide/index.html";
+    QTest::newRow("unpacked") << "/tmp/x/usr/bin" << "/tmp/x/usr/share/doc/lorvena/guide/index.html";
+    QTest::newRow("build tree") << "/work/lorvena/build/release/ui" << "/work/lorvena/build/release/share/doc/lorvena/guide/index.html";
 #endif
   }
-  void readmeIsNamedWhereItIsInstalled() {
+  void guideIsNamedWhereItIsInstalled() {
     QFETCH(QString, programFolder);
-    QFETCH(QString, readme);
-    QCOMPARE(ui::ReadmePath(programFolder), readme);
-    const QStringList lines = form->Form4().Memo1->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[6], ui::ReadmePath(QCoreApplication::applicationDirPath()));
+    QFETCH(QString, guide);
+    QCOMPARE(ui::GuidePath(programFolder), guide);
   }
+
+#ifndef Q_OS_WIN
+  // Started from the build tree (scripts/run.sh), the program finds the
+  // guide's copy there, pictures included.
+  void theBuiltProgramFindsItsGuide() {
+    const QString guide = ui::GuidePath(QStringLiteral(LORVENA_BUILT_PROGRAM_DIR));
+    QVERIFY2(QFileInfo(guide).isFile(), qPrintable(guide));
+    QFile page(guide);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (auto m = picture.globalMatch(html); m.hasNext(); ++pictures) {
+      const QString file = QFileInfo(guide).dir().filePath(m.next().captured(1));
+      QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    }
+    QVERIFY(pictures > 0);
+  }
+#endif
+
+  // The about box's own lines: the version, and a link to the guide of this
+  // very program that opens it in the system's browser.
+  void aboutBoxLinksToTheGuide() {
+    ui::TForm4* d = &form->Form4();
+    const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
+    QStringList lines = d->Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Написали разработчики проекта «Лорвена»."));
+    // The whole path, or where it does not fit, its start and its end.
+    const QString end = QDir::toNativeSeparators(QStringLiteral("/guide/index.html"));
+    if (lines[6] != guide)
+      QVERIFY2(lines[6].startsWith(guide.left(8)) && lines[6].contains(QChar(0x2026)) && lines[6].endsWith(end),
+               qPrintable(lines[6]));
+    // No English word in the box's own lines.
+    for (int i = 3; i < 6; ++i) QVERIFY2(!lines[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(lines[i]));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, [&](ui::TForm4* about) {
+      QTextCursor inLink(about->Memo1->document());
+      inLink.movePosition(QTextCursor::End);
+      inLink.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
+      const QPoint at = about->Memo1->cursorRect(inLink).center();
+      QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton, {}, at);
+      Click(about->BitBtn1);
+    });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QCOMPARE(QDir::toNativeSeparators(catcher.urls.value(0).toLocalFile()), guide);
+  }
+
+  // However long the folder's path (a OneDrive folder, a deep unzip), the
+  // link shows the start and the end of it, on its one line, inside the box.
+  void aLongGuidePathIsShortenedInTheMiddle() {
+    ui::TForm4* d = &form->Form4();
+#ifdef Q_OS_WIN
+    const QString path = QStringLiteral(
+        "C:\\Users\\Александра Константиновна\\OneDrive - Московский государственный университет\\"
+        "Документы\\Учёба\\Линейная алгебра\\Программы\\lorvena-1.0.0-win64\\guide\\index.html");
+#else
+    const QString path = QStringLiteral(
+        "/home/aleksandra/Документы/Учёба/Линейная алгебра/Программы для проверки домашних заданий/"
+        "lorvena/usr/share/doc/lorvena/guide/index.html");
+#endif
+    d->ShowGuide(path);
+    QTextCursor link(d->Memo1->document());
+    link.movePosition(QTextCursor::End);
+    link.movePosition(QTextCursor::Left);
+    const QString href = link.charFormat().anchorHref();
+    const QStringList lines = d->Memo1->toPlainText().split(QLatin1Char('\n'));
+    d->ShowGuide(ui::GuidePath(QCoreApplication::applicationDirPath()));
+
+    QCOMPARE(lines.size(), 7);
+    QVERIFY2(lines[6].endsWith(QStringLiteral("index.html")), qPrintable(lines[6]));
+    QVERIFY2(lines[6].startsWith(path.left(4)), qPrintable(lines[6]));
+    QVERIFY(lines[6].contains(QChar(0x2026)));
+    QCOMPARE(QUrl(href), QUrl::fromLocalFile(path));
+    // Every line on one row of the box, all rows inside it.
+    const QFontMetrics metrics(d->Memo1->font());
+    for (const QString& line : lines)
+      QVERIFY2(metrics.horizontalAdvance(line) <= d->Memo1->width() - 2 * d->Memo1->frameWidth(), qPrintable(line));
+    d->ShowGuide(path);
+    d->Memo1->document()->setTextWidth(d->Memo1->width() - 2 * d->Memo1->frameWidth());
+    const int rows = d->Memo1->document()->lineCount();
+    const qreal height = d->Memo1->document()->size().height();
+    d->ShowGuide(ui::GuidePath(QCoreApplication::applicationDirPath()));
+    QCOMPARE(rows, 7);
+    QVERIFY2(height <= d->Memo1->height() - 2 * d->Memo1->frameWidth(), qPrintable(QString::number(height)));
+  }
+
+#ifdef Q_OS_WIN
+  // Started from Explorer, with no console and no redirected output, the
+  // program answers its command line in a message box: the text, the icon
+  // of an answer or of a refusal, and the status once OK is pressed.
+  void theCommandLineAnswersInAMessageBox() {
+    struct Case {
+      QStringList arguments;
+      int status;
+      QString firstLine;
+      bool error;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, 0, QStringLiteral("Лорвена (lorvena) 1.0.0"), false},
+        {{QStringLiteral("--help")}, 0, QStringLiteral("Использование: lorvena [параметр]"), false},
+        {{QStringLiteral("C:\\Users\\student\\Documents\\1.txt")}, 1,
+         QStringLiteral("lorvena: лишний аргумент «C:\\Users\\student\\Documents\\1.txt»: программа не принимает аргументов"),
+         true},
+    };
+    for (const Case& c : cases) {
+      const auto outcome = ui::ReadCommandLine(QStringList{QStringLiteral("lorvena.exe")} + c.arguments);
+      QVERIFY(outcome.has_value());
+      // The box is modal in this thread; another finds it, reads it and
+      // presses its OK.
+      QString text;
+      bool errorIcon = false;
+      std::thread presser([&] {
+        for (int i = 0; i < 200; ++i) {
+          HWND box = FindWindowW(L"#32770", reinterpret_cast<LPCWSTR>(ui::kAppTitle.utf16()));
+          if (box) {
+            wchar_t buffer[4096] = {};
+            GetDlgItemTextW(box, 0xFFFF, buffer, 4096);
+            text = QString::fromWCharArray(buffer);
+            // The icon: the one static control of the box that holds one.
+            HICON icon = nullptr;
+            EnumChildWindows(
+                box,
+                [](HWND child, LPARAM found) -> BOOL {
+                  const auto shown = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                  if (shown) *reinterpret_cast<HICON*>(found) = shown;
+                  return shown == nullptr;
+                },
+                reinterpret_cast<LPARAM>(&icon));
+            errorIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_ERROR);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return;
+          }
+          Sleep(50);
+        }
+      });
+      const int status = ui::Report(*outcome, ui::Presentation::Box);
+      presser.join();
+      QCOMPARE(status, c.status);
+      QCOMPARE(text.section(QLatin1Char('\n'), 0, 0).trimmed(), c.firstLine);
+      QCOMPARE(errorIcon, c.error);
+    }
+    // The help names no manual page: Windows has none.
+    QVERIFY(!ui::ReadCommandLine({QStringLiteral("lorvena.exe"), QStringLiteral("--help")})->out.contains(QStringLiteral("man ")));
+  }
+#endif
 
   // Shown, each dialog has its designed place and outer size, frame included
   // where the window system draws one.

@@ -19,7 +19,10 @@ for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/sha
             ./usr/share/icons/hicolor/scalable/apps/lorvena.svg ./usr/share/icons/hicolor/48x48/apps/lorvena.png \
             ./usr/share/icons/hicolor/256x256/apps/lorvena.png ./usr/share/doc/lorvena/README.md \
             ./usr/share/doc/lorvena/copyright ./usr/share/doc/lorvena/changelog.gz \
-            ./usr/share/man/man1/lorvena.1.gz ./usr/share/man/ru/man1/lorvena.1.gz; do
+            ./usr/share/man/man1/lorvena.1.gz ./usr/share/man/ru/man1/lorvena.1.gz \
+            ./usr/share/doc/lorvena/guide/index.html ./usr/share/doc/lorvena/guide/main-window.png \
+            ./usr/share/doc/lorvena/guide/save-dialog.png ./usr/share/doc/lorvena/guide/settings-dialog.png \
+            ./usr/share/doc/lorvena/guide/about-dialog.png; do
   grep -q " $path\$" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 # The licence text is the system's, named by the copyright file.
@@ -37,6 +40,16 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "no Qt dependenc
 dpkg-deb -f "$deb" Depends | grep -q "fonts-liberation" || { echo "no font dependency"; exit 1; }
 
 dpkg -x "$deb" "$scratch/root"
+# The about box's link and the manual pages point to the guide as the
+# package installs it; every picture the guide shows is there beside it.
+guide=$scratch/root/usr/share/doc/lorvena/guide
+for picture in $(grep -o '<img src="[^"]*"' "$guide/index.html" | sed 's/.*src="//; s/"$//'); do
+  [ -f "$guide/$picture" ] || { echo "the guide shows a picture the package lacks: $picture"; exit 1; }
+done
+for page in man1/lorvena.1.gz ru/man1/lorvena.1.gz; do
+  zcat "$scratch/root/usr/share/man/$page" | grep -q '^\.I /usr/share/doc/lorvena/guide/index\.html$' ||
+    { echo "the manual page $page does not name the packaged guide"; exit 1; }
+done
 # A runtime folder of its own: without one Qt falls back to /tmp/runtime-USER.
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR=$scratch/runtime
