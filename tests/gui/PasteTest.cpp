@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -68,7 +69,7 @@ class PasteTest : public WindowSuite {
   // Chooses «Вставить» in the text area's own context menu, opened by a
   // right click as a user opens it; false when it is not there or is
   // disabled (then the menu is closed by Escape).
-  bool PasteFromContextMenu(QPlainTextEdit* area) {
+  bool PasteFromContextMenu(QAbstractScrollArea* area) {
     const QPoint at = area->viewport()->rect().center();
     auto open = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
     QTest::mouseClick(area->viewport(), Qt::RightButton, {}, at);
@@ -94,7 +95,7 @@ class PasteTest : public WindowSuite {
     return false;
   }
 
-  void Drop(QPlainTextEdit* area, Holding holding) {
+  void Drop(QAbstractScrollArea* area, Holding holding) {
     std::unique_ptr<QMimeData> data(Dragged(holding));
     const QPoint at = area->viewport()->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
