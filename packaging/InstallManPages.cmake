@@ -22,5 +22,6 @@ foreach(page "lorvena.1.in;man1" "lorvena.ru.1.in;ru/man1")
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "gzip could not compress ${made}/lorvena.1")
   endif()
-  file(INSTALL DESTINATION "${mandir}/${to}" TYPE FILE FILES "${made}/lorvena.1.gz")
+  file(INSTALL DESTINATION "${mandir}/${to}" TYPE FILE FILES "${made}/lorvena.1.gz"
+       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
