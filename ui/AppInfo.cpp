@@ -1,11 +1,13 @@
 #include "AppInfo.h"
 
+#include <QBasicTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -69,9 +71,10 @@ namespace {
 // where only the size fits, it is moved in just as far as needed; where the
 // size does not fit either, it takes the available area in that direction
 // (the main window's client area then scrolls). resize() sets the size
-// inside the frame: when the window system knows the frame at the first
-// showing (Windows always does; an X11 window manager only once it has
-// framed the window), it is taken off so that the outer size is right.
+// inside the frame, so the frame is taken off. Windows knows the frame at
+// the first showing; an X11 window manager only once it has framed the
+// window, a moment later: the size is set again then, once, unless the
+// window was moved or resized meanwhile.
 class Placement : public QObject {
  public:
   Placement(QWidget* window, QPoint place, QSize outer) : QObject(window), place_(place), outer_(outer) {
@@ -80,26 +83,59 @@ class Placement : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched == parent()) {
+    if (event->type() == QEvent::Show && watched == parent() && !shown_) {
+      shown_ = true;
       auto* window = static_cast<QWidget*>(watched);
-      const QWindow* handle = window->windowHandle();
-      const QMargins m = handle ? handle->frameMargins() : QMargins();
-      const QSize frame(m.left() + m.right(), m.top() + m.bottom());
       QScreen* screen = QGuiApplication::screenAt(place_);
       if (!screen) screen = window->screen();
       const QRect area = screen ? screen->availableGeometry() : QRect(place_, outer_);
-      const QRect placed = PlaceInside(QRect(place_, outer_), area);
-      window->resize(placed.size() - frame);
-      window->move(placed.topLeft());
-      window->removeEventFilter(this);
-      deleteLater();
+      placed_ = PlaceInside(QRect(place_, outer_), area);
+      const QMargins frame = Frame(window);
+      Apply(window, frame);
+      if (!frame.isNull()) return Done();
+      // Waiting for the window manager's frame, for a while.
+      timer_.start(20, this);
+      waited_ = 0;
     }
     return false;
   }
 
+  void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != timer_.timerId()) return;
+    auto* window = static_cast<QWidget*>(parent());
+    const QMargins frame = Frame(window);
+    // Framed, and still where it was put: the frame comes off the size now.
+    if (!frame.isNull()) {
+      if (window->size() == placed_.size() && window->frameGeometry().topLeft() == placed_.topLeft())
+        Apply(window, frame);
+      Done();
+      return;
+    }
+    if (++waited_ * 20 >= 3000) Done();
+  }
+
  private:
+  static QMargins Frame(QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+  }
+  void Apply(QWidget* window, const QMargins& m) {
+    window->resize(placed_.size() - QSize(m.left() + m.right(), m.top() + m.bottom()));
+    window->move(placed_.topLeft());
+  }
+  bool Done() {
+    timer_.stop();
+    parent()->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
   QPoint place_;
   QSize outer_;
+  QRect placed_;
+  bool shown_ = false;
+  QBasicTimer timer_;
+  int waited_ = 0;
 };
 
 }  // namespace

@@ -49,8 +49,10 @@ class MainWindowTest : public WindowSuite {
  private slots:
   void startUpState() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения"));
+    // Under a window manager the frame is known a moment after the show,
+    // and the size is set again then.
+    QTRY_COMPARE(form->frameGeometry().size(), QSize(862, 751));
     QCOMPARE(form->frameGeometry().topLeft(), QPoint(234, 128));
-    QCOMPARE(form->frameGeometry().size(), QSize(862, 751));
     QVERIFY(form->isWindow() && form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("lorvena"));
     // The name the desktop matches against packaging/lorvena.desktop.
