@@ -643,6 +643,9 @@ class MainWindowTest : public WindowSuite {
       // (the offscreen platform leaves no window active).
       form->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(form));
+      // The menu bar lets go of the command a moment after it ran (a user's
+      // next key always comes later than that).
+      QTRY_VERIFY(!form->menuBar()->activeAction());
     }
     for (QAction* a : form->menuBar()->actions())
       QCOMPARE(QKeySequence::mnemonic(a->text()).toString(), QStringLiteral("Alt+") + a->text().mid(1, 1));
