@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +12,51 @@
 #include "Platform.h"
 
 namespace ui {
+namespace {
+
+// On Wayland Qt draws the window frames itself, in the application's window
+// colour: a dialog's title row and border then look like part of the main
+// window under it. The frame takes its colours from the application's
+// palette when the dialog's window is shown, so for that moment the palette
+// has a frame colour of its own; it is back before anything is painted.
+class DialogFrames : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A widget hears of its showing just before its window is shown.
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow() || pending_) return false;
+    pending_ = true;
+    const QPalette normal = QGuiApplication::palette();
+    QPalette framed = normal;
+    framed.setColor(QPalette::Window, kDialogFrame);
+    framed.setColor(QPalette::WindowText, Qt::white);
+    framed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xc8, 0xd2, 0xe6));
+    QMetaObject::invokeMethod(
+        this,
+        [this, normal] {
+          QApplication::setPalette(normal);
+          pending_ = false;
+        },
+        Qt::QueuedConnection);
+    QApplication::setPalette(framed);
+    return false;
+  }
+
+ private:
+  bool pending_ = false;
+};
+
+}  // namespace
+
+void FrameDialogsOnWayland() {
+  static DialogFrames* frames = nullptr;
+  if (frames || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  frames = new DialogFrames(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(frames);
+}
 
 Program::Program(char separator) : Form1(std::make_unique<TForm1>(separator)) {}
 
@@ -28,6 +74,7 @@ void InitialiseApplication() {
   InstallFontSubstitutes();
   LoadQtTranslation();
   FailWritesPastTheSizeLimit();
+  FrameDialogsOnWayland();
 }
 
 void SetApplicationIcon() {

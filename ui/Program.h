@@ -5,6 +5,8 @@
 // paint; the application icon follows right after it.
 #pragma once
 
+#include <QColor>
+
 #include <memory>
 
 #include "Unit1.h"
@@ -24,8 +26,14 @@ class Program {
 };
 
 // Application-wide settings made once before any window: names, the font
-// substitutes and the Russian texts of Qt's own.
+// substitutes, the Russian texts of Qt's own and the dialogs' frames.
 void InitialiseApplication();
+
+// On Wayland, where Qt draws the frames, each dialog's title row and border
+// are drawn in a colour of their own, so that a dialog stands out from the
+// main window under it. Nothing elsewhere.
+void FrameDialogsOnWayland();
+inline constexpr QColor kDialogFrame{0x3b, 0x5b, 0x8c};
 
 // The application icon of every window; set once the main window is shown.
 void SetApplicationIcon();

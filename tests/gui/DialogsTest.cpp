@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -769,6 +770,46 @@ class DialogsTest : public WindowSuite {
     QVERIFY(!ui::ReadCommandLine({QStringLiteral("lorvena.exe"), QStringLiteral("--help")})->out.contains(QStringLiteral("man ")));
   }
 #endif
+
+  // Each dialog over the main window as the screen shows it, frame
+  // included: with LORVENA_SCREENSHOT set to a command that writes a
+  // picture of the screen to the PNG file it is given (the Wayland check
+  // gives one with Weston's screenshooter), the picture is taken while the
+  // dialog is up, kept in LORVENA_SCREENSHOT_DIR if set, and the dialog's
+  // frame must be in it in its own colour.
+  void eachDialogStandsOutOnTheScreen() {
+    const QString command = qEnvironmentVariable("LORVENA_SCREENSHOT");
+    if (command.isEmpty()) QSKIP("no screenshot command given (LORVENA_SCREENSHOT)");
+    const QString folder = qEnvironmentVariable("LORVENA_SCREENSHOT_DIR", home->path());
+    QStringList framed;
+    const auto photograph = [&](const QString& name, const std::function<void()>& open) {
+      WhenModal<QDialog>([&, name](QDialog* d) {
+        QTest::qWait(300);  // painted, frame included
+        const QString png = QDir(folder).absoluteFilePath(name + QStringLiteral(".png"));
+        QProcess shot;
+        shot.start(QStringLiteral("sh"), {QStringLiteral("-c"), command + QStringLiteral(" \"$0\""), png});
+        // The window goes on answering the compositor meanwhile.
+        const bool done = QTest::qWaitFor([&shot] { return shot.state() == QProcess::NotRunning; }, 20000);
+        const QImage picture(png);
+        // The title row and the border: at least the dialog's width times
+        // the title row's height, in the frame's colour.
+        qsizetype inFrameColour = 0;
+        for (int y = 0; y < picture.height(); ++y)
+          for (int x = 0; x < picture.width(); ++x)
+            if (QColor(picture.pixel(x, y)) == ui::kDialogFrame) ++inFrameColour;
+        qInfo("%s: %lld pixels of the frame's colour", qPrintable(png), static_cast<long long>(inFrameColour));
+        if (done && inFrameColour >= d->width() * 20) framed << name;
+        d->close();
+      });
+      open();
+    };
+    photograph(QStringLiteral("save"), [this] { OpenSave(); });
+    photograph(QStringLiteral("settings"), [this] { OpenSettings(); });
+    photograph(QStringLiteral("about"), [this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
+    TypeOver(form->Cell('z', 1, 1), QStringLiteral("x"));
+    photograph(QStringLiteral("error"), [this] { Click(form->Button1); });
+    QCOMPARE(framed, QStringList({"save", "settings", "about", "error"}));
+  }
 
   // Shown, each dialog has its designed place and outer size, frame included
   // where the window system draws one.
