@@ -69,6 +69,9 @@ cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 # (LGPL-3.0) and the MinGW runtime's (GCC's runtime library exception to the
 # GPL-3.0, and the MinGW-w64 licence of winpthreads).
 cp README.md "$stage/README.md"
+# The user guide, where the about box links to it: guide\ beside the
+# program (the build keeps it there beside the program it builds).
+cp -r "$build/ui/guide" "$stage/guide"
 mkdir -p "$stage/licenses"
 cp LICENSE "$stage/LICENSE.txt"
 qtsrc=${LORVENA_QT_SOURCE:?the Qt source tree, as scripts/windows.sh sets it}

@@ -10,6 +10,12 @@ rm -rf "$prefix"
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 wineboot -i > /dev/null 2>&1 || true
 wineserver -w
+# Wine links the user's Documents, Desktop and the like to the Unix home
+# folder; here they are folders of the prefix, so that what the tests save
+# there stays inside it, as on Windows.
+for link in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
 
 fonts=$prefix/drive_c/windows/Fonts
 mkdir -p "$fonts"

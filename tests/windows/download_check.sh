@@ -36,6 +36,13 @@ fail() {
 wineboot -i > /dev/null 2>&1 || true
 wineserver -w
 drive_c=$WINEPREFIX/drive_c
+# Wine links the user's Documents, Desktop and the like to the Unix home
+# folder; here they are folders of the prefix, so that a save lands inside
+# it, as on Windows.
+for link in "$drive_c"/users/*/*; do
+  if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
+answer=$drive_c/users/$(id -un)/Documents/1.txt
 
 # The first window captioned exactly NAME, waited for up to TENTHS tenths
 # of a second.
@@ -70,10 +77,10 @@ quit_program() {
 }
 
 # Starts the program at a Windows path, computes the start-up matrices and
-# saves them to C:\1.txt with the dialog's defaults, then ends it through its
-# menu.
+# saves them with the dialog's defaults, into the user's Documents folder,
+# then ends it through its menu.
 use_program() {
-  rm -f "$drive_c/1.txt"
+  rm -f "$answer"
   start_program "$1"
   # Without a window manager Wine shows the client area only: the menu bar
   # on top, «Вычислить» at 32, 648 below it, the diskette at 776, 280.
@@ -85,10 +92,10 @@ use_program() {
   dialog=$(window_named "Сохранить" 100) || fail "the save dialog did not open"
   sleep 0.5
   xdotool key --window "$dialog" Return 2> /dev/null
-  for _ in $(seq 100); do [ -s "$drive_c/1.txt" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$answer" ] && break; sleep 0.1; done
   local expected
   expected=$(printf '+\r\n0*0 | 11 |     =0\r\n\r\n\r\n' | od -An -tx1)
-  [ "$(od -An -tx1 < "$drive_c/1.txt" 2> /dev/null)" = "$expected" ] || fail "C:\\1.txt does not hold the answer"
+  [ "$(od -An -tx1 < "$answer" 2> /dev/null)" = "$expected" ] || fail "Documents\\1.txt does not hold the answer"
   sleep 0.5
   quit_program
 }
@@ -132,6 +139,10 @@ case $what in
     (cd "$drive_c/Загрузки" && unzip -q "$file")
     folder=$(basename "$file" .zip)
     use_program "C:\\Загрузки\\$folder\\lorvena.exe"
+    # The guide the about box links to, with its pictures.
+    for f in index.html main-window.png save-dialog.png settings-dialog.png about-dialog.png; do
+      [ -f "$drive_c/Загрузки/$folder/guide/$f" ] || fail "not in the zip: guide/$f"
+    done
     echo "the zip unpacked, ran, computed, saved and quit cleanly"
     ;;
   installer)
@@ -141,7 +152,7 @@ case $what in
     run "$file" /S
     [ "$status" -eq 0 ] || fail "the silent install ended with $status"
     dir="$drive_c/Program Files/Lorvena"
-    for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe README.md LICENSE.txt; do
+    for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe README.md LICENSE.txt guide/index.html guide/main-window.png; do
       [ -f "$dir/$f" ] || fail "not installed: $f"
     done
     installed=$(listing "$dir")
@@ -158,7 +169,7 @@ case $what in
     carries_identity "$file" "the installer" "$version"
     carries_identity "$dir/uninstall.exe" "the uninstaller" "$version"
     use_program 'C:\Program Files\Lorvena\lorvena.exe'
-    rm -f "$drive_c/1.txt"
+    rm -f "$answer"
 
     # The same version again over it, the program not running.
     run "$file" /S
@@ -191,7 +202,7 @@ case $what in
     [ -e "$dir" ] && fail "the first copy is left behind: $(listing "$dir")"
     grep -qxF '"InstallLocation"="C:\\Tools\\Lorvena"' <<<"$(entry)" || fail "the entry does not name the second folder"
     use_program 'C:\Tools\Lorvena\lorvena.exe'
-    rm -f "$drive_c/1.txt"
+    rm -f "$answer"
 
     # One uninstall: nothing of ours is left, the other program's files are.
     wine 'C:\Tools\Lorvena\uninstall.exe' /S
