@@ -123,6 +123,37 @@ TEST(ParseExact, RejectsWithAMessageQuotingTheText) {
   }
 }
 
+TEST(ParseExact, AgreesWithParseNumberOnRandomTexts) {
+  // Same texts refused, and the nearest double of the exact value is the
+  // double ParseNumber rounds to (it is correctly rounded), subnormals and
+  // long digit runs included.
+  std::mt19937 random(11);
+  const std::string alphabet = "0123456789,eE+- 0000099999";
+  int accepted = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+    if (i % 3 == 0) text += "E-3" + std::to_string(random() % 30);  // near and below the subnormals
+    bool exactOk = true;
+    Rational exact;
+    try {
+      exact = ParseExact(text, ',');
+    } catch (const CalcError&) {
+      exactOk = false;
+    }
+    try {
+      const double stored = core::ParseNumber(text, ',');
+      ASSERT_TRUE(exactOk) << text;
+      ASSERT_EQ(core::NearestDouble(exact), stored) << text;
+      ++accepted;
+    } catch (const CalcError&) {
+      ASSERT_FALSE(exactOk) << text;
+    }
+  }
+  EXPECT_GT(accepted, 2000);
+}
+
 TEST(ExactText, IntegersAndReducedFractionsWithAPositiveDenominator) {
   EXPECT_EQ(ExactText(Rational(12)), "12");
   EXPECT_EQ(ExactText(Rational(-3)), "-3");

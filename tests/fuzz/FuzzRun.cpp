@@ -1,6 +1,7 @@
-// The whole calculation run on arbitrary sizes, cell texts and operation:
-// it ends with an answer of the expected shape or with a CalcError, and
-// with an empty answer after a failure.
+// The whole calculation run on arbitrary sizes, cell texts and operation
+// (the three of the classic design and the five exact ones): it ends with
+// an answer of the expected shape or with a CalcError, and with an empty
+// answer after a failure.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 5) return 0;
   Inputs in;
   in.sizes = {data[0] % 7, data[1] % 7, data[2] % 7, data[3] % 7};
-  in.operation = data[4] % 4 - 1;
+  in.operation = data[4] % 9 - 1;
   std::string cell;
   for (std::size_t i = 5; i < size && in.texts.size() < 72; ++i) {
     if (data[i] == '\n') {
@@ -48,6 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc.Button1Click(in, answer);
   } catch (const core::CalcError&) {
     if (!answer.Text().empty()) std::abort();
+    return 0;
+  }
+  if (in.operation >= 3) {
+    // ASCII, and the fixed line that holds the answer.
+    const std::string& text = answer.Text();
+    for (char c : text)
+      if (!((c >= ' ' && c <= '~') || c == '\r' || c == '\n')) std::abort();
+    const std::string last = answer.Line(answer.LineCount() - 1);
+    const auto has = [&](const char* line) { return text.find(std::string("\r\n") + line + "\r\n") != std::string::npos; };
+    bool shaped = false;
+    switch (in.operation) {
+      case 3: shaped = last.rfind("det A = ", 0) == 0; break;
+      case 4: shaped = last == "det A = 0" || has("A^-1 ="); break;
+      case 5: shaped = has("A^T ="); break;
+      case 6: shaped = last.rfind("rang A = ", 0) == 0; break;
+      default: shaped = text.find(", rang A|b = ") != std::string::npos; break;
+    }
+    if (!shaped) std::abort();
     return 0;
   }
   const auto& s = in.sizes;
