@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
-#include <fstream>
-#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <psapi.h>
@@ -26,18 +27,21 @@ using namespace guitest;
 
 namespace {
 
-long ResidentKb() {
-#ifdef Q_OS_WIN
+// What the program holds: on glibc the bytes in use from the allocator,
+// exact and blind to freed memory being used again; elsewhere the resident
+// memory stands in. -1 where neither can be read.
+long long HeldBytes() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+#elif defined(Q_OS_WIN)
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return -1;
-  return static_cast<long>(counters.WorkingSetSize / 1024);
-#endif
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return static_cast<long long>(counters.WorkingSetSize);
+#else
   return -1;
+#endif
 }
 
 }  // namespace
@@ -211,14 +215,15 @@ class SoakTest : public WindowSuite {
     }
   }
 
-  // Resident memory grows by pages and by the allocator's steps, and the
-  // first Computes fill caches once; a leak grows it round after round. So
-  // the rounds come after a warm-up, and only the growth every round shows
-  // counts: a leak of 128 bytes or more per Compute fails.
+  // The first Computes fill caches once, and now and then a cache is
+  // pruned; a leak grows what the program holds in every round. So the
+  // rounds come after a warm-up, and the middle round's growth counts, which
+  // one round's cache growth or pruning does not move: a leak of 128 bytes
+  // or more per Compute fails.
   static constexpr int kWarmUp = 100;
-  static constexpr int kRounds = 4;
-  static constexpr int kPerRound = 300;
-  static constexpr long kAllowedKbPerRound = kPerRound * 128 / 1024;
+  static constexpr int kRounds = 5;
+  static constexpr int kPerRound = 200;
+  static constexpr long long kAllowedPerRound = kPerRound * 128LL;
 
   void FillForLargeAnswers() {
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
@@ -236,17 +241,17 @@ class SoakTest : public WindowSuite {
   }
 
   template <typename Compute>
-  long SmallestRoundGrowthKb(Compute compute) {
+  long long MiddleRoundGrowth(Compute compute) {
     for (int i = 0; i < kWarmUp; ++i) compute();
-    long smallest = std::numeric_limits<long>::max();
+    std::vector<long long> growths;
     for (int round = 0; round < kRounds; ++round) {
-      const long before = ResidentKb();
+      const long long before = HeldBytes();
       for (int i = 0; i < kPerRound; ++i) compute();
-      const long growth = ResidentKb() - before;
-      qInfo("round %d: VmRSS grew by %ld kB over %d Computes", round + 1, growth, kPerRound);
-      smallest = std::min(smallest, growth);
+      growths.push_back(HeldBytes() - before);
+      qInfo("round %d: %lld bytes more held after %d Computes", round + 1, growths.back(), kPerRound);
     }
-    return smallest;
+    std::sort(growths.begin(), growths.end());
+    return growths[growths.size() / 2];
   }
 
  private slots:
@@ -287,12 +292,12 @@ class SoakTest : public WindowSuite {
 #ifdef LORVENA_SANITIZED
     QSKIP("the sanitizers' own bookkeeping grows with every allocation");
 #endif
-    if (ResidentKb() < 0) QSKIP("no way to read the resident memory here");
+    if (HeldBytes() < 0) QSKIP("no way to read the memory held here");
     FillForLargeAnswers();
-    const long growth = SmallestRoundGrowthKb([this] { ComputeAsAUser(); });
+    const long long growth = MiddleRoundGrowth([this] { ComputeAsAUser(); });
     QVERIFY(form->Memo1->toPlainText().startsWith(QStringLiteral("+\n")));
-    QVERIFY2(growth <= kAllowedKbPerRound,
-             qPrintable(QStringLiteral("resident memory grew by %1 kB or more in every round of %2 Computes")
+    QVERIFY2(growth <= kAllowedPerRound,
+             qPrintable(QStringLiteral("memory held grew by %1 bytes in the middle round of %2 Computes")
                             .arg(growth)
                             .arg(kPerRound)));
   }
@@ -303,16 +308,16 @@ class SoakTest : public WindowSuite {
 #ifdef LORVENA_SANITIZED
     QSKIP("the sanitizers' own bookkeeping grows with every allocation");
 #endif
-    if (ResidentKb() < 0) QSKIP("no way to read the resident memory here");
+    if (HeldBytes() < 0) QSKIP("no way to read the memory held here");
     FillForLargeAnswers();
     std::vector<std::vector<char>> kept;
     kept.reserve(kWarmUp + kRounds * kPerRound);
-    const long growth = SmallestRoundGrowthKb([&] {
+    const long long growth = MiddleRoundGrowth([&] {
       ComputeAsAUser();
       kept.emplace_back(256, 'x');
     });
-    QVERIFY2(growth > kAllowedKbPerRound,
-             qPrintable(QStringLiteral("a leak of 256 bytes per Compute grew memory by only %1 kB a round").arg(growth)));
+    QVERIFY2(growth > kAllowedPerRound,
+             qPrintable(QStringLiteral("a leak of 256 bytes per Compute grew memory held by only %1 bytes in the middle round").arg(growth)));
   }
 };
 
