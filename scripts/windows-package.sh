@@ -87,15 +87,23 @@ find "$stage" -name '*.txt' -o -name '*.md' | while read -r f; do sed -i 's/\r\?
 (cd "$build/package" && rm -f "$build/$name.zip" && zip -qr -9 "$build/$name.zip" "$name")
 echo "$(basename "$build/$name.zip"): $(du -k "$build/$name.zip" | cut -f1) kB, $(find "$stage" -type f | wc -l) files"
 
-# What the uninstaller removes: exactly the files laid out here, then their
+# What the uninstaller removes: exactly the files laid out here (checked
+# first, so that nothing goes while one of them is taken), then their
 # folders, deepest first, each only if nothing else is left in it.
 files=$build/package/files.nsh
+(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) > "$build/package/files.txt"
 {
+  echo '!macro LORVENA_CHECK_FILES'
+  while read -r f; do
+    # shellcheck disable=SC2016 # $INSTDIR is NSIS's, written as it is
+    printf '  !insertmacro LORVENA_TAKEN "$INSTDIR\\%s"\n' "${f//\//\\}"
+  done < "$build/package/files.txt"
+  echo '!macroend'
   echo '!macro LORVENA_DELETE_FILES'
-  (cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r f; do
+  while read -r f; do
     # shellcheck disable=SC2016 # $INSTDIR is NSIS's, written as it is
     printf '  Delete "$INSTDIR\\%s"\n' "${f//\//\\}"
-  done
+  done < "$build/package/files.txt"
   echo '!macroend'
   echo '!macro LORVENA_REMOVE_FOLDERS'
   (cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort -r) | while read -r d; do

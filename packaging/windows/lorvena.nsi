@@ -4,9 +4,10 @@
 ; Built by scripts/windows-package.sh:
 ;   makensis -DVERSION=1.0.0 -DSTAGE=<laid-out files> -DFILES=<files.nsh> -DOUTFILE=<setup.exe>
 ;            -DICON=<.ico> -DPICTURE=<164x314 .bmp> lorvena.nsi
-; FILES defines two macros made from the laid-out files: LORVENA_DELETE_FILES
-; deletes each of them, LORVENA_REMOVE_FOLDERS removes each of their folders
-; if it is empty, deepest first. The uninstaller removes exactly those.
+; FILES defines three macros made from the laid-out files: LORVENA_CHECK_FILES
+; inserts LORVENA_TAKEN for each of them, LORVENA_DELETE_FILES deletes each,
+; LORVENA_REMOVE_FOLDERS removes each of their folders if it is empty,
+; deepest first. The uninstaller removes exactly those.
 ; A 64-bit installer for a 64-bit program: it runs where the program does.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -74,6 +75,8 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "Будут удалены файлы программы «${PRODUCT}», её ярлык в меню «Пуск» и запись в списке установленных программ. Другие файлы в её папке останутся на месте. Нажмите кнопку «Удалить», чтобы начать удаление."
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_PAGE_HEADER_SUBTEXT "Подождите: файлы программы «${PRODUCT}» удаляются."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Удаление прервано"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Программа удалена не вся: запись об установке и ярлык оставлены, чтобы удаление можно было повторить."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
@@ -196,14 +199,42 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; Leaves FILE in $R7 when it exists and cannot be opened for writing (a
+; program holds it), unless $R7 already names one.
+!macro LORVENA_TAKEN FILE
+  ${If} $R7 == ""
+  ${AndIf} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $R9 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R7 "${FILE}"
+    ${Else}
+      FileClose $R9
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Section "Uninstall"
+  ; Nothing goes while one of the files is taken, so that a copy is never
+  ; left half removed.
+  ${Do}
+    StrCpy $R7 ""
+    !insertmacro LORVENA_CHECK_FILES
+    ${If} $R7 == ""
+      ${Break}
+    ${EndIf}
+    ${IfNot} ${Cmd} `MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "Файл$\r$\n$R7$\r$\nзанят другой программой. Закройте её и нажмите «ОК»." /SD IDCANCEL IDOK`
+      SetErrorLevel 2
+      Abort "Файл $R7 занят; ничего не удалено."
+    ${EndIf}
+  ${Loop}
   ; Exactly the files the installer put there; a folder goes only when
   ; nothing else is left in it.
   ClearErrors
   !insertmacro LORVENA_DELETE_FILES
   ${If} ${Errors}
-    ; Some are still there (in use, or not ours to delete): the entry and
-    ; the shortcut stay, so that it can be uninstalled again.
+    ; Some are still there (taken since, or not ours to delete): the entry
+    ; and the shortcut stay, so that it can be uninstalled again.
     MessageBox MB_OK|MB_ICONEXCLAMATION "Не все файлы программы «${PRODUCT}» удалось удалить: они заняты. Закройте программы, которые могут их использовать, и запустите удаление снова." /SD IDOK
     Abort "Удалены не все файлы; запись об установке и ярлык оставлены."
   ${EndIf}

@@ -8,7 +8,8 @@
 #              installer and the uninstaller carry the program's icon and
 #              version, and the installed program starts and works; installing again over it
 #              works; while it runs, installing and uninstalling refuse and
-#              leave it whole; installing into a second folder, which holds
+#              leave it whole, and so does uninstalling while another
+#              program holds its DLLs; installing into a second folder, which holds
 #              another program's other.dll and platforms\other.dll, removes
 #              the first copy; one uninstall then leaves nothing of ours and
 #              both of those files; on Windows 7 the installer refuses;
@@ -128,6 +129,16 @@ carries_identity() {
   grep -A1 -E '(^|[^A-Za-z])ProductVersion$' <<<"$strings" | sed -n 2p | grep -qxF "$3" \
     || fail "$2: not version $3"
 }
+# Runs the installed uninstaller silently in place (_?=), so that its own
+# exit status comes back rather than that of starting its copy; leaves it
+# in $status. _?= must not be quoted, as Wine quotes an argument with a
+# space, so it goes through a batch file, whose lines are run as written.
+uninstall_in_place() {
+  printf '@"C:\\Program Files\\Lorvena\\uninstall.exe" /S _?=C:\\Program Files\\Lorvena\r\n@exit /b %%errorlevel%%\r\n' \
+    > "$drive_c/uninstall-here.bat"
+  run cmd /c 'C:\uninstall-here.bat'
+  rm -f "$drive_c/uninstall-here.bat"
+}
 # Every file the download holds, relative to the folder it is in.
 listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
 
@@ -182,14 +193,25 @@ case $what in
     start_program 'C:\Program Files\Lorvena\lorvena.exe'
     run "$file" /S
     [ "$status" -ne 0 ] || fail "installing over the running program claimed success"
-    # In place (_?=, which must not be quoted: cmd passes the line as it
-    # is), so that its own status comes back rather than its copy's start.
-    run cmd /c '"C:\Program Files\Lorvena\uninstall.exe" /S _?=C:\Program Files\Lorvena'
+    uninstall_in_place
     [ "$status" -ne 0 ] || fail "uninstalling the running program claimed success"
     [ "$(listing "$dir")" = "$installed" ] || fail "files went while the program ran: $(listing "$dir")"
     [ -f "$shortcut" ] || fail "the shortcut went while the program ran"
     entry > /dev/null || fail "the registry entry went while the program ran"
     quit_program
+
+    # Another program holding the installed DLLs, not lorvena.exe (here a
+    # copy of the program elsewhere, loading them through PATH): the
+    # uninstaller removes nothing rather than half.
+    mkdir -p "$drive_c/Copy"
+    cp -r "$dir/lorvena.exe" "$dir/platforms" "$drive_c/Copy/"
+    WINEPATH='C:\Program Files\Lorvena' start_program 'C:\Copy\lorvena.exe'
+    uninstall_in_place
+    [ "$status" -ne 0 ] || fail "uninstalling while another program holds its DLLs claimed success"
+    [ "$(listing "$dir")" = "$installed" ] || fail "files went while another program held some: $(listing "$dir")"
+    entry > /dev/null || fail "the registry entry went while another program held its DLLs"
+    quit_program
+    rm -rf "$drive_c/Copy"
 
     # Another folder, already holding another program's files: the copy in
     # Program Files goes, and the entry names the new folder.
