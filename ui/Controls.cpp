@@ -1,9 +1,12 @@
 #include "Controls.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 namespace ui {
@@ -139,6 +142,17 @@ bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
   if (HoldsText(source)) QPlainTextEdit::insertFromMimeData(source);
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+  const bool carriesNothing = event->commitString().isEmpty() && event->preeditString().isEmpty() &&
+                              event->replacementLength() == 0 && event->attributes().isEmpty();
+  const QTextLayout* layout = textCursor().block().layout();
+  if (carriesNothing && (layout == nullptr || layout->preeditAreaText().isEmpty())) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
 }
 
 }  // namespace ui

@@ -55,6 +55,10 @@ void PressOnEnter(QPushButton* button);
 // looking whether it has one, and end the program on an empty clipboard
 // (QTBUG-110070): Ctrl+V, Shift+Insert and the middle click paste without
 // asking first.
+//
+// Input method events that carry nothing, which IBus sends when the focus
+// moves, are let through only while a composition is open (they end it):
+// Qt 6.4 reports a change of text for each of them (QTBUG-112953).
 class TextArea : public QPlainTextEdit {
   Q_OBJECT
 
@@ -64,6 +68,7 @@ class TextArea : public QPlainTextEdit {
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 };
 
 }  // namespace ui

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QAbstractScrollArea>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "GuiTest.h"
@@ -195,6 +197,55 @@ class PasteTest : public WindowSuite {
     QVERIFY(!before.isEmpty());
     QCOMPARE(after, before);
     QVERIFY(form->isVisible());
+  }
+
+  // An input method (IBus) sends events that carry nothing when the focus
+  // moves: nothing may change, and nothing may say it changed. A
+  // composition still works: its text shows while it is open, an empty
+  // event ends it, and what is committed is typed.
+  void emptyInputMethodEventsChangeNothing() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->Cell('z', 1, 1), QStringLiteral("5"));
+    Click(form->Button1);
+    const QString answer = form->Memo1->toPlainText();
+    const QList<QWidget*> boxes = {form->aa,           form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1),
+                                   form->ComboBox1->lineEdit(), form->Memo1};
+    QStringList texts;
+    for (QWidget* box : boxes) texts << (qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text() : QString());
+    for (QWidget* box : boxes) {
+      box->setFocus();
+      int changes = 0;
+      const QMetaObject::Connection watch =
+          qobject_cast<QLineEdit*>(box)
+              ? connect(qobject_cast<QLineEdit*>(box), &QLineEdit::textChanged, this, [&changes] { ++changes; })
+              : connect(form->Memo1, &QPlainTextEdit::textChanged, this, [&changes] { ++changes; });
+      for (int i = 0; i < 3; ++i) {
+        QInputMethodEvent empty;
+        QCoreApplication::sendEvent(box, &empty);
+      }
+      disconnect(watch);
+      QVERIFY2(changes == 0, qPrintable(QStringLiteral("%1 reported %2 changes").arg(box->objectName()).arg(changes)));
+    }
+    for (int i = 0; i < boxes.size(); ++i)
+      if (auto* line = qobject_cast<QLineEdit*>(boxes[i])) QCOMPARE(line->text(), texts[i]);
+    QCOMPARE(form->Memo1->toPlainText(), answer);
+    QVERIFY(!form->Memo1->document()->isModified());
+
+    // A composition in the answer area, ended empty, then one committed.
+    QTextCursor end = form->Memo1->textCursor();
+    end.movePosition(QTextCursor::End);
+    form->Memo1->setTextCursor(end);
+    QInputMethodEvent composing(QStringLiteral("ж"), {});
+    QCoreApplication::sendEvent(form->Memo1, &composing);
+    QCOMPARE(form->Memo1->textCursor().block().layout()->preeditAreaText(), QStringLiteral("ж"));
+    QInputMethodEvent ended;
+    QCoreApplication::sendEvent(form->Memo1, &ended);
+    QCOMPARE(form->Memo1->textCursor().block().layout()->preeditAreaText(), QString());
+    QCOMPARE(form->Memo1->toPlainText(), answer);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("ж"));
+    QCoreApplication::sendEvent(form->Memo1, &committed);
+    QCOMPARE(form->Memo1->toPlainText(), answer + QStringLiteral("ж"));
   }
 };
 
