@@ -827,7 +827,8 @@ class DialogsTest : public WindowSuite {
       QRect seen;
       WithDialog<QDialog>(c.open, [&seen, &c](QDialog* d) {
         // The window system reports the frame a moment after the show.
-        QTest::qWaitFor([&] { return d->frameGeometry() == c.outer; }, 5000);
+        // A frame that never comes right shows in the comparison below.
+        static_cast<void>(QTest::qWaitFor([&] { return d->frameGeometry() == c.outer; }, 5000));
         seen = d->frameGeometry();
       });
       QCOMPARE(seen, c.outer);

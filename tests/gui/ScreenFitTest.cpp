@@ -57,7 +57,8 @@ class ScreenFitTest : public WindowSuite {
     const QRect expected = RectFrom(qgetenv("EXPECTED_SAVE"));
     WhenModal<QDialog>([&save, &expected](QDialog* d) {
       // The window system reports the frame a moment after the show.
-      QTest::qWaitFor([&] { return d->frameGeometry() == expected; }, 5000);
+      // A frame that never comes right shows in the comparison below.
+      static_cast<void>(QTest::qWaitFor([&] { return d->frameGeometry() == expected; }, 5000));
       save = d->frameGeometry();
       d->close();
     });
