@@ -76,7 +76,7 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_PAGE_HEADER_SUBTEXT "Подождите: файлы программы «${PRODUCT}» удаляются."
 !define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Удаление прервано"
-!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Программа удалена не вся: запись об установке и ярлык оставлены, чтобы удаление можно было повторить."
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Запись об установке и ярлык оставлены, чтобы удаление можно было повторить."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"
 
