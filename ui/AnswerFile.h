@@ -1,6 +1,8 @@
 // Appending the answer's lines to a text file, and where the typed path
 // leads. The only file system code of the program; errors come back as the
-// messages the user reads ("Invalid filename", "I/O error 28").
+// messages the user reads ("Invalid filename", "I/O error 28"). Each
+// system's half is a file of its own (AnswerFile_unix.cpp,
+// AnswerFile_win.cpp) beside the part they share.
 #pragma once
 
 #include <stdexcept>
@@ -36,6 +38,11 @@ std::string ResolveSavePath(const std::string& drive, const std::string& rest, c
 // encoding (HOME; the user's entry in the password database where HOME is
 // empty). Empty on Windows, where no path is resolved against it.
 std::string HomeFolder();
+
+// The user's Documents folder (the known folder, wherever it has been
+// redirected) in UTF-8, where the system has one for a first save: on
+// Windows; empty elsewhere.
+std::string DocumentsFolder();
 
 // Appends each line and a CR LF to the file, creating it if it is missing,
 // as one write of the whole text. Only a regular file is written: anything

@@ -5,10 +5,6 @@
 #include "AppInfo.h"
 #include "Platform.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
 #endif
@@ -120,35 +116,16 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
 }
 
 Presentation HowToReport() {
-#ifdef _WIN32
-  // A windowed program has no console of its own. Its answer goes to the
-  // console it was started from or to where its output is redirected, as
-  // on other systems; started from Explorer (a double click, a file dragged
-  // onto it, "Open with") it has neither, and shows the answer in a message
-  // box, as Qt's own command-line parser does for windowed programs.
-  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-    const HANDLE handle = GetStdHandle(which);
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) return Presentation::Terminal;
-  }
-  if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) return Presentation::Terminal;
-  return Presentation::Box;
-#else
-  return Presentation::Terminal;
-#endif
+  // Without a terminal the answer is shown in a message box, as Qt's own
+  // command-line parser does for windowed programs.
+  return HasTerminal() ? Presentation::Terminal : Presentation::Box;
 }
 
 int Report(const CommandLineOutcome& outcome, Presentation presentation) {
-#ifdef _WIN32
   if (presentation == Presentation::Box) {
-    const QString text = (outcome.out + outcome.error).trimmed();
-    const UINT icon = outcome.error.isEmpty() ? MB_ICONINFORMATION : MB_ICONERROR;
-    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(text.utf16()), reinterpret_cast<LPCWSTR>(kAppTitle.utf16()),
-                MB_OK | icon | MB_SETFOREGROUND);
+    ShowInMessageBox(kAppTitle, (outcome.out + outcome.error).trimmed(), !outcome.error.isEmpty());
     return outcome.status;
   }
-#else
-  (void)presentation;
-#endif
   // Output that could not be written is a failure, said on standard error,
   // as the system's own tools do.
   if (!outcome.out.isEmpty() && !WriteToTerminal(outcome.out, false)) {

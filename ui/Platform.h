@@ -1,6 +1,6 @@
 // What the program needs from the operating system beyond Qt and the
-// standard library. POSIX code lives in Platform.cpp only, beside its
-// Windows branch.
+// standard library, one file a system: Platform_unix.cpp (POSIX) and
+// Platform_win.cpp, chosen by the build.
 #pragma once
 
 #include <QString>
@@ -28,5 +28,13 @@ void FailWritesPastTheSizeLimit();
 // device); LastWriteError() then says why.
 bool WriteToTerminal(const QString& text, bool toErrors);
 QString LastWriteError();
+
+// Whether the program has a terminal to answer on: always on POSIX; on
+// Windows a console it was started from or redirected output, which a
+// program started from Explorer has not.
+bool HasTerminal();
+// Where there is no terminal, a message box with the caption and an error
+// or information icon (Windows; nothing elsewhere).
+void ShowInMessageBox(const QString& caption, const QString& text, bool error);
 
 }  // namespace ui

@@ -2,13 +2,6 @@
 
 #include <QRegularExpression>
 
-#ifdef _WIN32
-#include <windows.h>
-// After windows.h.
-#include <knownfolders.h>
-#include <shlobj.h>
-#endif
-
 #include "AnswerFile.h"
 #include "AppInfo.h"
 #include "Controls.h"
@@ -31,18 +24,7 @@ namespace {
 
 // The designed start where the system has no drive letters; on Windows
 // the Documents folder, wherever it has been redirected.
-SaveStart FirstSave() {
-#ifdef _WIN32
-  PWSTR path = nullptr;
-  QString documents;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)))
-    documents = QString::fromWCharArray(path);
-  CoTaskMemFree(path);
-  return SaveStartIn(documents);
-#else
-  return {QStringLiteral("C"), QStringLiteral("1.txt")};
-#endif
-}
+SaveStart FirstSave() { return SaveStartIn(QString::fromStdString(DocumentsFolder())); }
 
 }  // namespace
 

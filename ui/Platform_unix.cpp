@@ -1,57 +1,18 @@
-#include "Platform.h"
-
+// POSIX: termination signals through a socket pair into the event loop,
+// writes past the file-size limit as errors, and the terminal's streams.
 #include <QCoreApplication>
-#include <cstdio>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
+
+#include "Platform.h"
 
 namespace ui {
-
-#ifdef _WIN32
-
-// Windows ends a windowed program through its windows' messages, which Qt
-// handles already.
-void CatchTerminationSignals() {}
-void QuitOnTerminationSignal() {}
-bool TerminationRequested() { return false; }
-// Windows has no file-size signal: such a write fails with its error code.
-void FailWritesPastTheSizeLimit() {}
-
-bool WriteToTerminal(const QString& text, bool toErrors) {
-  // A windowed program has no console of its own; it writes to its parent's
-  // console when there is one, and otherwise to whatever its output is
-  // redirected to.
-  const DWORD which = toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
-  HANDLE out = GetStdHandle(which);
-  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) out = GetStdHandle(which);
-  // Nowhere to write is no failure of the write.
-  if (out == nullptr || out == INVALID_HANDLE_VALUE) return true;
-  DWORD done = 0;
-  DWORD mode = 0;
-  if (GetConsoleMode(out, &mode))
-    return WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()), &done,
-                         nullptr) != 0;
-  const QByteArray bytes = text.toUtf8();
-  return WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &done, nullptr) != 0 &&
-         done == static_cast<DWORD>(bytes.size());
-}
-
-QString LastWriteError() { return QStringLiteral("код %1").arg(GetLastError()); }
-
-#else
 
 namespace {
 
@@ -132,6 +93,10 @@ QString LastWriteError() {
   return lastWriteError ? QString::fromLocal8Bit(std::strerror(lastWriteError)) : QStringLiteral("неизвестная ошибка");
 }
 
-#endif
+// Started from a terminal or not, the standard streams are where the
+// answer goes.
+bool HasTerminal() { return true; }
+
+void ShowInMessageBox(const QString&, const QString&, bool) {}
 
 }  // namespace ui
