@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "AppInfo.h"
+#include "ProgramInfo.h"
 #include "Platform.h"
 
 #ifndef LORVENA_VERSION

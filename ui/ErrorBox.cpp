@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "AppInfo.h"
+#include "ProgramInfo.h"
 #include "Calculator.h"
 
 namespace ui {

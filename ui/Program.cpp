@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "AppInfo.h"
+#include "Fonts.h"
 #include "Platform.h"
 
 namespace ui {

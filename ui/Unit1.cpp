@@ -13,7 +13,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "AppInfo.h"
+#include "Fonts.h"
+#include "ProgramInfo.h"
+#include "WindowPlacement.h"
 #include "Combinable.h"
 #include "ErrorBox.h"
 #include "Unit2.h"

@@ -3,7 +3,8 @@
 #include <QRegularExpression>
 
 #include "AnswerFile.h"
-#include "AppInfo.h"
+#include "Fonts.h"
+#include "WindowPlacement.h"
 #include "Controls.h"
 #include "ErrorBox.h"
 #include "SavedAnswer.h"

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "AppInfo.h"
+#include "Fonts.h"
+#include "WindowPlacement.h"
 #include "ErrorBox.h"
 #include "Unit1.h"
 

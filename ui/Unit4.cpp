@@ -6,7 +6,9 @@
 #include <QTextCursor>
 #include <QUrl>
 
-#include "AppInfo.h"
+#include "Fonts.h"
+#include "ProgramInfo.h"
+#include "WindowPlacement.h"
 #include "Controls.h"
 #include "ErrorBox.h"
 

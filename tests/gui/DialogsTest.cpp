@@ -31,7 +31,8 @@
 #include <cstring>
 #endif
 
-#include "AppInfo.h"
+#include "Fonts.h"
+#include "ProgramInfo.h"
 #include "CommandLine.h"
 #include "GuiTest.h"
 #include "Program.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "AppInfo.h"
+#include "Fonts.h"
 #include "Program.h"
 
 namespace guitest {

@@ -13,7 +13,7 @@
 #include <limits>
 #include <memory>
 
-#include "AppInfo.h"
+#include "Fonts.h"
 #include "ErrorBox.h"
 #include "GuiTest.h"
 #include "Program.h"
