@@ -10,8 +10,9 @@ set -uo pipefail
 : "${WINEPREFIX:?}" "${LORVENA_WIN_QT:?}"
 export WINEDEBUG=${WINEDEBUG:--all}
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPATH="$(winepath -w "$LORVENA_WIN_QT/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
-export QT_PLUGIN_PATH=$(winepath -w "$LORVENA_WIN_QT/plugins")
+WINEPATH="$(winepath -w "$LORVENA_WIN_QT/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+QT_PLUGIN_PATH=$(winepath -w "$LORVENA_WIN_QT/plugins")
+export WINEPATH QT_PLUGIN_PATH
 program=$1
 shift
 case $(basename "$program") in

@@ -4,32 +4,51 @@
 #   bash scripts/windows-test.sh QT_PREFIX
 # Called by scripts/windows.sh, which builds or finds that Qt.
 set -euo pipefail
+qt=$(realpath "$1")
 cd "$(dirname "$0")/.."
 root=$PWD
-qt=$1
 build=build/windows
 jobs=$(nproc)
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A build folder made against another Qt starts afresh, so that nothing of
+# the old Qt is found through CMake's cache.
+mkdir -p "$build"
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "LORVENA_WIN_QT:PATH=$qt" "$build/CMakeCache.txt"; then
+  fresh=(--fresh)
+fi
+log=$build/configure.log
+if ! cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLORVENA_BUILD_TESTS=ON \
+  -DLORVENA_WIN_QT:PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" \
   -DLORVENA_FIND_ROOT_EXTRA="$qt" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/cmake/wine-run.sh" > "$build.configure.log" 2>&1 \
-  || { cat "$build.configure.log"; exit 1; }
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/cmake/wine-run.sh" > "$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "The configure failed; its whole log: $root/$log"
+  exit 1
+fi
 cmake --build "$build" --parallel "$jobs"
-# The download: a portable zip and an installer.
+# The download: a portable zip and an installer, and beside them the
+# source archive of what they contain (made first: the download's licences
+# folder carries its note).
+bash scripts/windows-source.sh "$build" "$qt"
 bash scripts/windows-package.sh "$build" "$qt"
 
 # A virtual display: Wine opens windows of its own even for the offscreen
 # platform.
-source scripts/xvfb.sh
-start_xvfb 1920x1080
 export WINEPREFIX=$root/$build/wine-prefix
+xvfb_pid=
+# The run's Wine server and everything it started end with the run.
 cleanup() {
   wineserver -k 2> /dev/null || true
-  kill "$xvfb_pid" 2> /dev/null || true
+  wineserver -w 2> /dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
+start_xvfb 1920x1080
 
 bash scripts/wine-prefix.sh "$WINEPREFIX"
 # One Wine server for the whole run: a test that starts while the previous
