@@ -82,6 +82,9 @@ cp "$qtsrc/LICENSES/GPL-3.0-only.txt" "$stage/licenses/GPL-3.0.txt"
 # (winpthreads).
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/MinGW-w64.txt"
+# Where the source of all of it is, and how the Qt DLLs were built (written
+# by scripts/windows-source.sh with the source archive).
+cp "$build/SOURCE.txt" "$stage/licenses/SOURCE.txt"
 find "$stage" -name '*.txt' -o -name '*.md' | while read -r f; do sed -i 's/\r\?$/\r/' "$f"; done
 
 (cd "$build/package" && rm -f "$build/$name.zip" && zip -qr -9 "$build/$name.zip" "$name")
