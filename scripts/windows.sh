@@ -55,10 +55,15 @@ qt_options=(
 )
 
 # Debian's patches that are taken back out of the Windows build, one line
-# each: "file: why". Every patch of Debian's series applies to the Windows
-# build and none of them harms it (those for other processors, the online
-# documentation or Debian's own cross packages change nothing that a
-# Windows build uses), so none is taken out today.
+# each: "file: why". None is today: every patch of Debian's series applies
+# to the Windows build and none harms it. The security fixes (QTextLayout's
+# fixed-point overflow, the SQL, DNS and HSTS ones) are why the series is
+# applied; those for other processors (HPPA, M68k, armel's yield), for the
+# online documentation and for reproducible paths change nothing a Windows
+# build compiles; cross.patch turns on the Android deployment tool of a
+# cross build, which takes its tools from the host and so builds nothing
+# more; force_shared_libzstd.patch only matters where a zstd is found, and
+# the MinGW-w64 root has none.
 debian_left_out=()
 
 # Our own patches, applied after Debian's in the order of their series;
