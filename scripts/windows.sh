@@ -71,7 +71,7 @@ debian_left_out=()
 patch_dir=scripts/qt-patches
 our_patches=()
 if [ -f "$patch_dir/series" ]; then
-  while read -r line; do
+  while read -r line || [ -n "$line" ]; do
     line=${line%%#*}
     line=${line//[[:space:]]/}
     [ -n "$line" ] || continue
