@@ -127,9 +127,8 @@ class Monkey : public QObject {
   static QWidget* Target() {
     if (QWidget* popup = QApplication::activePopupWidget()) return popup;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    // The window the window system gives the keys to. (What
-    // QApplication::activeWindow() names can already have lost its window
-    // here when a popup menu closes and deletes itself.)
+    // Else the window the window system gives the keys to, found among the
+    // windows that are there now.
     QWidget* main = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (!top->isVisible()) continue;

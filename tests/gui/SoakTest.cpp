@@ -10,12 +10,8 @@
 #include <memory>
 #include <random>
 #include <vector>
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(Q_OS_WIN)
 #include <malloc.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#include <psapi.h>
 #endif
 
 #include "GuiTest.h"
@@ -27,18 +23,21 @@ using namespace guitest;
 
 namespace {
 
-// What the program holds: on glibc the bytes in use from the allocator,
-// exact and blind to freed memory being used again; elsewhere the resident
-// memory stands in. -1 where neither can be read.
+// What the program holds: the bytes in use from the allocator (glibc's
+// count, or the C runtime's heap walked on Windows), exact and blind to
+// freed memory being used again, as the resident pages are not. -1 where
+// it cannot be read.
 long long HeldBytes() {
 #if defined(__GLIBC__)
   const struct mallinfo2 info = mallinfo2();
   return static_cast<long long>(info.uordblks + info.hblkhd);
 #elif defined(Q_OS_WIN)
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof(counters);
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return -1;
-  return static_cast<long long>(counters.WorkingSetSize);
+  _HEAPINFO entry{};
+  long long used = 0;
+  int status;
+  while ((status = _heapwalk(&entry)) == _HEAPOK)
+    if (entry._useflag == _USEDENTRY) used += static_cast<long long>(entry._size);
+  return status == _HEAPEND ? used : -1;
 #else
   return -1;
 #endif
