@@ -1,9 +1,10 @@
 // Which lines a save of the answer writes. The count is made for the
 // product's listing: lines 0..N with N = bb * aa2 + bb, which for a square
 // result is the whole listing and one empty line; lines past the answer's
-// end are written empty. An answer longer than that (a size changed after
-// the run, or lines typed into the answer area) is written whole rather
-// than cut short. One more empty line follows.
+// end are written empty, and one more empty line follows. An answer longer
+// than that (an exact operation's steps, a size changed after the run,
+// lines typed into the answer area) is written whole rather than cut short,
+// followed by the same two empty lines as a square product's listing.
 //
 //   SavedLines({"+", "0*0 | 11 |     =0"}, 1, 1) -> {"+", "0*0 | 11 |     =0", "", ""}
 //   SavedLines({"", "6 | 8 | "}, 0, 3)          -> {"", "6 | 8 | ", ""}

@@ -45,10 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"no rows", {"+"}, 0, 3, {"+", ""}},
         SaveCase{"before any run", {""}, 1, 1, {"", "", "", ""}},
         // The rows shrunk after a 2 x 2 product: N = 1 * 2 + 1 = 3, the
-        // listing has six lines, all written.
+        // listing has six lines, all written, then two empty lines.
         SaveCase{"longer than N", kProduct2x2, 1, 2,
                  {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22", "", "3*5+4*7 | 21 |     =43",
-                  "3*6+4*8 | 22 |     =50", ""}},
+                  "3*6+4*8 | 22 |     =50", "", ""}},
+        // Exactly N + 1 lines: as designed, no line more.
+        SaveCase{"exactly N plus one lines", {"a", "b", "c", "d"}, 1, 2, {"a", "b", "c", "d", ""}},
         // N = 6 * 6 + 6 = 42.
         SaveCase{"largest", {"+"}, 6, 6, Padded({"+"}, 44)}),
     [](const ::testing::TestParamInfo<SaveCase>& info) {

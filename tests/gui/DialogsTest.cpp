@@ -190,15 +190,16 @@ class DialogsTest : public WindowSuite {
   void aLongerAnswerIsSavedWhole() {
     Compute2x2(0);
     // The first matrix shrinks after the run: N = 1 * 2 + 1 = 3, while the
-    // answer has six lines. None of them may be lost.
+    // answer has six lines. None of them may be lost, and the two empty
+    // lines follow as after any product's listing.
     TypeOver(form->bb, QStringLiteral("1"));
     QCOMPARE(Save(), QString());
-    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray(kProduct) + "\r\n");
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray(kProduct) + "\r\n\r\n");
     // Lines typed into the answer are kept too.
     form->Memo1->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng"));
     QFile::remove(HomeFile(QStringLiteral("1.txt")));
     QCOMPARE(Save(), QString());
-    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n"));
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n\r\n"));
   }
 
   void anExactListingIsSavedWhole() {
@@ -207,8 +208,8 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Save(), QString());
     const QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
     QVERIFY2(file.startsWith("A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n"), file.constData());
-    QVERIFY2(file.endsWith("\r\nA^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n"), file.constData());
-    QCOMPARE(file.count("\r\n"), 18);  // and the empty line
+    QVERIFY2(file.endsWith("\r\nA^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n\r\n"), file.constData());
+    QCOMPARE(file.count("\r\n"), 19);  // and the two empty lines
     QVERIFY(!file.contains("\n\n"));
   }
 
