@@ -41,7 +41,9 @@ for kind in program minimal; do
   done
 done
 printf '%-20s %10s %12s %8s %10s\n' "" "mapped ms" "painted ms" "CPU ms" "VmRSS kB"
+# shellcheck disable=SC2154  # program_1 to _5 are set by the eval above
 printf '%-20s %10s %12s %8s %10s\n' "lorvena" "$program_1" "$program_2" "$program_3" "$program_4"
+# shellcheck disable=SC2154  # minimal_1 to _5 likewise
 printf '%-20s %10s %12s %8s %10s\n' "minimal Qt window" "$minimal_1" "$minimal_2" "$minimal_3" "$minimal_4"
 awk -v m1="$program_1" -v m2="$minimal_1" -v p1="$program_2" -v p2="$minimal_2" -v c1="$program_3" -v c2="$minimal_3" \
     -v r1="$program_4" -v r2="$minimal_4" 'BEGIN {

@@ -18,6 +18,7 @@ trap stop EXIT
 export XDG_RUNTIME_DIR=$runtime
 status=0
 
+# shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 start_xvfb 1920x1080
 echo "on X11 ($DISPLAY):"

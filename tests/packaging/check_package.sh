@@ -43,9 +43,11 @@ dpkg -x "$deb" "$scratch/root"
 # The about box's link and the manual pages point to the guide as the
 # package installs it; every picture the guide shows is there beside it.
 guide=$scratch/root/usr/share/doc/lorvena/guide
-for picture in $(grep -o '<img src="[^"]*"' "$guide/index.html" | sed 's/.*src="//; s/"$//'); do
+pictures=$(grep -o '<img src="[^"]*"' "$guide/index.html" | sed 's/.*src="//; s/"$//') ||
+  { echo "the package has no guide with pictures: $guide/index.html"; exit 1; }
+while IFS= read -r picture; do
   [ -f "$guide/$picture" ] || { echo "the guide shows a picture the package lacks: $picture"; exit 1; }
-done
+done <<< "$pictures"
 for page in man1/lorvena.1.gz ru/man1/lorvena.1.gz; do
   zcat "$scratch/root/usr/share/man/$page" | grep -q '^\.I /usr/share/doc/lorvena/guide/index\.html$' ||
     { echo "the manual page $page does not name the packaged guide"; exit 1; }
