@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the Windows download from a Windows build: the program, exactly
 # the DLLs and Qt plugins it loads, the translation of Qt's own texts, the
-# README and the licence texts; then zips it and builds the installer.
+# guide and the licence texts; then zips it and builds the installer.
 #   LORVENA_QT_SOURCE=QT_SOURCE_TREE bash scripts/windows-package.sh BUILD QT_PREFIX
 # Leaves BUILD/lorvena-<version>-win64.zip and ...-win64-setup.exe.
 set -euo pipefail
@@ -65,10 +65,10 @@ find "$stage" -name '*.dll' -o -name '*.exe' | while read -r f; do "$strip" --st
 mkdir -p "$stage/translations"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 
-# The README, and the licences: the program's (GPL-3.0-or-later), Qt's
-# (LGPL-3.0) and the MinGW runtime's (GCC's runtime library exception to the
-# GPL-3.0, and the MinGW-w64 licence of winpthreads).
-cp README.md "$stage/README.md"
+# The licences: the program's (GPL-3.0-or-later), Qt's (LGPL-3.0) and the
+# MinGW runtime's (GCC's runtime library exception to the GPL-3.0, and the
+# MinGW-w64 licence of winpthreads). The developers' README stays in the
+# source; the user guide is what users read.
 # The user guide, where the about box links to it: guide\ beside the
 # program (the build keeps it there beside the program it builds).
 cp -r "$build/ui/guide" "$stage/guide"

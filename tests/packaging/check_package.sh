@@ -17,7 +17,7 @@ dpkg-deb -f "$deb" Package Version Depends
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/lorvena ./usr/share/applications/lorvena.desktop ./usr/share/metainfo/lorvena.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/lorvena.svg ./usr/share/icons/hicolor/48x48/apps/lorvena.png \
-            ./usr/share/icons/hicolor/256x256/apps/lorvena.png ./usr/share/doc/lorvena/README.md \
+            ./usr/share/icons/hicolor/256x256/apps/lorvena.png \
             ./usr/share/doc/lorvena/copyright ./usr/share/doc/lorvena/changelog.gz \
             ./usr/share/man/man1/lorvena.1.gz ./usr/share/man/ru/man1/lorvena.1.gz \
             ./usr/share/doc/lorvena/guide/index.html ./usr/share/doc/lorvena/guide/main-window.png \
@@ -65,7 +65,10 @@ wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "the installed program exited with $status when asked to quit"; exit 1; }
 echo "the installed program started and quit cleanly"
 
-# An install of the build itself keeps the licence text beside the README.
+# The developers' README stays in the source; users get the guide.
+if grep -q 'README' <<< "$contents"; then echo "the package carries the developers' README"; exit 1; fi
+
+# An install of the build itself keeps the licence text beside the guide.
 cmake --install "$build" --prefix "$scratch/local" > /dev/null
 [ -f "$scratch/local/share/doc/lorvena/LICENSE" ] || { echo "the install leaves out the LICENSE"; exit 1; }
 

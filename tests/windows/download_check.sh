@@ -154,6 +154,8 @@ case $what in
     for f in index.html main-window.png save-dialog.png settings-dialog.png about-dialog.png; do
       [ -f "$drive_c/Загрузки/$folder/guide/$f" ] || fail "not in the zip: guide/$f"
     done
+    # The developers' README stays in the source.
+    [ ! -e "$drive_c/Загрузки/$folder/README.md" ] || fail "the zip carries the developers' README"
     echo "the zip unpacked, ran, computed, saved and quit cleanly"
     ;;
   installer)
@@ -163,7 +165,7 @@ case $what in
     run "$file" /S
     [ "$status" -eq 0 ] || fail "the silent install ended with $status"
     dir="$drive_c/Program Files/Lorvena"
-    for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe README.md LICENSE.txt guide/index.html guide/main-window.png; do
+    for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe LICENSE.txt guide/index.html guide/main-window.png; do
       [ -f "$dir/$f" ] || fail "not installed: $f"
     done
     installed=$(listing "$dir")
