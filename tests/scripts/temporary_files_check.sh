@@ -8,9 +8,16 @@
 # own in its temporary folder.
 #   bash temporary_files_check.sh PROGRAM VERSION
 set -euo pipefail
-check=$(cd "$(dirname "$0")/../gui" && pwd)/command_line_check.sh
-program=$(realpath "$1")
 version=$2
+# The check and the program may lie under /tmp themselves (a clone there),
+# which the namespace's own /tmp would hide: copies of both go where it
+# does not, into a folder of mktemp's.
+stash=$(mktemp -d -p /dev/shm)
+trap 'rm -rf "$stash"' EXIT
+cp "$(dirname "$0")/../gui/command_line_check.sh" "$stash/command_line_check.sh"
+cp "$1" "$stash/lorvena"
+check=$stash/command_line_check.sh
+program=$stash/lorvena
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
 if ! unshare --mount --pid --fork "${as_root[@]}" true 2> /dev/null; then
@@ -18,7 +25,7 @@ if ! unshare --mount --pid --fork "${as_root[@]}" true 2> /dev/null; then
   exit 77
 fi
 # shellcheck disable=SC2016  # expanded by the shell inside the namespace
-exec unshare --mount --pid --fork "${as_root[@]}" bash -c '
+unshare --mount --pid --fork "${as_root[@]}" bash -c '
   set -euo pipefail
   mount -t tmpfs -o mode=1777 lorvena-tmp /tmp
   printf "untouched\n" > /tmp/victim
