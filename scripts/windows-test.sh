@@ -58,4 +58,4 @@ bash scripts/wine-prefix.sh "$WINEPREFIX"
 wineserver -p
 WINEDEBUG=-all wine cmd /c exit < /dev/null > /dev/null 2>&1 || true
 export LORVENA_WIN_QT=$qt
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
