@@ -6,6 +6,7 @@
 // dialog painted, each dialog's first opening (made and painted), and one
 // save of a 6 × 6 listing (OK to the dialog closed, the file written).
 //   QT_QPA_PLATFORM=offscreen answer_bench
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -51,7 +51,8 @@ struct Window {
     for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
+        for (int c = 1; c <= 6; ++c)
+          form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   }
 };
@@ -159,9 +160,15 @@ void FirstOpening(benchmark::State& state) {
     });
     poll.start(0);
     switch (state.range(0)) {
-      case 2: form->BitBtn1Click(); break;
-      case 3: form->N2Click(); break;
-      default: form->N3Click(); break;
+      case 2:
+        form->BitBtn1Click();
+        break;
+      case 3:
+        form->N2Click();
+        break;
+      default:
+        form->N3Click();
+        break;
     }
     state.SetIterationTime(seconds);
     state.PauseTiming();

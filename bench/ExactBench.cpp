@@ -6,11 +6,11 @@
 // the floor: the same text set into a fresh text area of the same size and
 // font and painted once. One 60 Hz frame is 16.7 ms.
 //   QT_QPA_PLATFORM=offscreen exact_bench
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -20,6 +20,8 @@ namespace {
 
 // A regular matrix for the inverse. For the system its last row is twice
 // the first, so that the six equations in five unknowns have one solution.
+// One row of the matrix a line.
+// clang-format off
 const char* const kCells[6][6] = {
     {"99999", "-1E-9", "1,234", "7", "-3/7", "2"},
     {"1,5", "88888", "-2", "1E-9", "5", "-1,234"},
@@ -28,6 +30,7 @@ const char* const kCells[6][6] = {
     {"2/3", "1,234", "-1E-9", "4", "55555", "1"},
     {"-99999", "5", "8", "-1,234", "3", "44444"},
 };
+// clang-format on
 const char* const kTwiceTheFirst[6] = {"199998", "-2E-9", "2,468", "14", "-6/7", "4"};
 
 constexpr int kInverse = 4;
@@ -120,7 +123,11 @@ void Floor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Compute)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Compute/inverse,system");
+BENCHMARK(Compute)
+    ->Arg(kInverse)
+    ->Arg(kSystem)
+    ->Unit(benchmark::kMillisecond)
+    ->Name("Compute/inverse,system");
 BENCHMARK(Floor)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Floor/inverse,system");
 
 int main(int argc, char** argv) {

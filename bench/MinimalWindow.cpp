@@ -24,8 +24,9 @@ QFont Font(const char* family, int pixels) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("minimal"));
   window.setFont(Font("MS Sans Serif", 11));
@@ -40,8 +41,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 32; ++i) {
     auto* label = new QLabel(QString::number(i), area);
     label->move(10 + (i % 12) * 56, 250 + (i / 12) * 20);
-    if (i >= 8) label->setFont(Font("Times New Roman", 21));
-    else if (i % 2) label->setFont(Font("MS Sans Serif", 24));
+    if (i >= 8)
+      label->setFont(Font("Times New Roman", 21));
+    else if (i % 2)
+      label->setFont(Font("MS Sans Serif", 24));
   }
   const int buttonPixels[] = {29, 19, 64};
   for (int i = 0; i < 3; ++i) {

@@ -4,8 +4,7 @@ namespace core {
 
 std::size_t AnswerText::LineCount() const {
   std::size_t count = 1;
-  for (std::size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2))
-    ++count;
+  for (std::size_t at = text_.find("\r\n"); at != std::string::npos; at = text_.find("\r\n", at + 2)) ++count;
   return count;
 }
 

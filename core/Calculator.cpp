@@ -27,7 +27,8 @@ void CheckShape(int operation, int rows, int columns) {
     throw CalcError("Обратная матрица есть только у квадратной матрицы, а в этой " + sizes);
   if (operation == kSystem && columns < 2)
     throw CalcError(
-        "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1");
+        "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: "
+        "1");
 }
 
 double StoreChecked(double value) {

@@ -3,8 +3,8 @@
 // a sum or a difference two matrices of one shape. Asked before every run,
 // so that no answer is given for matrices that cannot be combined.
 //
-//   aa 3, bb 3, aa2 3, bb2 2, "*" -> "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки.", "bb2"
-//   aa 3, bb 3, aa2 2, bb2 2, "+" -> "Матрицы разного размера (3 × 3 и 2 × 2) нельзя сложить.", "bb2"
+//   aa 3, bb 3, aa2 3, bb2 2, "*" -> "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки.",
+//   "bb2" aa 3, bb 3, aa2 2, bb2 2, "+" -> "Матрицы разного размера (3 × 3 и 2 × 2) нельзя сложить.", "bb2"
 //   aa 3, bb 2, aa2 4, bb2 3, "*" -> nothing: 3 columns meet 3 rows
 #pragma once
 

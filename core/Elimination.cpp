@@ -26,7 +26,8 @@ void ClearColumn(ExactMatrix& m, int pivotRow, int c, int from, int to, Lines& o
 
 }  // namespace
 
-Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot) {
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out,
+                      bool stopAtMissingPivot) {
   Elimination e;
   int row = 1;
   for (int c = 1; c <= columns && row <= m.Rows(); ++c) {

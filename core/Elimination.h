@@ -30,7 +30,8 @@ enum class Reduce {
 // operation and, after every column that needed one, the matrix, with a
 // bar after column `bar` (0: none). With stopAtMissingPivot it stops at the
 // first column without a pivot.
-Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot = false);
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out,
+                      bool stopAtMissingPivot = false);
 
 // The back phase after a forward elimination: from the last pivot up, its
 // row scaled so that the pivot is 1 and the entries above it cleared, each

@@ -15,7 +15,9 @@ using boost::multiprecision::cpp_int;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-cpp_int TenToThe(std::int64_t power) { return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(power)); }
+cpp_int TenToThe(std::int64_t power) {
+  return boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(power));
+}
 
 // The digits as an integer, eighteen at a time.
 cpp_int DigitsValue(std::string_view digits) {
@@ -24,7 +26,8 @@ cpp_int DigitsValue(std::string_view digits) {
   while (i < digits.size()) {
     const std::size_t count = std::min<std::size_t>(18, digits.size() - i);
     std::uint64_t chunk = 0;
-    for (std::size_t k = 0; k < count; ++k) chunk = chunk * 10 + static_cast<std::uint64_t>(digits[i + k] - '0');
+    for (std::size_t k = 0; k < count; ++k)
+      chunk = chunk * 10 + static_cast<std::uint64_t>(digits[i + k] - '0');
     value = value * TenToThe(static_cast<std::int64_t>(count)) + chunk;
     i += count;
   }
@@ -83,7 +86,8 @@ Rational DecimalValue(std::string_view text, char separator) {
     // A value ParseNumber stores as neither zero nor overflow has a small
     // exponent; the cap only keeps a long run of zeros from overflowing.
     std::int64_t exponent = 0;
-    while (i < n && IsDigit(text[i])) exponent = std::min<std::int64_t>(exponent * 10 + (text[i++] - '0'), 1'000'000'000);
+    while (i < n && IsDigit(text[i]))
+      exponent = std::min<std::int64_t>(exponent * 10 + (text[i++] - '0'), 1'000'000'000);
     point += expNegative ? -exponent : exponent;
   }
   Rational value(DigitsValue(digits));
@@ -107,9 +111,7 @@ Rational ParseExact(std::string_view text, char separator) {
 
   const std::string_view top = text.substr(0, slash);
   const std::string_view bottom = text.substr(slash + 1);
-  const auto notAFraction = [&] {
-    return CalcError(Quoted(text) + " — не число и не дробь вида 1/3");
-  };
+  const auto notAFraction = [&] { return CalcError(Quoted(text) + " — не число и не дробь вида 1/3"); };
   // Nothing may stand between a side and the "/", and there is one "/".
   if (top.empty() || bottom.empty() || top.back() == ' ' || bottom.front() == ' ' ||
       bottom.find('/') != std::string_view::npos)
@@ -173,10 +175,12 @@ std::string ApproxText(const Rational& value, char separator) {
   // Far outside a double's range: 10^e <= |value| < 10^(e+1), and the
   // fifteen digits rounded half up.
   const Rational magnitude = abs(value);
-  std::int64_t e = static_cast<std::int64_t>(
-      std::floor((static_cast<double>(msb(numerator(magnitude))) - static_cast<double>(msb(denominator(magnitude)))) *
-                 0.30102999566398120));
-  const auto power = [](std::int64_t k) { return k >= 0 ? Rational(TenToThe(k)) : Rational(1) / TenToThe(-k); };
+  std::int64_t e = static_cast<std::int64_t>(std::floor(
+      (static_cast<double>(msb(numerator(magnitude))) - static_cast<double>(msb(denominator(magnitude)))) *
+      0.30102999566398120));
+  const auto power = [](std::int64_t k) {
+    return k >= 0 ? Rational(TenToThe(k)) : Rational(1) / TenToThe(-k);
+  };
   while (magnitude >= power(e + 1)) ++e;
   while (magnitude < power(e)) --e;
   const Rational scaled = magnitude * power(14 - e) + Rational(1, 2);

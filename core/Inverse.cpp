@@ -49,8 +49,8 @@ void ByCofactors(const ExactMatrix& a, Lines& out) {
       if (n == 3) line += InlineMatrix(minor) + " = " + f.products + " = ";
       line += ExactText(f.value);
       const Rational cofactor = (i + j) % 2 == 0 ? f.value : Rational(-f.value);
-      line += ", A" + ij + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" + FactorText(f.value) +
-              " = " + ExactText(cofactor);
+      line += ", A" + ij + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" +
+              FactorText(f.value) + " = " + ExactText(cofactor);
       out.push_back(std::move(line));
       adjugate(j, i) = cofactor;
     }

@@ -42,8 +42,7 @@ std::string FormatNumber(double value, char separator) {
   // The exact expansion rounded to 18 significant digits:
   // "d.ddddddddddddddddde+XX".
   char sci[40];
-  const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                 std::chars_format::scientific, 17);
+  const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 17);
   std::array<char, 18> digits{};
   digits[0] = sci[0];
   std::memcpy(digits.data() + 1, sci + 2, 17);

@@ -8,7 +8,8 @@ namespace core {
 std::vector<std::string> SavedLines(const std::vector<std::string>& answer, int bb, int aa2) {
   const auto n = static_cast<std::size_t>(std::max(0, bb * aa2 + bb));
   const std::size_t last = answer.size() > n + 1 ? answer.size() : n;
-  std::vector<std::string> lines(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(std::min(answer.size(), last + 1)));
+  std::vector<std::string> lines(
+      answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(std::min(answer.size(), last + 1)));
   lines.resize(last + 2);
   return lines;
 }

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"sum2x2", kA, kB, 1, "\r\n6 | 8 | \r\n10 | 12 | "},
         ListingCase{"difference2x2", kA, kB, 2, "\r\n-4 | -4 | \r\n-4 | -4 | "},
         ListingCase{"product1x1Zeros", {{"0"}}, {{"0"}}, 0, "+\r\n0*0 | 11 |     =0"},
-        ListingCase{"signsAndFractions", {{"2", "0,5"}}, {{"-3"}, {"4"}}, 0, "+\r\n2*-3+0,5*4 | 11 |     =-4"},
+        ListingCase{
+            "signsAndFractions", {{"2", "0,5"}}, {{"-3"}, {"4"}}, 0, "+\r\n2*-3+0,5*4 | 11 |     =-4"},
         // A non-square result: each row of the result is one run.
         ListingCase{"product2x3",
                     {{"1"}, {"2"}},
@@ -87,15 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "+\r\n1*1 | 11 |     =1\r\n1*2 | 12 |     =2\r\n1*3 | 13 |     =3\r\n\r\n"
                     "2*1 | 21 |     =2\r\n2*2 | 22 |     =4\r\n2*3 | 23 |     =6"},
-        ListingCase{"productOfAColumnAndARow", {{"1", "2"}}, {{"3"}, {"4"}}, 0, "+\r\n1*3+2*4 | 11 |     =11"},
+        ListingCase{
+            "productOfAColumnAndARow", {{"1", "2"}}, {{"3"}, {"4"}}, 0, "+\r\n1*3+2*4 | 11 |     =11"},
         ListingCase{"sumOfFractions", {{"0,1", "1E20"}}, {{"0,2", "-1E-20"}}, 1, "\r\n0,3 | 1E20 | "},
         ListingCase{"equalOperandsDifference", {{"1,5"}}, {{"1,5"}}, 2, "\r\n0 | "},
         // Where the second matrix has no cells the first matrix's values
         // stand unchanged; its extra rows and columns are ignored.
         ListingCase{"sumSecondSmaller", kA, {{"1"}}, 1, "\r\n2 | 2 | \r\n3 | 4 | "},
         ListingCase{"sumSecondLarger", {{"1"}}, kB, 1, "\r\n6 | "},
-        ListingCase{"noSelection", kA, kB, -1, ""},
-        ListingCase{"unknownOperation", kA, kB, 8, ""}),
+        ListingCase{"noSelection", kA, kB, -1, ""}, ListingCase{"unknownOperation", kA, kB, 8, ""}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
 TEST(CalculationRun, EmptySizes) {
@@ -118,7 +119,8 @@ TEST(CalculationRun, EmptySizes) {
     FakeWindow w;
     w.sizes = c.sizes;
     w.operation = c.operation;
-    EXPECT_EQ(Compute(w), c.answer) << c.sizes.aa << c.sizes.bb << c.sizes.aa2 << c.sizes.bb2 << " op " << c.operation;
+    EXPECT_EQ(Compute(w), c.answer) << c.sizes.aa << c.sizes.bb << c.sizes.aa2 << c.sizes.bb2 << " op "
+                                    << c.operation;
   }
 }
 
@@ -170,12 +172,12 @@ TEST(CalculationRun, Overflow) {
     const char* cell;
   };
   const Case cases[] = {
-      {{{"1E400"}}, {{"1"}}, 0, "z11"},                       // while reading a cell
-      {{{"1"}}, {{"-1E999"}}, 1, "q11"},                      // while reading a cell
-      {{{"1E300"}}, {{"1E300"}}, 0, ""},                      // in a product
-      {{{"1E308", "1E308"}}, {{"1"}, {"1"}}, 0, ""},          // in the running sum
-      {{{"1E308"}}, {{"1E308"}}, 1, ""},                      // in a sum
-      {{{"-1E308"}}, {{"1E308"}}, 2, ""},                     // in a difference
+      {{{"1E400"}}, {{"1"}}, 0, "z11"},               // while reading a cell
+      {{{"1"}}, {{"-1E999"}}, 1, "q11"},              // while reading a cell
+      {{{"1E300"}}, {{"1E300"}}, 0, ""},              // in a product
+      {{{"1E308", "1E308"}}, {{"1"}, {"1"}}, 0, ""},  // in the running sum
+      {{{"1E308"}}, {{"1E308"}}, 1, ""},              // in a sum
+      {{{"-1E308"}}, {{"1E308"}}, 2, ""},             // in a difference
   };
   for (const auto& c : cases) {
     FakeWindow w(c.a, c.b);

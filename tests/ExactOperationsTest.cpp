@@ -78,16 +78,17 @@ std::vector<std::string> Words(const std::string& line) {
 
 TEST(ParseExact, IsTheExactValueOfTheText) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0,1", "1/10"},      {"1,5E3", "1500"},  {"1e-3", "1/1000"},  {" -2,5e1 ", "-25"},   {",", "0"},
-      {"+,5", "1/2"},       {"-0", "0"},        {"7E", "7"},         {"0,000", "0"},        {"00012,50", "25/2"},
-      {"1/3", "1/3"},       {"-2/5", "-2/5"},   {"1,5/4", "3/8"},    {"1E3/7", "1000/7"},   {"6/4", "3/2"},
-      {"1/-2", "-1/2"},     {"-3/-6", "1/2"},   {" 1/3 ", "1/3"},    {"0/5", "0"},          {"1,5/0,5", "3"},
-      {"1E-400", "0"},      // ParseNumber stores it as zero
+      {"0,1", "1/10"},   {"1,5E3", "1500"}, {"1e-3", "1/1000"}, {" -2,5e1 ", "-25"}, {",", "0"},
+      {"+,5", "1/2"},    {"-0", "0"},       {"7E", "7"},        {"0,000", "0"},      {"00012,50", "25/2"},
+      {"1/3", "1/3"},    {"-2/5", "-2/5"},  {"1,5/4", "3/8"},   {"1E3/7", "1000/7"}, {"6/4", "3/2"},
+      {"1/-2", "-1/2"},  {"-3/-6", "1/2"},  {" 1/3 ", "1/3"},   {"0/5", "0"},        {"1,5/0,5", "3"},
+      {"1E-400", "0"},  // ParseNumber stores it as zero
       {"1E-400/3", "0"},
-      };
+  };
   for (const auto& [text, value] : cases) EXPECT_EQ(ExactText(ParseExact(text, ',')), value) << text;
   EXPECT_EQ(ExactText(ParseExact("2.5/0.5", '.')), "5");
-  EXPECT_EQ(ExactText(ParseExact("1,7976931348623157E308", ',')), "17976931348623157" + std::string(292, '0'));
+  EXPECT_EQ(ExactText(ParseExact("1,7976931348623157E308", ',')),
+            "17976931348623157" + std::string(292, '0'));
   // A subnormal keeps its exact decimal value, not the double's.
   EXPECT_EQ(ParseExact("1E-310", ','), Rational(1) / boost::multiprecision::pow(cpp_int(10), 310));
 }
@@ -170,15 +171,16 @@ TEST(NearestDouble, IsCorrectlyRounded) {
     const int bits = 1 + static_cast<int>(random() % 53);
     const auto p = static_cast<std::int64_t>(random() >> (64 - bits)) * (random() % 2 ? 1 : -1);
     const auto q = static_cast<std::int64_t>(random() >> (64 - 1 - random() % 53)) + 1;
-    EXPECT_EQ(core::NearestDouble(Rational(p, q)), static_cast<double>(p) / static_cast<double>(q)) << p << "/" << q;
+    EXPECT_EQ(core::NearestDouble(Rational(p, q)), static_cast<double>(p) / static_cast<double>(q))
+        << p << "/" << q;
   }
   const cpp_int one = 1;
   EXPECT_EQ(core::NearestDouble(Rational((one << 53) + 1)), 9007199254740992.0);  // a tie, to even
   EXPECT_EQ(core::NearestDouble(Rational((one << 53) + 3)), 9007199254740996.0);  // a tie, to even
   EXPECT_EQ(core::NearestDouble(Rational(1, one << 1074)), DBL_TRUE_MIN);
-  EXPECT_EQ(core::NearestDouble(Rational(1, one << 1075)), 0.0);                // half the least: to even
-  EXPECT_EQ(core::NearestDouble(Rational(3, one << 1075)), 2 * DBL_TRUE_MIN);   // one and a half: to even
-  EXPECT_EQ(core::NearestDouble(Rational(3, one << 1076)), DBL_TRUE_MIN);       // above half
+  EXPECT_EQ(core::NearestDouble(Rational(1, one << 1075)), 0.0);               // half the least: to even
+  EXPECT_EQ(core::NearestDouble(Rational(3, one << 1075)), 2 * DBL_TRUE_MIN);  // one and a half: to even
+  EXPECT_EQ(core::NearestDouble(Rational(3, one << 1076)), DBL_TRUE_MIN);      // above half
   EXPECT_EQ(core::NearestDouble(Rational(cpp_int(DBL_MAX))), DBL_MAX);
   EXPECT_EQ(core::NearestDouble(Rational(one << 1024)), HUGE_VAL);
   EXPECT_EQ(core::NearestDouble(-Rational(1, 3)), -1.0 / 3.0);
@@ -236,8 +238,7 @@ TEST_P(Golden, ListingIsWrittenExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Listings, Golden,
     testing::Values(
-        GoldenCase{"det_1x1", kDet, {{"-7/3"}}},
-        GoldenCase{"det_2x2", kDet, {{"1", "2"}, {"3", "4"}}},
+        GoldenCase{"det_1x1", kDet, {{"-7/3"}}}, GoldenCase{"det_2x2", kDet, {{"1", "2"}, {"3", "4"}}},
         GoldenCase{"det_3x3", kDet, {{"2", "-1", "0,5"}, {"1/3", "3", "1"}, {"4", "0", "-2"}}},
         GoldenCase{"det_4x4_swap",
                    kDet,
@@ -261,7 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"1", "2", "0", "1"}, {"2", "4", "1", "3"}, {"0", "0", "1", "1"}, {"1", "1", "1", "1"}}},
         GoldenCase{"transpose_2x3", kTranspose, {{"1", "-2", "1/2"}, {"0,5", "1E2", "0"}}},
         GoldenCase{"rank_3x4", kRank, {{"1", "2", "1", "0"}, {"2", "4", "0", "2"}, {"3", "6", "1", "2"}}},
-        GoldenCase{"system_unique", kSystem, {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}}},
+        GoldenCase{"system_unique",
+                   kSystem,
+                   {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}}},
         GoldenCase{"system_unique_fractions", kSystem, {{"3", "1", "1"}, {"1", "2", "3"}}},
         GoldenCase{"system_none", kSystem, {{"1", "1", "2"}, {"2", "2", "5"}}},
         GoldenCase{"system_two_parameters",
@@ -282,7 +285,8 @@ TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
       {kDet, 2, 3, "Определитель есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3"},
       {kInverse, 3, 1, "Обратная матрица есть только у квадратной матрицы, а в этой строк: 3, столбцов: 1"},
       {kSystem, 4, 1,
-       "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1"},
+       "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: "
+       "1"},
       {kDet, 0, 0, "Матрица пуста (строк: 0, столбцов: 0), вычислять нечего"},
       {kInverse, 0, 3, "Матрица пуста (строк: 0, столбцов: 3), вычислять нечего"},
       {kTranspose, 2, 0, "Матрица пуста (строк: 2, столбцов: 0), вычислять нечего"},
@@ -341,12 +345,15 @@ TEST(ExactRun, ReadsTheFirstMatrixOnlyAndNamesTheBadCell) {
 }
 
 TEST(ExactRun, FixedLastLines) {
-  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet)).back(), "det A = -19/3 ~ -6,33333333333333");
-  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet, '.')).back(), "det A = -19/3 ~ -6.33333333333333");
+  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet)).back(),
+            "det A = -19/3 ~ -6,33333333333333");
+  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet, '.')).back(),
+            "det A = -19/3 ~ -6.33333333333333");
   EXPECT_EQ(SplitLines(Listing({{"0"}}, kInverse)).back(), "det A = 0");
   EXPECT_EQ(SplitLines(Listing({{"0", "0"}, {"0", "0"}}, kRank)).back(), "rang A = 0");
   const auto t = SplitLines(Listing({{"1", "2", "3"}}, kTranspose));
-  EXPECT_EQ(std::vector<std::string>(t.end() - 4, t.end()), (std::vector<std::string>{"A^T =", "1", "2", "3"}));
+  EXPECT_EQ(std::vector<std::string>(t.end() - 4, t.end()),
+            (std::vector<std::string>{"A^T =", "1", "2", "3"}));
   // Every unknown free: no line after the ranks.
   EXPECT_EQ(SplitLines(Listing({{"0", "0", "0"}}, kSystem)).back(), "rang A = 0, rang A|b = 0");
   EXPECT_EQ(SplitLines(Listing({{"0", "0", "1"}}, kSystem)).back(), "rang A = 0, rang A|b = 1");
@@ -377,7 +384,8 @@ Entry RandomEntry(std::mt19937& random, int zeroPercent) {
     case 2: {  // "-1,5": k + d/10
       const int d = 1 + percent(random) % 9;
       const int tenths = k * 10 + (k < 0 ? -d : d);
-      return {(tenths < 0 ? "-" : "") + std::to_string(std::abs(k)) + "," + std::to_string(d), Rational(tenths, 10)};
+      return {(tenths < 0 ? "-" : "") + std::to_string(std::abs(k)) + "," + std::to_string(d),
+              Rational(tenths, 10)};
     }
     case 3: {  // "3E-1", "-2e1"
       const int e = percent(random) % 3 - 1;
@@ -473,7 +481,8 @@ int RankByMinors(const std::vector<std::vector<Rational>>& a, int rows, int colu
 }
 
 // The rows after the line `header`, to the end of the listing.
-std::vector<std::vector<Rational>> MatrixAfter(const std::vector<std::string>& lines, const std::string& header) {
+std::vector<std::vector<Rational>> MatrixAfter(const std::vector<std::string>& lines,
+                                               const std::string& header) {
   const auto at = std::find(lines.begin(), lines.end(), header);
   std::vector<std::vector<Rational>> m;
   if (at == lines.end()) return m;
@@ -504,7 +513,8 @@ TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentity) {
   int singular = 0;
   for (int i = 0; i < 1500; ++i) {
     const int n = 1 + i % 6;
-    const RandomMatrix m = i % 7 == 0 && n > 1 ? MakeLowRank(random, n, n, n - 1) : MakeRandom(random, n, n, i % 3 == 0 ? 40 : 10);
+    const RandomMatrix m = i % 7 == 0 && n > 1 ? MakeLowRank(random, n, n, n - 1)
+                                               : MakeRandom(random, n, n, i % 3 == 0 ? 40 : 10);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kInverse));
     if (Leibniz(m.value, Range(n), Range(n)) == 0) {
       ++singular;
@@ -532,9 +542,11 @@ TEST(RandomMatrices, RankIsTheLargestNonZeroMinor) {
     const int rows = 1 + i % 6;
     const int columns = 1 + (i / 6) % 6;
     const int k = static_cast<int>(random() % std::min(rows, columns)) + 1;
-    const RandomMatrix m = i % 2 ? MakeLowRank(random, rows, columns, k) : MakeRandom(random, rows, columns, 50);
+    const RandomMatrix m =
+        i % 2 ? MakeLowRank(random, rows, columns, k) : MakeRandom(random, rows, columns, 50);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kRank));
-    ASSERT_EQ(lines.back(), "rang A = " + std::to_string(RankByMinors(m.value, rows, columns))) << "matrix " << i;
+    ASSERT_EQ(lines.back(), "rang A = " + std::to_string(RankByMinors(m.value, rows, columns)))
+        << "matrix " << i;
   }
 }
 
@@ -700,12 +712,14 @@ TEST(ExactRun, TheSameBytesUnderEveryGlobalLocale) {
       found = name;
       break;
     }
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new RussianPunctuation));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new RussianPunctuation));
   const std::string russian = listings();
   std::locale::global(previous);
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(russian, plain) << "C locale " << (found ? found : "(no Russian locale installed)");
-  if (!found) std::cout << "[ NOTE     ] no ru_RU or de_DE C locale installed: only the C++ locale was changed\n";
+  if (!found)
+    std::cout << "[ NOTE     ] no ru_RU or de_DE C locale installed: only the C++ locale was changed\n";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ class FakeWindow : public core::CalcInputs {
         for (int c = 1; c <= 6; ++c) cells[core::CellName(letter, r, c)] = "0";
   }
   // Rows of the first matrix, then rows of the second; sizes follow them.
-  FakeWindow(std::vector<std::vector<std::string>> a, std::vector<std::vector<std::string>> b) : FakeWindow() {
+  FakeWindow(std::vector<std::vector<std::string>> a, std::vector<std::vector<std::string>> b)
+      : FakeWindow() {
     Fill('z', a);
     Fill('q', b);
     sizes = {a.empty() ? 0 : static_cast<int>(a[0].size()), static_cast<int>(a.size()),

@@ -75,22 +75,14 @@ struct ParseCase {
 
 TEST(ParseNumber, AcceptsTheGrammar) {
   const ParseCase cases[] = {
-      {"19", ',', 19.0},
-      {" 2,5 ", ',', 2.5},
-      {"-0,25", ',', -0.25},
-      {"+3", ',', 3.0},
-      {",", ',', 0.0},
-      {"-,", ',', 0.0},
-      {",e", ',', 0.0},
-      {"5,", ',', 5.0},
-      {",5", ',', 0.5},
-      {"1e", ',', 1.0},
-      {"1e+", ',', 1.0},
-      {"1E-", ',', 1.0},
-      {"1E-2", ',', 0.01},
-      {"   -1,5E+3   ", ',', -1500.0},
-      {"0,1", ',', 0.1},
-      {"1.5", '.', 1.5},
+      {"19", ',', 19.0},     {" 2,5 ", ',', 2.5},
+      {"-0,25", ',', -0.25}, {"+3", ',', 3.0},
+      {",", ',', 0.0},       {"-,", ',', 0.0},
+      {",e", ',', 0.0},      {"5,", ',', 5.0},
+      {",5", ',', 0.5},      {"1e", ',', 1.0},
+      {"1e+", ',', 1.0},     {"1E-", ',', 1.0},
+      {"1E-2", ',', 0.01},   {"   -1,5E+3   ", ',', -1500.0},
+      {"0,1", ',', 0.1},     {"1.5", '.', 1.5},
       {"007", ',', 7.0},
   };
   for (const auto& c : cases) {
@@ -102,8 +94,7 @@ TEST(ParseNumber, RoundsCorrectlyFromTheExactText) {
   // Halfway between two doubles: ties go to even ...
   EXPECT_EQ(ParseNumber("9007199254740993", '.'), 9007199254740992.0);
   // ... unless any later digit, however far away, is not zero.
-  EXPECT_EQ(ParseNumber("9007199254740993" + std::string(300, '0') + "1e-301", '.'),
-            9007199254740994.0);
+  EXPECT_EQ(ParseNumber("9007199254740993" + std::string(300, '0') + "1e-301", '.'), 9007199254740994.0);
   EXPECT_EQ(ParseNumber("1" + std::string(399, '0') + "e-399", ','), 1.0);
   EXPECT_EQ(ParseNumber("0," + std::string(398, '0') + "1e400", ','), 10.0);
   EXPECT_EQ(ParseNumber("1,7976931348623158e308", ','), DBL_MAX);
@@ -122,10 +113,28 @@ TEST(ParseNumber, TooSmallBecomesZeroOrSubnormal) {
 
 TEST(ParseNumber, RejectsWhatIsNotANumberQuotingTheText) {
   const std::pair<std::string, char> cases[] = {
-      {"", ','},     {" ", ','},      {"+", ','},    {"-", ','},     {"- 1", ','},  {"e5", ','},
-      {"1x", ','},   {"1,5", '.'},    {"1.5", ','},  {"\t1", ','},   {"1\t", ','},  {"1,2,3", ','},
-      {"1e5e", ','}, {"--1", ','},    {"1 2", ','},  {"0x10", ','},  {"1e 5", ','}, {"+-1", ','},
-      {"inf", ','},  {"nan", ','},    {"1e+-2", ','},   {"\xD0\xB0", ','},
+      {"", ','},
+      {" ", ','},
+      {"+", ','},
+      {"-", ','},
+      {"- 1", ','},
+      {"e5", ','},
+      {"1x", ','},
+      {"1,5", '.'},
+      {"1.5", ','},
+      {"\t1", ','},
+      {"1\t", ','},
+      {"1,2,3", ','},
+      {"1e5e", ','},
+      {"--1", ','},
+      {"1 2", ','},
+      {"0x10", ','},
+      {"1e 5", ','},
+      {"+-1", ','},
+      {"inf", ','},
+      {"nan", ','},
+      {"1e+-2", ','},
+      {"\xD0\xB0", ','},
       {std::string("1\0", 2), ','},
   };
   for (const auto& [text, separator] : cases) {
@@ -141,9 +150,9 @@ TEST(ParseNumber, RejectsWhatIsNotANumberQuotingTheText) {
 }
 
 TEST(ParseNumber, TooLargeIsAnOverflow) {
-  for (const std::string& text : std::vector<std::string>{"1E400", "1,8e308", "1,7976931348623159e308", "-1E309",
-                                 std::string(400, '9'), std::string("1e99999999999999999999"),
-                                 "0," + std::string(500, '0') + "1e900"}) {
+  for (const std::string& text : std::vector<std::string>{
+           "1E400", "1,8e308", "1,7976931348623159e308", "-1E309", std::string(400, '9'),
+           std::string("1e99999999999999999999"), "0," + std::string(500, '0') + "1e900"}) {
     try {
       ParseNumber(text, ',');
       ADD_FAILURE() << "accepted " << text;

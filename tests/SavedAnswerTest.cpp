@@ -31,22 +31,28 @@ Lines Padded(Lines head, std::size_t size) {
   return head;
 }
 
-const Lines kProduct2x2 = {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22", "",
-                           "3*5+4*7 | 21 |     =43", "3*6+4*8 | 22 |     =50"};
+const Lines kProduct2x2 = {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22",
+                           "",  "3*5+4*7 | 21 |     =43", "3*6+4*8 | 22 |     =50"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedLinesTest,
     ::testing::Values(
         // N = 2 * 2 + 2 = 6: the six lines, line 6 past the end, and one more.
-        SaveCase{"square product", kProduct2x2, 2, 2,
+        SaveCase{"square product",
+                 kProduct2x2,
+                 2,
+                 2,
                  {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22", "", "3*5+4*7 | 21 |     =43",
                   "3*6+4*8 | 22 |     =50", "", ""}},
-        SaveCase{"sum", {"", "6 | 8 | ", "10 | 12 | "}, 2, 2, {"", "6 | 8 | ", "10 | 12 | ", "", "", "", "", ""}},
-        SaveCase{"no rows", {"+"}, 0, 3, {"+", ""}},
-        SaveCase{"before any run", {""}, 1, 1, {"", "", "", ""}},
+        SaveCase{
+            "sum", {"", "6 | 8 | ", "10 | 12 | "}, 2, 2, {"", "6 | 8 | ", "10 | 12 | ", "", "", "", "", ""}},
+        SaveCase{"no rows", {"+"}, 0, 3, {"+", ""}}, SaveCase{"before any run", {""}, 1, 1, {"", "", "", ""}},
         // The rows shrunk after a 2 x 2 product: N = 1 * 2 + 1 = 3, the
         // listing has six lines, all written, then two empty lines.
-        SaveCase{"longer than N", kProduct2x2, 1, 2,
+        SaveCase{"longer than N",
+                 kProduct2x2,
+                 1,
+                 2,
                  {"+", "1*5+2*7 | 11 |     =19", "1*6+2*8 | 12 |     =22", "", "3*5+4*7 | 21 |     =43",
                   "3*6+4*8 | 22 |     =50", "", ""}},
         // Exactly N + 1 lines: as designed, no line more.

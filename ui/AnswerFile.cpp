@@ -49,6 +49,8 @@ bool SplitWholePath(const std::string& typed, std::string& drive, std::string& r
   return true;
 }
 
-void AppendLines(const std::string& path, const std::vector<std::string>& lines) { AppendText(path, Joined(lines)); }
+void AppendLines(const std::string& path, const std::vector<std::string>& lines) {
+  AppendText(path, Joined(lines));
+}
 
 }  // namespace ui

@@ -62,11 +62,16 @@ void AppendText(const std::string& path, const std::string& text) {
 
 std::string FileErrorMessage(int e) {
   switch (e) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    default: break;
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    default:
+      break;
   }
   return "I/O error " + std::to_string(e);
 }
@@ -76,7 +81,8 @@ std::string ResolveSavePath(const std::string& drive, const std::string& rest, c
   std::string typed = rest;
   // Explorer's "Copy as path" puts the path in quotes, which no Windows
   // name may hold.
-  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') typed = typed.substr(1, typed.size() - 2);
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+    typed = typed.substr(1, typed.size() - 2);
   std::string path;
   std::string pastedDrive;
   std::string pastedRest;

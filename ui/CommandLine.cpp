@@ -2,8 +2,8 @@
 
 #include <QCommandLineParser>
 
-#include "ProgramInfo.h"
 #include "Platform.h"
+#include "ProgramInfo.h"
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -24,22 +24,24 @@ const QString kMore = QStringLiteral(
 #endif
 
 const QString kHelp = QStringLiteral(
-    "Использование: lorvena [параметр]\n"
-    "\n"
-    "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
-    "сумма и разность. Ответ дописывается в текстовый файл.\n"
-    "\n"
-    "Параметры:\n"
-    "  -h, --help     показать эту справку и выйти\n"
-    "  -v, --version  показать версию и выйти\n"
-    "\n"
-    "Без параметров открывается окно программы.\n") + kMore;
+                          "Использование: lorvena [параметр]\n"
+                          "\n"
+                          "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
+                          "сумма и разность. Ответ дописывается в текстовый файл.\n"
+                          "\n"
+                          "Параметры:\n"
+                          "  -h, --help     показать эту справку и выйти\n"
+                          "  -v, --version  показать версию и выйти\n"
+                          "\n"
+                          "Без параметров открывается окно программы.\n") +
+                      kMore;
 
 // Qt reads these itself from the same command line; they are accepted here
 // and left alone.
-const char* const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                       "qwindowgeometry", "qwindowicon", "qwindowtitle", "display",
-                                       "style", "stylesheet", "session", "geometry", "qmljsdebugger"};
+const char* const kQtValueOptions[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
+                                       "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "display",
+                                       "style",           "stylesheet",         "session",       "geometry",
+                                       "qmljsdebugger"};
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 }  // namespace
@@ -68,7 +70,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     QString what;
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
-    QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"), QStringLiteral("version")};
+    QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
+                         QStringLiteral("version")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {
       if (argument == QStringLiteral("--")) break;
@@ -104,14 +107,15 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     return CommandLineOutcome{1, QString(), QStringLiteral("lorvena: ") + what + QLatin1Char('\n') + usage};
   }
   if (!parser.positionalArguments().isEmpty())
-    return CommandLineOutcome{1, QString(),
-                              QStringLiteral("lorvena: лишний аргумент «%1»: программа не принимает аргументов\n")
-                                      .arg(parser.positionalArguments().first()) +
-                                  usage};
+    return CommandLineOutcome{
+        1, QString(),
+        QStringLiteral("lorvena: лишний аргумент «%1»: программа не принимает аргументов\n")
+                .arg(parser.positionalArguments().first()) +
+            usage};
   if (parser.isSet(help)) return CommandLineOutcome{0, kHelp, QString()};
   if (parser.isSet(version))
-    return CommandLineOutcome{0, QStringLiteral("Лорвена (lorvena) %1\n").arg(QStringLiteral(LORVENA_VERSION)),
-                              QString()};
+    return CommandLineOutcome{
+        0, QStringLiteral("Лорвена (lorvena) %1\n").arg(QStringLiteral(LORVENA_VERSION)), QString()};
   return std::nullopt;
 }
 

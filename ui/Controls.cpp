@@ -32,7 +32,9 @@ class TrackedComboField : public QLineEdit {
 
  private:
   struct Ending {
-    explicit Ending(TrackedComboBox* box) : box_(box), outer_(box->editingEnds_) { box_->editingEnds_ = true; }
+    explicit Ending(TrackedComboBox* box) : box_(box), outer_(box->editingEnds_) {
+      box_->editingEnds_ = true;
+    }
     ~Ending() {
       box_->editingEnds_ = outer_;
       if (!outer_) box_->EditingEnded();

@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "ProgramInfo.h"
 #include "Calculator.h"
+#include "ProgramInfo.h"
 
 namespace ui {
 

@@ -27,7 +27,8 @@ void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept;
 // ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click).
 template <class Sender, class Signal, class Form>
 void ConnectHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
-  QObject::connect(sender, signal, form, [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });
+  QObject::connect(sender, signal, form,
+                   [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });
 }
 
 }  // namespace ui

@@ -22,8 +22,8 @@ QString DrawnFace(const QString& family) {
   // Where the face itself is missing, the metric-compatible Liberation face
   // stands in (fontconfig's own alias on Linux; on a Windows without the
   // classic faces, or a bare Wine prefix, the system has none of its own).
-  const QString standIn = family == kTimes      ? QStringLiteral("Liberation Serif")
-                          : family == kCourier  ? QStringLiteral("Liberation Mono")
+  const QString standIn = family == kTimes       ? QStringLiteral("Liberation Serif")
+                          : family == kCourier   ? QStringLiteral("Liberation Mono")
                           : family == kSansSerif ? QStringLiteral("Liberation Sans")
                                                  : QString();
   // The installed faces by name; hasFamily() would match each name against

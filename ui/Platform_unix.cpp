@@ -1,14 +1,14 @@
 // POSIX: termination signals through a socket pair into the event loop,
 // writes past the file-size limit as errors, and the terminal's streams.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "Platform.h"
 
@@ -82,7 +82,8 @@ bool WriteToTerminal(const QString& text, bool toErrors) {
   const QByteArray bytes = text.toUtf8();
   std::FILE* stream = toErrors ? stderr : stdout;
   errno = 0;
-  const std::size_t written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+  const std::size_t written =
+      std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
   const bool flushed = std::fflush(stream) == 0;
   if (written == static_cast<std::size_t>(bytes.size()) && flushed && !std::ferror(stream)) return true;
   lastWriteError = errno;
@@ -90,7 +91,8 @@ bool WriteToTerminal(const QString& text, bool toErrors) {
 }
 
 QString LastWriteError() {
-  return lastWriteError ? QString::fromLocal8Bit(std::strerror(lastWriteError)) : QStringLiteral("неизвестная ошибка");
+  return lastWriteError ? QString::fromLocal8Bit(std::strerror(lastWriteError))
+                        : QStringLiteral("неизвестная ошибка");
 }
 
 // Started from a terminal or not, the standard streams are where the

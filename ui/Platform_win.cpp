@@ -25,14 +25,15 @@ bool WriteToTerminal(const QString& text, bool toErrors) {
   // redirected to.
   const DWORD which = toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
   HANDLE out = GetStdHandle(which);
-  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) out = GetStdHandle(which);
+  if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+    out = GetStdHandle(which);
   // Nowhere to write is no failure of the write.
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return true;
   DWORD done = 0;
   DWORD mode = 0;
   if (GetConsoleMode(out, &mode))
-    return WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()), &done,
-                         nullptr) != 0;
+    return WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()),
+                         &done, nullptr) != 0;
   const QByteArray bytes = text.toUtf8();
   return WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &done, nullptr) != 0 &&
          done == static_cast<DWORD>(bytes.size());

@@ -9,7 +9,8 @@ namespace ui {
 #endif
 
 QString GuidePath(const QString& programFolder) {
-  return QDir::toNativeSeparators(QDir::cleanPath(programFolder + QStringLiteral("/" LORVENA_GUIDE_FROM_PROGRAM "/index.html")));
+  return QDir::toNativeSeparators(
+      QDir::cleanPath(programFolder + QStringLiteral("/" LORVENA_GUIDE_FROM_PROGRAM "/index.html")));
 }
 
 }  // namespace ui

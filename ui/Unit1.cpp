@@ -13,14 +13,14 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Fonts.h"
-#include "ProgramInfo.h"
-#include "WindowPlacement.h"
 #include "Combinable.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
+#include "ProgramInfo.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "WindowPlacement.h"
 
 namespace ui {
 namespace {
@@ -93,7 +93,8 @@ QString AccessibleCellName(char letter, int row, int column) {
       .arg(column);
 }
 
-QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int y, const QFont* font = nullptr) {
+QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int y,
+                 const QFont* font = nullptr) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("Label%1").arg(++counter));
   if (font) label->setFont(*font);
@@ -240,15 +241,19 @@ void TForm1::BuildGrids(QWidget* area) {
   const QFont labelFont = PixelFont(kTimes, 21);
   for (char letter : {'z', 'q'}) {
     const int left = GridLeft(letter);
-    for (int c = 1; c <= 6; ++c) AddLabel(area, labelCount_, QString::number(c), left + 22 + kCellStepX * (c - 1), 48, &labelFont);
-    for (int r = 1; r <= 6; ++r) AddLabel(area, labelCount_, QString::number(r), letter == 'z' ? 18 : 818, kGridTop + kCellStepY * (r - 1), &labelFont);
+    for (int c = 1; c <= 6; ++c)
+      AddLabel(area, labelCount_, QString::number(c), left + 22 + kCellStepX * (c - 1), 48, &labelFont);
+    for (int r = 1; r <= 6; ++r)
+      AddLabel(area, labelCount_, QString::number(r), letter == 'z' ? 18 : 818,
+               kGridTop + kCellStepY * (r - 1), &labelFont);
     for (int r = 1; r <= 6; ++r) {
       for (int c = 1; c <= 6; ++c) {
         auto* cell = new QLineEdit(QStringLiteral("0"), area);
         cell->setObjectName(QString::fromStdString(core::CellName(letter, r, c)));
         // Any length: a number is never cut short; the box scrolls.
         cell->setMaxLength(std::numeric_limits<int>::max());
-        cell->setGeometry(left + kCellStepX * (c - 1), kGridTop + kCellStepY * (r - 1), kCellWidth, kCellHeight);
+        cell->setGeometry(left + kCellStepX * (c - 1), kGridTop + kCellStepY * (r - 1), kCellWidth,
+                          kCellHeight);
         cell->setAccessibleName(AccessibleCellName(letter, r, c));
         cell->hide();
         connect(cell, &QLineEdit::returnPressed, this, [this, cell] { FocusNextBox(cell); });
@@ -369,7 +374,8 @@ core::Sizes TForm1::ReadSizes() const {
 
 std::string TForm1::CellText(const std::string& cellName) const {
   const auto digit = [](char d) { return d >= '1' && d <= '6'; };
-  if (cellName.size() != 3 || (cellName[0] != 'z' && cellName[0] != 'q') || !digit(cellName[1]) || !digit(cellName[2]))
+  if (cellName.size() != 3 || (cellName[0] != 'z' && cellName[0] != 'q') || !digit(cellName[1]) ||
+      !digit(cellName[2]))
     throw std::invalid_argument("no cell box named " + cellName);
   return Cell(cellName[0], cellName[1] - '0', cellName[2] - '0')->text().toStdString();
 }
@@ -385,7 +391,8 @@ void TForm1::Button1Click() {
     throw core::CalcError(mismatch->message, mismatch->field);
   core::AnswerText answer;
   calc_.Button1Click(*this, answer);
-  Memo1->setPlainText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  Memo1->setPlainText(
+      QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   Memo1->moveCursor(QTextCursor::End);
 }
 

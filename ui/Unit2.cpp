@@ -3,12 +3,12 @@
 #include <QRegularExpression>
 
 #include "AnswerFile.h"
-#include "Fonts.h"
-#include "WindowPlacement.h"
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "SavedAnswer.h"
 #include "Unit1.h"
+#include "WindowPlacement.h"
 
 namespace ui {
 
@@ -58,8 +58,8 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
 }
 
 void TForm2::Button1Click() {
-  const std::string path = ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(),
-                                           HomeFolder());
+  const std::string path =
+      ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(), HomeFolder());
   const core::Sizes sizes = form1_.ReadSizes();
   std::vector<std::string> answer;
   for (const QString& line : form1_.AnswerLines()) answer.push_back(line.toStdString());

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Fonts.h"
-#include "WindowPlacement.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "Unit1.h"
+#include "WindowPlacement.h"
 
 namespace ui {
 

@@ -6,11 +6,11 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include "Controls.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "ProgramInfo.h"
 #include "WindowPlacement.h"
-#include "Controls.h"
-#include "ErrorBox.h"
 
 namespace ui {
 
@@ -49,16 +49,16 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
 void TForm4::BitBtn1Click() { accept(); }
 
 void TForm4::ShowGuide(const QString& guidePath) {
-  Memo1->setPlainText(QStringLiteral(
-      "     Это эксперементальная программа, служащая для\n"
-      "сложения и симуляции перемножения двух матриц,\n"
-      "она делает перемножение и сложение  матриц плёвым делом.\n"
-      "Версия %1. Написали разработчики проекта «Лорвена».\n"
-      "Как пользоваться программой и куда писать замечания\n"
-      "и предложения, рассказано в руководстве пользователя:\n")
+  Memo1->setPlainText(QStringLiteral("     Это эксперементальная программа, служащая для\n"
+                                     "сложения и симуляции перемножения двух матриц,\n"
+                                     "она делает перемножение и сложение  матриц плёвым делом.\n"
+                                     "Версия %1. Написали разработчики проекта «Лорвена».\n"
+                                     "Как пользоваться программой и куда писать замечания\n"
+                                     "и предложения, рассказано в руководстве пользователя:\n")
                           .arg(QStringLiteral(LORVENA_VERSION)));
   // However long the folder's path, the line shows its start and its end.
-  const int room = Memo1->width() - 2 * Memo1->frameWidth() - 2 * static_cast<int>(Memo1->document()->documentMargin()) -
+  const int room = Memo1->width() - 2 * Memo1->frameWidth() -
+                   2 * static_cast<int>(Memo1->document()->documentMargin()) -
                    Memo1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
   QTextCursor cursor(Memo1->document());
   cursor.movePosition(QTextCursor::End);

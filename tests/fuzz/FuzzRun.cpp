@@ -19,7 +19,8 @@ class Inputs : public core::CalcInputs {
 
   core::Sizes ReadSizes() const override { return sizes; }
   std::string CellText(const std::string& name) const override {
-    const std::size_t index = (name[0] == 'z' ? 0 : 36) + static_cast<std::size_t>((name[1] - '1') * 6 + (name[2] - '1'));
+    const std::size_t index =
+        (name[0] == 'z' ? 0 : 36) + static_cast<std::size_t>((name[1] - '1') * 6 + (name[2] - '1'));
     return index < texts.size() ? texts[index] : "0";
   }
   int OperationIndex() const override { return operation; }
@@ -57,14 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : text)
       if (!((c >= ' ' && c <= '~') || c == '\r' || c == '\n')) std::abort();
     const std::string last = answer.Line(answer.LineCount() - 1);
-    const auto has = [&](const char* line) { return text.find(std::string("\r\n") + line + "\r\n") != std::string::npos; };
+    const auto has = [&](const char* line) {
+      return text.find(std::string("\r\n") + line + "\r\n") != std::string::npos;
+    };
     bool shaped = false;
     switch (in.operation) {
-      case 3: shaped = last.rfind("det A = ", 0) == 0; break;
-      case 4: shaped = last == "det A = 0" || has("A^-1 ="); break;
-      case 5: shaped = has("A^T ="); break;
-      case 6: shaped = last.rfind("rang A = ", 0) == 0; break;
-      default: shaped = text.find(", rang A|b = ") != std::string::npos; break;
+      case 3:
+        shaped = last.rfind("det A = ", 0) == 0;
+        break;
+      case 4:
+        shaped = last == "det A = 0" || has("A^-1 =");
+        break;
+      case 5:
+        shaped = has("A^T =");
+        break;
+      case 6:
+        shaped = last.rfind("rang A = ", 0) == 0;
+        break;
+      default:
+        shaped = text.find(", rang A|b = ") != std::string::npos;
+        break;
     }
     if (!shaped) std::abort();
     return 0;

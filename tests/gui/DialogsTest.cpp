@@ -7,11 +7,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 #ifdef Q_OS_WIN
@@ -31,11 +31,11 @@
 #include <cstring>
 #endif
 
-#include "Fonts.h"
-#include "ProgramInfo.h"
 #include "CommandLine.h"
+#include "Fonts.h"
 #include "GuiTest.h"
 #include "Program.h"
+#include "ProgramInfo.h"
 #include "Unit2.h"
 
 using namespace guitest;
@@ -53,7 +53,6 @@ class UrlCatcher : public QObject {
 
 class DialogsTest : public WindowSuite {
   Q_OBJECT
-
 
   QString HomeFile(const QString& name) const { return home->filePath(name); }
   static QByteArray Read(const QString& path) {
@@ -94,18 +93,21 @@ class DialogsTest : public WindowSuite {
     ErrorBoxSeen box;
     bool stayedOpen = false;
     QPointer<QTimer> watch;
-    WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
-      TypeOver(d->Edit1, drive);
-      TypeOver(d->Edit2, path);
-      watch = CloseNextErrorBox(box);
-      if (beforeOk) beforeOk();
-      Click(d->Button1);
-      if (afterOk) afterOk();
-      stayedOpen = d->isVisible();
-    });
+    WithDialog<ui::TForm2>([this] { OpenSave(); },
+                           [&](ui::TForm2* d) {
+                             TypeOver(d->Edit1, drive);
+                             TypeOver(d->Edit2, path);
+                             watch = CloseNextErrorBox(box);
+                             if (beforeOk) beforeOk();
+                             Click(d->Button1);
+                             if (afterOk) afterOk();
+                             stayedOpen = d->isVisible();
+                           });
     // A failure keeps the dialog open; a success closes it.
-    if (box.seen != stayedOpen) return QStringLiteral("<dialog open: %1, error: %2>").arg(stayedOpen).arg(box.text);
-    if (box.seen && (box.title != ui::kAppTitle || box.icon != QMessageBox::Critical)) return QStringLiteral("<not the error box>");
+    if (box.seen != stayedOpen)
+      return QStringLiteral("<dialog open: %1, error: %2>").arg(stayedOpen).arg(box.text);
+    if (box.seen && (box.title != ui::kAppTitle || box.icon != QMessageBox::Critical))
+      return QStringLiteral("<not the error box>");
     // No watch may outlive this call and meet the next test's error box.
     delete watch.data();
     return box.text;
@@ -124,7 +126,8 @@ class DialogsTest : public WindowSuite {
   }
 
   static constexpr const char* kProduct =
-      "+\r\n1*5+2*7 | 11 |     =19\r\n1*6+2*8 | 12 |     =22\r\n\r\n3*5+4*7 | 21 |     =43\r\n3*6+4*8 | 22 |     =50\r\n";
+      "+\r\n1*5+2*7 | 11 |     =19\r\n1*6+2*8 | 12 |     =22\r\n\r\n3*5+4*7 | 21 |     =43\r\n3*6+4*8 | 22 | "
+      "    =50\r\n";
 
  private slots:
   void saveDialogAsDesigned() {
@@ -139,8 +142,8 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(d->Label1->text(), QStringLiteral(":\\"));
     QCOMPARE(d->Label1->font().pixelSize(), 19);
 #ifdef Q_OS_WIN
-    const ui::SaveStart start =
-        ui::SaveStartIn(QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    const ui::SaveStart start = ui::SaveStartIn(
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     QCOMPARE(d->Edit1->text(), start.drive);
     QCOMPARE(d->Edit2->text(), start.rest);
 #else
@@ -199,7 +202,8 @@ class DialogsTest : public WindowSuite {
     form->Memo1->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng"));
     QFile::remove(HomeFile(QStringLiteral("1.txt")));
     QCOMPARE(Save(), QString());
-    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n\r\n"));
+    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))),
+             QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n\r\n\r\n"));
   }
 
   void anExactListingIsSavedWhole() {
@@ -219,14 +223,27 @@ class DialogsTest : public WindowSuite {
     QTest::addColumn<QString>("documents");
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("profile") << "C:\\Users\\student\\Documents" << "C" << "Users\\student\\Documents\\1.txt";
-    QTest::newRow("redirected") << "D:\\Профили\\Студент\\OneDrive\\Документы" << "D"
+    QTest::newRow("profile") << "C:\\Users\\student\\Documents"
+                             << "C"
+                             << "Users\\student\\Documents\\1.txt";
+    QTest::newRow("redirected") << "D:\\Профили\\Студент\\OneDrive\\Документы"
+                                << "D"
                                 << "Профили\\Студент\\OneDrive\\Документы\\1.txt";
-    QTest::newRow("trailing backslash") << "E:\\Docs\\" << "E" << "Docs\\1.txt";
-    QTest::newRow("a drive's root") << "H:\\" << "H" << "1.txt";
-    QTest::newRow("network share") << "\\\\server\\home\\student\\Documents" << "C" << "1.txt";
-    QTest::newRow("long form") << "\\\\?\\C:\\Users\\student\\Documents" << "C" << "1.txt";
-    QTest::newRow("unknown") << "" << "C" << "1.txt";
+    QTest::newRow("trailing backslash") << "E:\\Docs\\"
+                                        << "E"
+                                        << "Docs\\1.txt";
+    QTest::newRow("a drive's root") << "H:\\"
+                                    << "H"
+                                    << "1.txt";
+    QTest::newRow("network share") << "\\\\server\\home\\student\\Documents"
+                                   << "C"
+                                   << "1.txt";
+    QTest::newRow("long form") << "\\\\?\\C:\\Users\\student\\Documents"
+                               << "C"
+                               << "1.txt";
+    QTest::newRow("unknown") << ""
+                             << "C"
+                             << "1.txt";
   }
   void theFirstSaveStartsInDocuments() {
     QFETCH(QString, documents);
@@ -249,11 +266,12 @@ class DialogsTest : public WindowSuite {
     Compute2x2(0);
     ErrorBoxSeen box;
     QString shown;
-    WithDialog<ui::TForm2>([this] { OpenSave(); }, [&](ui::TForm2* d) {
-      shown = d->Edit1->text() + d->Label1->text() + d->Edit2->text();
-      CloseNextErrorBox(box);
-      Click(d->Button1);
-    });
+    WithDialog<ui::TForm2>([this] { OpenSave(); },
+                           [&](ui::TForm2* d) {
+                             shown = d->Edit1->text() + d->Label1->text() + d->Edit2->text();
+                             CloseNextErrorBox(box);
+                             Click(d->Button1);
+                           });
     QVERIFY(!box.seen);
     QCOMPARE(shown, QDir::toNativeSeparators(path));
     QCOMPARE(Read(path), QByteArray(kProduct) + "\r\n\r\n");
@@ -286,7 +304,8 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Save(QStringLiteral("D")), QStringLiteral("Invalid filename."));
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
 #endif
-    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")), QStringLiteral("Invalid filename."));
+    QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")),
+             QStringLiteral("Invalid filename."));
     QVERIFY(!QFile::exists(HomeFile(QStringLiteral("missing"))));
 
     QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
@@ -299,8 +318,8 @@ class DialogsTest : public WindowSuite {
     Write(HomeFile(QStringLiteral("ro.txt")), before);
     const QString readOnly = QDir::toNativeSeparators(HomeFile(QStringLiteral("ro.txt")));
     QVERIFY(SetFileAttributesW(reinterpret_cast<LPCWSTR>(readOnly.utf16()), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = CreateFileW(reinterpret_cast<LPCWSTR>(readOnly.utf16()), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE probe = CreateFileW(reinterpret_cast<LPCWSTR>(readOnly.utf16()), FILE_APPEND_DATA, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) {
       QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("ro.txt")), QStringLiteral("File access denied."));
       QCOMPARE(Read(HomeFile(QStringLiteral("ro.txt"))), before);
@@ -310,8 +329,8 @@ class DialogsTest : public WindowSuite {
     }
     // A file held open without sharing: the sharing violation's own code.
     const QString held = QDir::toNativeSeparators(HomeFile(QStringLiteral("held.txt")));
-    HANDLE holder = CreateFileW(reinterpret_cast<LPCWSTR>(held.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE holder = CreateFileW(reinterpret_cast<LPCWSTR>(held.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
+                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     QVERIFY(holder != INVALID_HANDLE_VALUE);
     const QString sharing = Save(QStringLiteral("C"), QStringLiteral("held.txt"));
     CloseHandle(holder);
@@ -320,43 +339,52 @@ class DialogsTest : public WindowSuite {
 #endif
 
 #ifdef Q_OS_UNIX
-    // No descriptor left for the file.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const QString tooMany = Save(
-        QStringLiteral("C"), QStringLiteral("1.txt"),
-        [&saved] {
-          // The lowest free descriptor, whichever of 0, 1 and 2 are open:
-          // with the limit there, the save's open is the one refused.
-          const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
-          QVERIFY(lowest >= 0);
-          close(lowest);
-          rlimit low = {static_cast<rlim_t>(lowest), saved.rlim_max};
-          QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
-        },
-        [&saved] { setrlimit(RLIMIT_NOFILE, &saved); });
-    setrlimit(RLIMIT_NOFILE, &saved);
-    QCOMPARE(tooMany, QStringLiteral("Too many open files."));
-    QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
+    // The process's own limits: no descriptor left, a file that may not
+    // grow. Not on Wayland: there the error box, a new window, needs a
+    // shared-memory file of its own for its picture, and Qt 6.4's Wayland
+    // client paints into the buffer it failed to make under either limit (a
+    // crash in QWaylandShmBackingStore::resize).
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+      // No descriptor left for the file.
+      rlimit saved{};
+      QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+      const QString tooMany = Save(
+          QStringLiteral("C"), QStringLiteral("1.txt"),
+          [&saved] {
+            // The lowest free descriptor, whichever of 0, 1 and 2 are open:
+            // with the limit there, the save's open is the one refused.
+            const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            QVERIFY(lowest >= 0);
+            close(lowest);
+            rlimit low = {static_cast<rlim_t>(lowest), saved.rlim_max};
+            QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+          },
+          [&saved] { setrlimit(RLIMIT_NOFILE, &saved); });
+      setrlimit(RLIMIT_NOFILE, &saved);
+      QCOMPARE(tooMany, QStringLiteral("Too many open files."));
+      QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
 
-    // A file that may not grow: the write fails with the system's code.
-    const QString tooBig = Save(
-        QStringLiteral("C"), QStringLiteral("big.txt"),
-        [] {
-          std::signal(SIGXFSZ, SIG_IGN);
-          rlimit small = {16, RLIM_INFINITY};
-          getrlimit(RLIMIT_FSIZE, &small);
-          small.rlim_cur = 16;
-          setrlimit(RLIMIT_FSIZE, &small);
-        },
-        [] {
-          rlimit any{};
-          getrlimit(RLIMIT_FSIZE, &any);
-          any.rlim_cur = any.rlim_max;
-          setrlimit(RLIMIT_FSIZE, &any);
-          std::signal(SIGXFSZ, SIG_DFL);
-        });
-    QCOMPARE(tooBig, QStringLiteral("I/O error %1.").arg(EFBIG));
+      // A file that may not grow: the write fails with the system's code.
+      const QString tooBig = Save(
+          QStringLiteral("C"), QStringLiteral("big.txt"),
+          [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = {16, RLIM_INFINITY};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &small);
+          },
+          [] {
+            rlimit any{};
+            getrlimit(RLIMIT_FSIZE, &any);
+            any.rlim_cur = any.rlim_max;
+            setrlimit(RLIMIT_FSIZE, &any);
+            std::signal(SIGXFSZ, SIG_DFL);
+          });
+      QCOMPARE(tooBig, QStringLiteral("I/O error %1.").arg(EFBIG));
+    } else {
+      qInfo("the process's limits: not on Wayland, where the error box itself needs a file");
+    }
 #endif
 
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), before);
@@ -374,31 +402,88 @@ class DialogsTest : public WindowSuite {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");  // "" for a save that succeeds
     QTest::addColumn<QString>("written");  // the one file the test's folder then holds
-    QTest::newRow("Cyrillic С") << "С" << "{typed}1.txt" << "" << "1.txt";
-    QTest::newRow("Cyrillic с") << "с" << "{typed}1.txt" << "" << "1.txt";
-    QTest::newRow("not a look-alike") << "Д" << "{typed}1.txt" << "Invalid filename." << "";
-    QTest::newRow("two letters") << "CD" << "{typed}1.txt" << "Invalid filename." << "";
+    QTest::newRow("Cyrillic С") << "С"
+                                << "{typed}1.txt"
+                                << ""
+                                << "1.txt";
+    QTest::newRow("Cyrillic с") << "с"
+                                << "{typed}1.txt"
+                                << ""
+                                << "1.txt";
+    QTest::newRow("not a look-alike") << "Д"
+                                      << "{typed}1.txt"
+                                      << "Invalid filename."
+                                      << "";
+    QTest::newRow("two letters") << "CD"
+                                 << "{typed}1.txt"
+                                 << "Invalid filename."
+                                 << "";
 #ifdef Q_OS_WIN
-    QTest::newRow("pasted whole") << "Q" << "{home}\\ответ.txt" << "" << "ответ.txt";
-    QTest::newRow("pasted in quotes") << "C" << "\"{home}\\ответ.txt\"" << "" << "ответ.txt";
-    QTest::newRow("pasted with slashes") << "" << "{home-slashes}/ответ.txt" << "" << "ответ.txt";
-    QTest::newRow("pasted, Cyrillic С") << "C" << "С{home-without-drive}\\ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted whole") << "Q"
+                                  << "{home}\\ответ.txt"
+                                  << ""
+                                  << "ответ.txt";
+    QTest::newRow("pasted in quotes") << "C"
+                                      << "\"{home}\\ответ.txt\""
+                                      << ""
+                                      << "ответ.txt";
+    QTest::newRow("pasted with slashes") << ""
+                                         << "{home-slashes}/ответ.txt"
+                                         << ""
+                                         << "ответ.txt";
+    QTest::newRow("pasted, Cyrillic С") << "C"
+                                        << "С{home-without-drive}\\ответ.txt"
+                                        << ""
+                                        << "ответ.txt";
     // On NTFS these would write into a hidden stream of a file "a".
-    QTest::newRow("colon in the name") << "C" << "{typed}a:b.txt" << "Invalid filename." << "";
-    QTest::newRow("colon in a folder") << "C" << "{typed}a:\\b.txt" << "Invalid filename." << "";
-    QTest::newRow("colon after a pasted path") << "C" << "{home}\\a:b.txt" << "Invalid filename." << "";
-    QTest::newRow("colon in a network path") << "C" << "\\\\server\\share\\a:b.txt" << "Invalid filename." << "";
-    QTest::newRow("colon for a drive") << "C:" << "{typed}1.txt" << "Invalid filename." << "";
-    QTest::newRow("empty drive") << "" << "{typed}1.txt" << "Invalid filename." << "";
+    QTest::newRow("colon in the name") << "C"
+                                       << "{typed}a:b.txt"
+                                       << "Invalid filename."
+                                       << "";
+    QTest::newRow("colon in a folder") << "C"
+                                       << "{typed}a:\\b.txt"
+                                       << "Invalid filename."
+                                       << "";
+    QTest::newRow("colon after a pasted path") << "C"
+                                               << "{home}\\a:b.txt"
+                                               << "Invalid filename."
+                                               << "";
+    QTest::newRow("colon in a network path") << "C"
+                                             << "\\\\server\\share\\a:b.txt"
+                                             << "Invalid filename."
+                                             << "";
+    QTest::newRow("colon for a drive") << "C:"
+                                       << "{typed}1.txt"
+                                       << "Invalid filename."
+                                       << "";
+    QTest::newRow("empty drive") << ""
+                                 << "{typed}1.txt"
+                                 << "Invalid filename."
+                                 << "";
 #else
     // Drive C is the home folder; a Windows path pasted keeps its drive.
-    QTest::newRow("pasted Windows path") << "Q" << "C:\\ответ.txt" << "" << "ответ.txt";
-    QTest::newRow("pasted, Cyrillic С") << "Q" << "С:\\ответ.txt" << "" << "ответ.txt";
-    QTest::newRow("pasted, drive D") << "C" << "D:\\ответ.txt" << "Invalid filename." << "";
+    QTest::newRow("pasted Windows path") << "Q"
+                                         << "C:\\ответ.txt"
+                                         << ""
+                                         << "ответ.txt";
+    QTest::newRow("pasted, Cyrillic С") << "Q"
+                                        << "С:\\ответ.txt"
+                                        << ""
+                                        << "ответ.txt";
+    QTest::newRow("pasted, drive D") << "C"
+                                     << "D:\\ответ.txt"
+                                     << "Invalid filename."
+                                     << "";
     // A path of this system, pasted from the file manager.
-    QTest::newRow("pasted whole") << "Q" << "{home}/ответ.txt" << "" << "ответ.txt";
+    QTest::newRow("pasted whole") << "Q"
+                                  << "{home}/ответ.txt"
+                                  << ""
+                                  << "ответ.txt";
     // A ":" is an ordinary character in a name here: the file is there to see.
-    QTest::newRow("colon in the name") << "C" << "a:b.txt" << "" << "a:b.txt";
+    QTest::newRow("colon in the name") << "C"
+                                       << "a:b.txt"
+                                       << ""
+                                       << "a:b.txt";
 #endif
   }
   void namesAsTypedAndPasted() {
@@ -414,7 +499,8 @@ class DialogsTest : public WindowSuite {
     if (path.contains(QStringLiteral("<not on C>"))) QSKIP("the test's folder is not on drive C");
     Compute2x2(0);
     QCOMPARE(SaveAs(drive, path), message);
-    const QStringList held = QDir(home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList held =
+        QDir(home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QCOMPARE(held, written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty()) QCOMPARE(Read(HomeFile(written)), QByteArray(kProduct) + "\r\n\r\n");
   }
@@ -510,17 +596,21 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(form->Memo1->font().pixelSize(), 19);
     QString startCaption;
     QStringList seen;
-    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
-      startCaption = d->GroupBox1->title();
-      d->TrackBar1->setFocus();
-      for (Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_Right}) {
-        QTest::keyClick(d->TrackBar1, key);
-        seen << d->GroupBox1->title() + QStringLiteral(" / %1").arg(form->Memo1->font().pixelSize());
-      }
-    });
+    WithDialog<ui::TForm3>(
+        [this] { OpenSettings(); },
+        [&](ui::TForm3* d) {
+          startCaption = d->GroupBox1->title();
+          d->TrackBar1->setFocus();
+          for (Qt::Key key :
+               {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_Right}) {
+            QTest::keyClick(d->TrackBar1, key);
+            seen << d->GroupBox1->title() + QStringLiteral(" / %1").arg(form->Memo1->font().pixelSize());
+          }
+        });
     QCOMPARE(startCaption, QStringLiteral("Настроить размер шрифта ответа"));
     const QString c = QStringLiteral("Настроить размер шрифта ответа ");
-    QCOMPARE(seen, QStringList({c + "8 / 11", c + "25 / 33", c + "24 / 32", c + "25 / 33", c + "8 / 11", c + "9 / 12"}));
+    QCOMPARE(seen, QStringList({c + "8 / 11", c + "25 / 33", c + "24 / 32", c + "25 / 33", c + "8 / 11",
+                                c + "9 / 12"}));
     // Closed by its close box, the dialog keeps every change.
     QCOMPARE(form->Memo1->font().pixelSize(), 12);
   }
@@ -531,31 +621,34 @@ class DialogsTest : public WindowSuite {
   void boldAndItalicCombineAsTheButtonsShow() {
     QStringList seen;
     bool drawnPressed = false;
-    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
-      QVERIFY(d->Button3->isCheckable() && d->Button2->isCheckable());
-      const QImage boldOff = d->Button3->grab().toImage();
-      const auto state = [&] {
-        const QFont f = form->Memo1->font();
-        seen << QStringLiteral("%1%2 %3%4 %5%6")
-                    .arg(d->Button3->isChecked() ? "Ж" : "-", d->Button2->isChecked() ? "K" : "-",
-                         d->BoldOn ? "B" : "-", d->ItalicOn ? "I" : "-", f.bold() ? "b" : "-", f.italic() ? "i" : "-");
-      };
-      state();
-      for (QPushButton* b : {d->Button3, d->Button2, d->Button3, d->Button2, d->Button2, d->Button3}) {
-        Click(b);
-        state();
-      }
-      // Space on the focused button presses it as a click does.
-      d->Button2->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(d->Button2, Qt::Key_Space);
-      state();
-      // Some styles fade from one state to the next.
-      drawnPressed = QTest::qWaitFor([&] { return d->Button3->grab().toImage() != boldOff; }, 3000);
-      Click(d->Button3);
-      state();
-    });
-    QCOMPARE(seen, QStringList({"-- -- --", "Ж- B- b-", "ЖK BI bi", "-K -I -i", "-- -- --", "-K -I -i", "ЖK BI bi",
-                                "Ж- B- b-", "-- -- --"}));
+    WithDialog<ui::TForm3>(
+        [this] { OpenSettings(); },
+        [&](ui::TForm3* d) {
+          QVERIFY(d->Button3->isCheckable() && d->Button2->isCheckable());
+          const QImage boldOff = d->Button3->grab().toImage();
+          const auto state = [&] {
+            const QFont f = form->Memo1->font();
+            seen << QStringLiteral("%1%2 %3%4 %5%6")
+                        .arg(d->Button3->isChecked() ? "Ж" : "-", d->Button2->isChecked() ? "K" : "-",
+                             d->BoldOn ? "B" : "-", d->ItalicOn ? "I" : "-", f.bold() ? "b" : "-",
+                             f.italic() ? "i" : "-");
+          };
+          state();
+          for (QPushButton* b : {d->Button3, d->Button2, d->Button3, d->Button2, d->Button2, d->Button3}) {
+            Click(b);
+            state();
+          }
+          // Space on the focused button presses it as a click does.
+          d->Button2->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(d->Button2, Qt::Key_Space);
+          state();
+          // Some styles fade from one state to the next.
+          drawnPressed = QTest::qWaitFor([&] { return d->Button3->grab().toImage() != boldOff; }, 3000);
+          Click(d->Button3);
+          state();
+        });
+    QCOMPARE(seen, QStringList({"-- -- --", "Ж- B- b-", "ЖK BI bi", "-K -I -i", "-- -- --", "-K -I -i",
+                                "ЖK BI bi", "Ж- B- b-", "-- -- --"}));
     QVERIFY2(drawnPressed, "the bold button looks the same pressed and not");
     QCOMPARE(form->Memo1->font().family(), ExpectedFace(ui::kTimes));
     QCOMPARE(form->Memo1->font().pixelSize(), 19);
@@ -566,21 +659,22 @@ class DialogsTest : public WindowSuite {
     bool italic = false;
     bool openAfterFaceEnter = false;
     bool closedByOk = false;
-    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
-      // Enter in the face box presses no button.
-      d->ComboBox1->lineEdit()->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
-      openAfterFaceEnter = d->isVisible() && !d->BoldOn && !d->ItalicOn;
-      d->Button3->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(d->Button3, Qt::Key_Return);
-      bold = d->BoldOn && form->Memo1->font().bold();
-      d->Button2->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(d->Button2, Qt::Key_Enter, Qt::KeypadModifier);
-      italic = d->ItalicOn && form->Memo1->font().italic();
-      d->Button1->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(d->Button1, Qt::Key_Return);
-      closedByOk = !d->isVisible();
-    });
+    WithDialog<ui::TForm3>([this] { OpenSettings(); },
+                           [&](ui::TForm3* d) {
+                             // Enter in the face box presses no button.
+                             d->ComboBox1->lineEdit()->setFocus(Qt::TabFocusReason);
+                             QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+                             openAfterFaceEnter = d->isVisible() && !d->BoldOn && !d->ItalicOn;
+                             d->Button3->setFocus(Qt::TabFocusReason);
+                             QTest::keyClick(d->Button3, Qt::Key_Return);
+                             bold = d->BoldOn && form->Memo1->font().bold();
+                             d->Button2->setFocus(Qt::TabFocusReason);
+                             QTest::keyClick(d->Button2, Qt::Key_Enter, Qt::KeypadModifier);
+                             italic = d->ItalicOn && form->Memo1->font().italic();
+                             d->Button1->setFocus(Qt::TabFocusReason);
+                             QTest::keyClick(d->Button1, Qt::Key_Return);
+                             closedByOk = !d->isVisible();
+                           });
     QVERIFY(openAfterFaceEnter);
     QVERIFY(bold);
     QVERIFY(italic);
@@ -589,17 +683,19 @@ class DialogsTest : public WindowSuite {
 
   void faceChangesOnlyForAChosenItem() {
     QStringList seen;
-    WithDialog<ui::TForm3>([this] { OpenSettings(); }, [&](ui::TForm3* d) {
-      TypeOver(d->ComboBox1->lineEdit(), QStringLiteral("Courier New"));
-      QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
-      seen << form->Memo1->font().family();
-      // Choosing from the list: the arrow keys step through the items.
-      QTest::keyClick(d->ComboBox1, Qt::Key_Up);
-      seen << form->Memo1->font().family();
-      QTest::keyClick(d->ComboBox1, Qt::Key_Down);
-      seen << form->Memo1->font().family();
-    });
-    QCOMPARE(seen, QStringList({ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
+    WithDialog<ui::TForm3>([this] { OpenSettings(); },
+                           [&](ui::TForm3* d) {
+                             TypeOver(d->ComboBox1->lineEdit(), QStringLiteral("Courier New"));
+                             QTest::keyClick(d->ComboBox1->lineEdit(), Qt::Key_Return);
+                             seen << form->Memo1->font().family();
+                             // Choosing from the list: the arrow keys step through the items.
+                             QTest::keyClick(d->ComboBox1, Qt::Key_Up);
+                             seen << form->Memo1->font().family();
+                             QTest::keyClick(d->ComboBox1, Qt::Key_Down);
+                             seen << form->Memo1->font().family();
+                           });
+    QCOMPARE(seen, QStringList(
+                       {ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
   }
 
   // Where the guide lies for a program in each folder, written out: the
@@ -608,14 +704,21 @@ class DialogsTest : public WindowSuite {
     QTest::addColumn<QString>("programFolder");
     QTest::addColumn<QString>("guide");
 #ifdef Q_OS_WIN
-    QTest::newRow("program files") << "C:/Program Files/Lorvena" << "C:\\Program Files\\Lorvena\\guide\\index.html";
-    QTest::newRow("unzipped") << "D:/tools/lorvena-1.0.0" << "D:\\tools\\lorvena-1.0.0\\guide\\index.html";
-    QTest::newRow("build tree") << "Z:/work/lorvena/build/windows/ui" << "Z:\\work\\lorvena\\build\\windows\\ui\\guide\\index.html";
+    QTest::newRow("program files") << "C:/Program Files/Lorvena"
+                                   << "C:\\Program Files\\Lorvena\\guide\\index.html";
+    QTest::newRow("unzipped") << "D:/tools/lorvena-1.0.0"
+                              << "D:\\tools\\lorvena-1.0.0\\guide\\index.html";
+    QTest::newRow("build tree") << "Z:/work/lorvena/build/windows/ui"
+                                << "Z:\\work\\lorvena\\build\\windows\\ui\\guide\\index.html";
 #else
-    QTest::newRow("package") << "/usr/bin" << "/usr/share/doc/lorvena/guide/index.html";
-    QTest::newRow("local") << "/usr/local/bin" << "/usr/local/share/doc/lorvena/guide/index.html";
-    QTest::newRow("unpacked") << "/tmp/x/usr/bin" << "/tmp/x/usr/share/doc/lorvena/guide/index.html";
-    QTest::newRow("build tree") << "/work/lorvena/build/release/ui" << "/work/lorvena/build/release/share/doc/lorvena/guide/index.html";
+    QTest::newRow("package") << "/usr/bin"
+                             << "/usr/share/doc/lorvena/guide/index.html";
+    QTest::newRow("local") << "/usr/local/bin"
+                           << "/usr/local/share/doc/lorvena/guide/index.html";
+    QTest::newRow("unpacked") << "/tmp/x/usr/bin"
+                              << "/tmp/x/usr/share/doc/lorvena/guide/index.html";
+    QTest::newRow("build tree") << "/work/lorvena/build/release/ui"
+                                << "/work/lorvena/build/release/share/doc/lorvena/guide/index.html";
 #endif
   }
   void guideIsNamedWhereItIsInstalled() {
@@ -654,21 +757,24 @@ class DialogsTest : public WindowSuite {
     // The whole path, or where it does not fit, its start and its end.
     const QString end = QDir::toNativeSeparators(QStringLiteral("/guide/index.html"));
     if (lines[6] != guide)
-      QVERIFY2(lines[6].startsWith(guide.left(8)) && lines[6].contains(QChar(0x2026)) && lines[6].endsWith(end),
-               qPrintable(lines[6]));
+      QVERIFY2(
+          lines[6].startsWith(guide.left(8)) && lines[6].contains(QChar(0x2026)) && lines[6].endsWith(end),
+          qPrintable(lines[6]));
     // No English word in the box's own lines.
-    for (int i = 3; i < 6; ++i) QVERIFY2(!lines[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(lines[i]));
+    for (int i = 3; i < 6; ++i)
+      QVERIFY2(!lines[i].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(lines[i]));
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, [&](ui::TForm4* about) {
-      QTextCursor inLink(about->Memo1->document());
-      inLink.movePosition(QTextCursor::End);
-      inLink.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
-      const QPoint at = about->Memo1->cursorRect(inLink).center();
-      QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton, {}, at);
-      Click(about->BitBtn1);
-    });
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
+                           [&](ui::TForm4* about) {
+                             QTextCursor inLink(about->Memo1->document());
+                             inLink.movePosition(QTextCursor::End);
+                             inLink.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
+                             const QPoint at = about->Memo1->cursorRect(inLink).center();
+                             QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton, {}, at);
+                             Click(about->BitBtn1);
+                           });
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(guide)});
     QCOMPARE(QDir::toNativeSeparators(catcher.urls.value(0).toLocalFile()), guide);
@@ -703,7 +809,8 @@ class DialogsTest : public WindowSuite {
     // Every line on one row of the box, all rows inside it.
     const QFontMetrics metrics(d->Memo1->font());
     for (const QString& line : lines)
-      QVERIFY2(metrics.horizontalAdvance(line) <= d->Memo1->width() - 2 * d->Memo1->frameWidth(), qPrintable(line));
+      QVERIFY2(metrics.horizontalAdvance(line) <= d->Memo1->width() - 2 * d->Memo1->frameWidth(),
+               qPrintable(line));
     d->ShowGuide(path);
     d->Memo1->document()->setTextWidth(d->Memo1->width() - 2 * d->Memo1->frameWidth());
     const int rows = d->Memo1->document()->lineCount();
@@ -727,8 +834,10 @@ class DialogsTest : public WindowSuite {
     const Case cases[] = {
         {{QStringLiteral("--version")}, 0, QStringLiteral("Лорвена (lorvena) 1.0.0"), false},
         {{QStringLiteral("--help")}, 0, QStringLiteral("Использование: lorvena [параметр]"), false},
-        {{QStringLiteral("C:\\Users\\student\\Documents\\1.txt")}, 1,
-         QStringLiteral("lorvena: лишний аргумент «C:\\Users\\student\\Documents\\1.txt»: программа не принимает аргументов"),
+        {{QStringLiteral("C:\\Users\\student\\Documents\\1.txt")},
+         1,
+         QStringLiteral("lorvena: лишний аргумент «C:\\Users\\student\\Documents\\1.txt»: программа не "
+                        "принимает аргументов"),
          true},
     };
     for (const Case& c : cases) {
@@ -769,7 +878,8 @@ class DialogsTest : public WindowSuite {
       QCOMPARE(errorIcon, c.error);
     }
     // The help names no manual page: Windows has none.
-    QVERIFY(!ui::ReadCommandLine({QStringLiteral("lorvena.exe"), QStringLiteral("--help")})->out.contains(QStringLiteral("man ")));
+    QVERIFY(!ui::ReadCommandLine({QStringLiteral("lorvena.exe"), QStringLiteral("--help")})
+                 ->out.contains(QStringLiteral("man ")));
   }
 #endif
 
@@ -799,7 +909,8 @@ class DialogsTest : public WindowSuite {
         for (int y = 0; y < picture.height(); ++y)
           for (int x = 0; x < picture.width(); ++x)
             if (QColor(picture.pixel(x, y)) == ui::kDialogFrame) ++inFrameColour;
-        qInfo("%s: %lld pixels of the frame's colour", qPrintable(png), static_cast<long long>(inFrameColour));
+        qInfo("%s: %lld pixels of the frame's colour", qPrintable(png),
+              static_cast<long long>(inFrameColour));
         if (done && inFrameColour >= d->width() * 20) framed << name;
         d->close();
       });
@@ -807,7 +918,8 @@ class DialogsTest : public WindowSuite {
     };
     photograph(QStringLiteral("save"), [this] { OpenSave(); });
     photograph(QStringLiteral("settings"), [this] { OpenSettings(); });
-    photograph(QStringLiteral("about"), [this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
+    photograph(QStringLiteral("about"),
+               [this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("x"));
     photograph(QStringLiteral("error"), [this] { Click(form->Button1); });
     QCOMPARE(framed, QStringList({"save", "settings", "about", "error"}));
@@ -853,14 +965,15 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(lines[1], QStringLiteral("сложения и симуляции перемножения двух матриц,"));
     QCOMPARE(lines[2], QStringLiteral("она делает перемножение и сложение  матриц плёвым делом."));
     QString after;
-    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); }, [&](ui::TForm4* about) {
-      QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton);
-      TypeKeys(about->Memo1, QStringLiteral("xyz"));
-      QTest::keyClick(about->Memo1, Qt::Key_Backspace);
-      QTest::keyClick(about->Memo1, Qt::Key_Delete);
-      after = about->Memo1->toPlainText();
-      Click(about->BitBtn1);
-    });
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
+                           [&](ui::TForm4* about) {
+                             QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton);
+                             TypeKeys(about->Memo1, QStringLiteral("xyz"));
+                             QTest::keyClick(about->Memo1, Qt::Key_Backspace);
+                             QTest::keyClick(about->Memo1, Qt::Key_Delete);
+                             after = about->Memo1->toPlainText();
+                             Click(about->BitBtn1);
+                           });
     QVERIFY(d->Memo1->isReadOnly());
     QCOMPARE(after, text);
     QVERIFY(!d->isVisible());

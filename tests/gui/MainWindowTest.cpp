@@ -1,5 +1,5 @@
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -13,8 +13,8 @@
 #include <limits>
 #include <memory>
 
-#include "Fonts.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "GuiTest.h"
 #include "Program.h"
 
@@ -23,7 +23,6 @@ using ui::TForm1;
 
 class MainWindowTest : public WindowSuite {
   Q_OBJECT
-
 
   QLineEdit* Field(const char* name) { return form->findChild<QLineEdit*>(QLatin1String(name)); }
   QString Visible(char letter) {
@@ -76,16 +75,26 @@ class MainWindowTest : public WindowSuite {
   void typingOverASizeDigit_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("digit") << "3" << "3";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("six") << "6" << "6";
-    QTest::newRow("seven") << "7" << "6";
-    QTest::newRow("eight") << "8" << "6";
-    QTest::newRow("nine") << "9" << "6";
-    QTest::newRow("letter") << "x" << "1";
-    QTest::newRow("minus") << "-" << "1";
-    QTest::newRow("cyrillic") << "ж" << "1";
-    QTest::newRow("deleted") << "" << "1";
+    QTest::newRow("digit") << "3"
+                           << "3";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("six") << "6"
+                         << "6";
+    QTest::newRow("seven") << "7"
+                           << "6";
+    QTest::newRow("eight") << "8"
+                           << "6";
+    QTest::newRow("nine") << "9"
+                          << "6";
+    QTest::newRow("letter") << "x"
+                            << "1";
+    QTest::newRow("minus") << "-"
+                           << "1";
+    QTest::newRow("cyrillic") << "ж"
+                              << "1";
+    QTest::newRow("deleted") << ""
+                             << "1";
   }
   void typingOverASizeDigit() {
     QFETCH(QString, typed);
@@ -102,12 +111,18 @@ class MainWindowTest : public WindowSuite {
     QTest::addColumn<int>("key");  // where the caret goes first
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("after the digit") << int(Qt::Key_End) << "3" << "3";
-    QTest::newRow("before the digit") << int(Qt::Key_Home) << "3" << "3";
-    QTest::newRow("seven") << int(Qt::Key_Home) << "7" << "6";
-    QTest::newRow("zero") << int(Qt::Key_End) << "0" << "0";
-    QTest::newRow("letter") << int(Qt::Key_End) << "x" << "1";
-    QTest::newRow("two digits") << int(Qt::Key_End) << "25" << "5";
+    QTest::newRow("after the digit") << int(Qt::Key_End) << "3"
+                                     << "3";
+    QTest::newRow("before the digit") << int(Qt::Key_Home) << "3"
+                                      << "3";
+    QTest::newRow("seven") << int(Qt::Key_Home) << "7"
+                           << "6";
+    QTest::newRow("zero") << int(Qt::Key_End) << "0"
+                          << "0";
+    QTest::newRow("letter") << int(Qt::Key_End) << "x"
+                            << "1";
+    QTest::newRow("two digits") << int(Qt::Key_End) << "25"
+                                << "5";
   }
   void typingIntoASizeFieldAnywhere() {
     QFETCH(int, key);
@@ -120,7 +135,8 @@ class MainWindowTest : public WindowSuite {
       TypeKeys(field, typed);
       QCOMPARE(field->text(), kept);
     }
-    QCOMPARE(Visible('z').count(QLatin1Char(' ')) + 1, kept == QStringLiteral("0") ? 1 : kept.toInt() * kept.toInt());
+    QCOMPARE(Visible('z').count(QLatin1Char(' ')) + 1,
+             kept == QStringLiteral("0") ? 1 : kept.toInt() * kept.toInt());
   }
 
   void arrowsStepTheSizeAndEnterMovesOn() {
@@ -133,7 +149,8 @@ class MainWindowTest : public WindowSuite {
       seen << field->text() + QLatin1Char('/') + form->bb2->text();
     }
     // Within 0..6, and the second matrix's rows follow as for a typed digit.
-    QCOMPARE(seen.join(QLatin1Char(' ')), QStringLiteral("2/2 3/3 4/4 5/5 6/6 6/6 5/5 4/4 3/3 2/2 1/1 0/0 0/0"));
+    QCOMPARE(seen.join(QLatin1Char(' ')),
+             QStringLiteral("2/2 3/3 4/4 5/5 6/6 6/6 5/5 4/4 3/3 2/2 1/1 0/0 0/0"));
     QCOMPARE(Visible('z'), QString());
     // Backspace still leaves "1": a size field is never empty.
     QTest::keyClick(field, Qt::Key_End);
@@ -147,8 +164,13 @@ class MainWindowTest : public WindowSuite {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       seenFocus.append(QApplication::focusWidget());
     }
-    const QList<QWidget*> expected = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
-                                      form->Cell('q', 1, 2), form->Button1};
+    const QList<QWidget*> expected = {form->bb,
+                                      form->aa2,
+                                      form->bb2,
+                                      form->Cell('z', 1, 1),
+                                      form->Cell('q', 1, 1),
+                                      form->Cell('q', 1, 2),
+                                      form->Button1};
     QCOMPARE(seenFocus, expected);
     QCOMPARE(form->Memo1->toPlainText(), QString());
   }
@@ -209,15 +231,24 @@ class MainWindowTest : public WindowSuite {
     QTest::addColumn<QString>("sizes");  // aa bb aa2 bb2, typed in this order
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("2x1 and 1x3") << "2113" << "11 12" << "11 21 31";
-    QTest::newRow("zero columns") << "0311" << "" << "11";
-    QTest::newRow("zero rows") << "3011" << "" << "11";
-    QTest::newRow("second empty") << "1100" << "11" << "";
-    QTest::newRow("full") << "6666"
-                          << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
-                             "56 61 62 63 64 65 66"
-                          << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
-                             "56 61 62 63 64 65 66";
+    QTest::newRow("2x1 and 1x3") << "2113"
+                                 << "11 12"
+                                 << "11 21 31";
+    QTest::newRow("zero columns") << "0311"
+                                  << ""
+                                  << "11";
+    QTest::newRow("zero rows") << "3011"
+                               << ""
+                               << "11";
+    QTest::newRow("second empty") << "1100"
+                                  << "11"
+                                  << "";
+    QTest::newRow("full")
+        << "6666"
+        << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
+           "56 61 62 63 64 65 66"
+        << "11 12 13 14 15 16 21 22 23 24 25 26 31 32 33 34 35 36 41 42 43 44 45 46 51 52 53 54 55 "
+           "56 61 62 63 64 65 66";
   }
   void boxesInsideTheSizesShow() {
     QFETCH(QString, sizes);
@@ -291,20 +322,27 @@ class MainWindowTest : public WindowSuite {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("mend");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("3x3 by 2 rows") << "3332" << 0
-                                   << "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки."
-                                   << "bb2" << "3"
-                                   << "+\n0*0+0*0+0*0 | 11 |     =0\n0*0+0*0+0*0 | 12 |     =0\n0*0+0*0+0*0 | 13 |     =0\n\n"
-                                      "0*0+0*0+0*0 | 21 |     =0\n0*0+0*0+0*0 | 22 |     =0\n0*0+0*0+0*0 | 23 |     =0\n\n"
-                                      "0*0+0*0+0*0 | 31 |     =0\n0*0+0*0+0*0 | 32 |     =0\n0*0+0*0+0*0 | 33 |     =0";
-    QTest::newRow("2 columns by 3 rows") << "2113" << 0
-                                         << "Матрицы нельзя перемножить: в первой 2 столбца, во второй 3 строки."
-                                         << "bb2" << "2" << "+\n0*0+0*0 | 11 |     =0";
+    QTest::newRow("3x3 by 2 rows")
+        << "3332" << 0 << "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки."
+        << "bb2"
+        << "3"
+        << "+\n0*0+0*0+0*0 | 11 |     =0\n0*0+0*0+0*0 | 12 |     =0\n0*0+0*0+0*0 | 13 |     =0\n\n"
+           "0*0+0*0+0*0 | 21 |     =0\n0*0+0*0+0*0 | 22 |     =0\n0*0+0*0+0*0 | 23 |     =0\n\n"
+           "0*0+0*0+0*0 | 31 |     =0\n0*0+0*0+0*0 | 32 |     =0\n0*0+0*0+0*0 | 33 |     =0";
+    QTest::newRow("2 columns by 3 rows")
+        << "2113" << 0 << "Матрицы нельзя перемножить: в первой 2 столбца, во второй 3 строки."
+        << "bb2"
+        << "2"
+        << "+\n0*0+0*0 | 11 |     =0";
     QTest::newRow("3x3 plus 2x3") << "3332" << 1 << "Матрицы разного размера (3 × 3 и 2 × 3) нельзя сложить."
-                                  << "bb2" << "3" << "\n0 | 0 | 0 | \n0 | 0 | 0 | \n0 | 0 | 0 | ";
+                                  << "bb2"
+                                  << "3"
+                                  << "\n0 | 0 | 0 | \n0 | 0 | 0 | \n0 | 0 | 0 | ";
     QTest::newRow("2x3 minus 2x4") << "3242" << 2
                                    << "Матрицы разного размера (2 × 3 и 2 × 4) нельзя вычесть одну из другой."
-                                   << "aa2" << "3" << "\n0 | 0 | 0 | \n0 | 0 | 0 | ";
+                                   << "aa2"
+                                   << "3"
+                                   << "\n0 | 0 | 0 | \n0 | 0 | 0 | ";
   }
   void refusedProductsAndSums() {
     QFETCH(QString, sizes);
@@ -370,7 +408,8 @@ class MainWindowTest : public WindowSuite {
   }
 
   void overflowHasNoFullStopAddedTwice() {
-    QCOMPARE(ui::ErrorBoxText(QStringLiteral("Floating point overflow")), QStringLiteral("Floating point overflow."));
+    QCOMPARE(ui::ErrorBoxText(QStringLiteral("Floating point overflow")),
+             QStringLiteral("Floating point overflow."));
     QCOMPARE(ui::ErrorBoxText(QStringLiteral("I/O error (5)")), QStringLiteral("I/O error (5)"));
     QCOMPARE(ui::ErrorBoxText(QStringLiteral("Done.")), QStringLiteral("Done."));
     TypeOver(form->aa, QStringLiteral("1"));
@@ -398,8 +437,9 @@ class MainWindowTest : public WindowSuite {
     QTest::newRow("det") << "det" << 3 << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\ndet A = -2";
     QTest::newRow("transpose") << "A^T" << 5 << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4";
     QTest::newRow("rank") << "rang" << 6 << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2";
-    QTest::newRow("system") << "A|b" << 7
-                            << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2";
+    QTest::newRow("system")
+        << "A|b" << 7
+        << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2";
     QTest::newRow("a description") << "det — определитель" << -1 << "";
     QTest::newRow("other") << "x" << -1 << "";
     QTest::newRow("spaced") << " +" << -1 << "";
@@ -473,7 +513,7 @@ class MainWindowTest : public WindowSuite {
   }
 
   void arrowsReachEveryOperationAndEachNameFits() {
-    const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),   QStringLiteral("-"),
+    const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),    QStringLiteral("-"),
                                QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
                                QStringLiteral("rang"), QStringLiteral("A|b")};
     QCOMPARE(form->ComboBox1->count(), names.size());
@@ -487,8 +527,10 @@ class MainWindowTest : public WindowSuite {
       const QFontMetrics metrics(field->font());
       QVERIFY2(metrics.horizontalAdvance(names[i]) <= field->width() - 4, qPrintable(names[i]));
       // The designed three keep the designed size; the others stay legible.
-      if (i < 3) QCOMPARE(field->font().pixelSize(), 48);
-      else QVERIFY(field->font().pixelSize() >= 12);
+      if (i < 3)
+        QCOMPARE(field->font().pixelSize(), 48);
+      else
+        QVERIFY(field->font().pixelSize() >= 12);
     };
     for (int i = 1; i < names.size(); ++i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Down);
@@ -507,7 +549,8 @@ class MainWindowTest : public WindowSuite {
              QStringLiteral("A|b — система уравнений, метод Гаусса"));
     QStyleOptionViewItem option;
     option.initFrom(form->ComboBox1->view());
-    const QSize hint = form->ComboBox1->itemDelegate()->sizeHint(option, form->ComboBox1->model()->index(7, 0));
+    const QSize hint =
+        form->ComboBox1->itemDelegate()->sizeHint(option, form->ComboBox1->model()->index(7, 0));
     QVERIFY(form->ComboBox1->view()->minimumWidth() >= hint.width());
     QVERIFY(hint.width() > QFontMetrics(form->ComboBox1->itemData(7, Qt::FontRole).value<QFont>())
                                .horizontalAdvance(QStringLiteral("A|b — система уравнений, метод Гаусса")));
@@ -535,7 +578,8 @@ class MainWindowTest : public WindowSuite {
     CloseNextErrorBox(box);
     Compute();
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QStringLiteral("Определитель есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3."));
+    QCOMPARE(box.text, QStringLiteral(
+                           "Определитель есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3."));
     QCOMPARE(form->Memo1->toPlainText(), QString());
     // A bad fraction is reported as any bad cell, and its box gets the focus.
     TypeOver(form->aa, QStringLiteral("2"));
@@ -598,17 +642,19 @@ class MainWindowTest : public WindowSuite {
       }
       return stops;
     };
-    const QList<QWidget*> atStart = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
-                                     form->Button1, form->ComboBox1, form->Button4, form->Button3, form->Memo1,
-                                     form->BitBtn1};
+    const QList<QWidget*> atStart = {
+        form->bb,      form->aa2,       form->bb2,     form->Cell('z', 1, 1), form->Cell('q', 1, 1),
+        form->Button1, form->ComboBox1, form->Button4, form->Button3,         form->Memo1,
+        form->BitBtn1};
     QCOMPARE(walk(Qt::NoModifier), atStart);
     QCOMPARE(QApplication::focusWidget(), form->aa);
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->aa2, QStringLiteral("0"));
     form->aa->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> withBoxes = {form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->Cell('z', 1, 2),
-                                       form->Button1, form->ComboBox1, form->Button4, form->Button3, form->Memo1,
-                                       form->BitBtn1};
+    const QList<QWidget*> withBoxes = {
+        form->bb,      form->aa2,       form->bb2,     form->Cell('z', 1, 1), form->Cell('z', 1, 2),
+        form->Button1, form->ComboBox1, form->Button4, form->Button3,         form->Memo1,
+        form->BitBtn1};
     QCOMPARE(walk(Qt::NoModifier), withBoxes);
     QList<QWidget*> back(withBoxes.rbegin(), withBoxes.rend());
     QCOMPARE(walk(Qt::ShiftModifier), back);
@@ -663,9 +709,10 @@ class MainWindowTest : public WindowSuite {
     TypeOver(form->aa, QStringLiteral("6"));
     TypeOver(form->bb, QStringLiteral("6"));
     TypeOver(form->aa2, QStringLiteral("6"));
-    for (const Case& c : {Case{form->Cell('z', 2, 3), "Первая матрица, строка 2, столбец 3"},
-                          Case{form->Cell('q', 6, 1), "Вторая матрица, строка 6, столбец 1"},
-                          Case{form->aa, "Столбцы первой матрицы"}, Case{form->bb2, "Строки второй матрицы"}}) {
+    for (const Case& c :
+         {Case{form->Cell('z', 2, 3), "Первая матрица, строка 2, столбец 3"},
+          Case{form->Cell('q', 6, 1), "Вторая матрица, строка 6, столбец 1"},
+          Case{form->aa, "Столбцы первой матрицы"}, Case{form->bb2, "Строки второй матрицы"}}) {
       QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(c.box);
       QVERIFY(spoken);
       QCOMPARE(spoken->text(QAccessible::Name), QString::fromUtf8(c.spoken));
@@ -684,8 +731,8 @@ class MainWindowTest : public WindowSuite {
     QTest::addColumn<int>("limit");        // the most characters a box takes
     auto row = [](const char* name, const char* kind, QRect place, const QString& family, int pixels,
                   const QString& content, int limit = 0) {
-      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family << pixels
-                          << content << limit;
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << place << family
+                          << pixels << content << limit;
     };
     row("Memo1", "ui::TextArea", {24, 272, 801, 369}, ui::kTimes, 19, "");
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
@@ -750,10 +797,14 @@ class MainWindowTest : public WindowSuite {
       int pixels;
     };
     QList<Label> labels = {
-        {QStringLiteral("Столбцы"), {42, 0}, ui::kSansSerif, 11},  {QStringLiteral("Строки"), {165, 0}, ui::kSansSerif, 11},
-        {QStringLiteral("Столбцы"), {658, 0}, ui::kSansSerif, 11}, {QStringLiteral("Строки"), {781, 0}, ui::kSansSerif, 11},
-        {QStringLiteral("a="), {11, 13}, ui::kSansSerif, 24},      {QStringLiteral("b="), {130, 13}, ui::kSansSerif, 24},
-        {QStringLiteral("a="), {627, 13}, ui::kSansSerif, 24},     {QStringLiteral("b="), {746, 13}, ui::kSansSerif, 24},
+        {QStringLiteral("Столбцы"), {42, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("Строки"), {165, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("Столбцы"), {658, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("Строки"), {781, 0}, ui::kSansSerif, 11},
+        {QStringLiteral("a="), {11, 13}, ui::kSansSerif, 24},
+        {QStringLiteral("b="), {130, 13}, ui::kSansSerif, 24},
+        {QStringLiteral("a="), {627, 13}, ui::kSansSerif, 24},
+        {QStringLiteral("b="), {746, 13}, ui::kSansSerif, 24},
     };
     for (int i = 1; i <= 6; ++i) {
       const QString n = QString::number(i);
@@ -803,7 +854,8 @@ class MainWindowTest : public WindowSuite {
                                       : form->Memo1->createStandardContextMenu());
       QStringList texts;
       for (QAction* action : menu->actions())
-        if (!action->isSeparator()) texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        if (!action->isSeparator())
+          texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
       QVERIFY2(texts.size() >= 6, qPrintable(texts.join(QStringLiteral(", "))));
       for (const char* english : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"})
         QVERIFY2(!texts.contains(QLatin1String(english)), qPrintable(texts.join(QStringLiteral(", "))));
@@ -840,7 +892,9 @@ class MainWindowTest : public WindowSuite {
       drive->setText(QStringLiteral("D"));
     });
     QCOMPARE(form->findChildren<QDialog*>().size(), 1);
-    open(save, [](QDialog* d) { QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("D")); });
+    open(save, [](QDialog* d) {
+      QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("D"));
+    });
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0], shown[1]);
     QCOMPARE(shown[0], static_cast<QDialog*>(&form->Form2()));

@@ -10,12 +10,13 @@
 // the seed (else one from the clock, printed), LORVENA_MONKEY_SECONDS the
 // length of the run (default 60). Event timing depends on the machine, so
 // a seed replays the same choices, not always the same moments.
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
-#include <QPointer>
 #include <QMimeData>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,7 +28,6 @@
 #include <cstring>
 #include <random>
 #include <thread>
-#include <unistd.h>
 
 #ifdef LORVENA_SANITIZED
 #include <sanitizer/common_interface_defs.h>
@@ -51,8 +51,9 @@ void WriteOut(const char* text) {
 
 void PrintLastEvents() {
   char head[128];
-  std::snprintf(head, sizeof head, "\nmonkey: seed %u (replay with LORVENA_MONKEY_SEED=%u), %ld events; the last:\n",
-                seedUsed, seedUsed, eventsSent.load());
+  std::snprintf(head, sizeof head,
+                "\nmonkey: seed %u (replay with LORVENA_MONKEY_SEED=%u), %ld events; the last:\n", seedUsed,
+                seedUsed, eventsSent.load());
   WriteOut(head);
   const long sent = eventsSent.load();
   for (long i = std::max(0L, sent - kKept); i < sent; ++i) {
@@ -75,7 +76,9 @@ class Monkey : public QObject {
   Monkey(unsigned seed, int seconds) : rng_(seed), end_(Clock::now() + std::chrono::seconds(seconds)) {}
 
   bool TimeIsUp() const { return Clock::now() >= end_; }
-  std::chrono::steady_clock::time_point LastStep() const { return Clock::time_point(Clock::duration(lastStep_.load())); }
+  std::chrono::steady_clock::time_point LastStep() const {
+    return Clock::time_point(Clock::duration(lastStep_.load()));
+  }
 
   // The next step is scheduled before this one's event is sent: an event
   // that opens a modal window returns only when that window closes, and the
@@ -114,9 +117,10 @@ class Monkey : public QObject {
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   void Note(const QString& what, QWidget* target) {
-    const QString line = QStringLiteral("%1 to %2 (%3)")
-                             .arg(what, target ? QString::fromLatin1(target->metaObject()->className()) : QStringLiteral("-"),
-                                  target ? target->objectName() : QString());
+    const QString line =
+        QStringLiteral("%1 to %2 (%3)")
+            .arg(what, target ? QString::fromLatin1(target->metaObject()->className()) : QStringLiteral("-"),
+                 target ? target->objectName() : QString());
     const long n = eventsSent.load();
     std::snprintf(lastEvents[n % kKept], kLine, "%ld: %s", n, line.toUtf8().constData());
     eventsSent = n + 1;
@@ -210,7 +214,8 @@ class Monkey : public QObject {
       static const QString letters = QStringLiteral("ВНОСabcdefghijklmnopqrstuvwxyz");
       const QChar letter = letters[Pick(static_cast<int>(letters.size()))];
       Note(QStringLiteral("Alt+%1").arg(letter), target);
-      const Qt::Key key = letter.unicode() < 128 ? static_cast<Qt::Key>(letter.toUpper().unicode()) : Qt::Key_unknown;
+      const Qt::Key key =
+          letter.unicode() < 128 ? static_cast<Qt::Key>(letter.toUpper().unicode()) : Qt::Key_unknown;
       Chord(key, QString(letter), Qt::AltModifier);
       return;
     }
@@ -233,11 +238,13 @@ class Monkey : public QObject {
       Qt::KeyboardModifier flag;
       Qt::Key key;
     };
-    static const Modifier all[] = {{Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+    static const Modifier all[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                   {Qt::ControlModifier, Qt::Key_Control},
                                    {Qt::AltModifier, Qt::Key_Alt}};
     auto send = [](bool press, int code, Qt::KeyboardModifiers held, const QString& typed) {
       QWidget* target = Target();
-      if (target && target->windowHandle()) QTest::simulateEvent(target->windowHandle(), press, code, held, typed, false, -1);
+      if (target && target->windowHandle())
+        QTest::simulateEvent(target->windowHandle(), press, code, held, typed, false, -1);
     };
     Qt::KeyboardModifiers held;
     for (const Modifier& m : all)
@@ -281,7 +288,9 @@ class Monkey : public QObject {
     const QPoint at = Somewhere(target);
     QWidget* under = target->childAt(at);
     const int which = Pick(10);
-    const Qt::MouseButton button = which < 6 ? Qt::LeftButton : which < 9 ? Qt::RightButton : Qt::MiddleButton;
+    const Qt::MouseButton button = which < 6   ? Qt::LeftButton
+                                   : which < 9 ? Qt::RightButton
+                                               : Qt::MiddleButton;
     const char* name = button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
     if (button == Qt::LeftButton && Pick(8) == 0) {
       Note(QStringLiteral("double click at %1,%2").arg(at.x()).arg(at.y()), under ? under : target);
@@ -290,7 +299,8 @@ class Monkey : public QObject {
       if (first) ClickOnce(first, button, at);
       return;
     }
-    Note(QStringLiteral("%1 click at %2,%3").arg(QLatin1String(name)).arg(at.x()).arg(at.y()), under ? under : target);
+    Note(QStringLiteral("%1 click at %2,%3").arg(QLatin1String(name)).arg(at.x()).arg(at.y()),
+         under ? under : target);
     ClickOnce(window, button, at);
   }
 
@@ -301,8 +311,8 @@ class Monkey : public QObject {
     const int delta = Pick(2) ? 120 : -120;
     Note(QStringLiteral("wheel %1 at %2,%3").arg(delta).arg(at.x()).arg(at.y()), under);
     const QPointF local = under->mapFrom(target, at);
-    QWheelEvent wheel(local, target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(under, &wheel);
   }
 
@@ -319,9 +329,14 @@ class Monkey : public QObject {
 int main(int argc, char** argv) {
   const QByteArray seedText = qgetenv("LORVENA_MONKEY_SEED");
   seedUsed = seedText.isEmpty() ? static_cast<unsigned>(std::random_device{}()) : seedText.toUInt();
-  const int seconds = qEnvironmentVariableIsSet("LORVENA_MONKEY_SECONDS") ? qEnvironmentVariableIntValue("LORVENA_MONKEY_SECONDS") : 60;
-  const int hang = qEnvironmentVariableIsSet("LORVENA_MONKEY_HANG") ? qEnvironmentVariableIntValue("LORVENA_MONKEY_HANG") : 10;
-  std::fprintf(stderr, "monkey: seed %u (replay with LORVENA_MONKEY_SEED=%u), %d s\n", seedUsed, seedUsed, seconds);
+  const int seconds = qEnvironmentVariableIsSet("LORVENA_MONKEY_SECONDS")
+                          ? qEnvironmentVariableIntValue("LORVENA_MONKEY_SECONDS")
+                          : 60;
+  const int hang = qEnvironmentVariableIsSet("LORVENA_MONKEY_HANG")
+                       ? qEnvironmentVariableIntValue("LORVENA_MONKEY_HANG")
+                       : 10;
+  std::fprintf(stderr, "monkey: seed %u (replay with LORVENA_MONKEY_SEED=%u), %d s\n", seedUsed, seedUsed,
+               seconds);
   // On a stack of its own, so that an overflowed stack is reported too.
   static char alternateStack[1 << 16];
   stack_t stack{};
@@ -387,7 +402,7 @@ int main(int argc, char** argv) {
   }
   done = true;
   watch.join();
-  std::fprintf(stderr, "monkey: %ld events in %d s, the program started %d times, nothing went wrong\n", eventsSent.load(),
-               seconds, starts);
+  std::fprintf(stderr, "monkey: %ld events in %d s, the program started %d times, nothing went wrong\n",
+               eventsSent.load(), seconds, starts);
   return 0;
 }

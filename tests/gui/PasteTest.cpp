@@ -4,10 +4,10 @@
 // data that holds no text, and with text. Nothing that holds no text changes
 // the answer or ends the program; text pastes as it always did. Run on every
 // platform the test command has: offscreen, X11, Wayland and Windows.
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
-#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -56,7 +56,8 @@ bool FillClipboardAndSelection(Holding holding) {
 
 QMimeData* Dragged(Holding holding) {
   auto* data = new QMimeData;
-  if (holding == Holding::OnlyAnImage) data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+  if (holding == Holding::OnlyAnImage)
+    data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
   if (holding == Holding::Text) data->setText(kPasted);
   return data;
 }
@@ -186,7 +187,8 @@ class PasteTest : public WindowSuite {
       FillClipboardAndSelection(holding);
       QTest::keyClick(about->Memo1, Qt::Key_V, Qt::ControlModifier);
       QTest::keyClick(about->Memo1, Qt::Key_Insert, Qt::ShiftModifier);
-      QTest::mouseClick(about->Memo1->viewport(), Qt::MiddleButton, {}, about->Memo1->viewport()->rect().center());
+      QTest::mouseClick(about->Memo1->viewport(), Qt::MiddleButton, {},
+                        about->Memo1->viewport()->rect().center());
       PasteFromContextMenu(about->Memo1);
       Drop(about->Memo1, holding);
       after = about->Memo1->toPlainText();
@@ -208,23 +210,27 @@ class PasteTest : public WindowSuite {
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("5"));
     Click(form->Button1);
     const QString answer = form->Memo1->toPlainText();
-    const QList<QWidget*> boxes = {form->aa,           form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1),
-                                   form->ComboBox1->lineEdit(), form->Memo1};
+    const QList<QWidget*> boxes = {
+        form->aa,   form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->ComboBox1->lineEdit(),
+        form->Memo1};
     QStringList texts;
-    for (QWidget* box : boxes) texts << (qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text() : QString());
+    for (QWidget* box : boxes)
+      texts << (qobject_cast<QLineEdit*>(box) ? qobject_cast<QLineEdit*>(box)->text() : QString());
     for (QWidget* box : boxes) {
       box->setFocus();
       int changes = 0;
       const QMetaObject::Connection watch =
           qobject_cast<QLineEdit*>(box)
-              ? connect(qobject_cast<QLineEdit*>(box), &QLineEdit::textChanged, this, [&changes] { ++changes; })
+              ? connect(qobject_cast<QLineEdit*>(box), &QLineEdit::textChanged, this,
+                        [&changes] { ++changes; })
               : connect(form->Memo1, &QPlainTextEdit::textChanged, this, [&changes] { ++changes; });
       for (int i = 0; i < 3; ++i) {
         QInputMethodEvent empty;
         QCoreApplication::sendEvent(box, &empty);
       }
       disconnect(watch);
-      QVERIFY2(changes == 0, qPrintable(QStringLiteral("%1 reported %2 changes").arg(box->objectName()).arg(changes)));
+      QVERIFY2(changes == 0,
+               qPrintable(QStringLiteral("%1 reported %2 changes").arg(box->objectName()).arg(changes)));
     }
     for (int i = 0; i < boxes.size(); ++i)
       if (auto* line = qobject_cast<QLineEdit*>(boxes[i])) QCOMPARE(line->text(), texts[i]);

@@ -5,6 +5,10 @@
 // program is one such copy: it computes a 6 × 6 product of DIGITs and saves
 // it SAVES times through the save dialog, printing the error box's text if
 // a save fails.
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,10 +18,6 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "AnswerFile.h"
 #include "ErrorBox.h"
@@ -71,14 +71,17 @@ class SaveProcessesTest : public QObject {
 
   // Runs a saving copy of this program; returns what it printed, or "" when
   // every save succeeded; `unprivileged` runs it as user and group 65534.
-  static QString RunSaver(const QString& home, const QString& file, int saves, int digit, bool unprivileged = false) {
+  static QString RunSaver(const QString& home, const QString& file, int saves, int digit,
+                          bool unprivileged = false) {
     QProcess p;
-    QStringList args = {QStringLiteral("--saver"), home, file, QString::number(saves), QString::number(digit)};
+    QStringList args = {QStringLiteral("--saver"), home, file, QString::number(saves),
+                        QString::number(digit)};
     QString program = QCoreApplication::applicationFilePath();
     if (unprivileged) {
       args.prepend(program);
       args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                         QStringLiteral("--clear-groups"), QStringLiteral("--")} + args;
+                         QStringLiteral("--clear-groups"), QStringLiteral("--")} +
+             args;
       program = QStringLiteral("setpriv");
     }
     p.start(program, args);
@@ -97,8 +100,8 @@ class SaveProcessesTest : public QObject {
         text += k == 1 && r > 1 ? "\r\n\r\n" : "\r\n";
         QByteArray terms;
         for (int j = 1; j <= 6; ++j) terms += (j > 1 ? "+" : "") + d + "*" + d;
-        text += terms + " | " + QByteArray::number(r) + QByteArray::number(k) + " |     =" +
-                QByteArray::number(6 * digit * digit);
+        text += terms + " | " + QByteArray::number(r) + QByteArray::number(k) +
+                " |     =" + QByteArray::number(6 * digit * digit);
       }
     }
     return text + "\r\n\r\n\r\n";
@@ -107,7 +110,8 @@ class SaveProcessesTest : public QObject {
   bool Mount(const QString& options) {
     mounted = dir->filePath(QStringLiteral("mnt"));
     QDir().mkpath(mounted);
-    if (mount("tmpfs", QFile::encodeName(mounted).constData(), "tmpfs", 0, options.toLatin1().constData()) != 0) {
+    if (mount("tmpfs", QFile::encodeName(mounted).constData(), "tmpfs", 0, options.toLatin1().constData()) !=
+        0) {
       mounted.clear();
       return false;
     }
@@ -221,11 +225,13 @@ class SaveProcessesTest : public QObject {
       setrlimit(RLIMIT_FSIZE, &limit);
     });
     p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--saver"), dir->path(), QStringLiteral("1.txt"), QStringLiteral("1"), QStringLiteral("2")});
+            {QStringLiteral("--saver"), dir->path(), QStringLiteral("1.txt"), QStringLiteral("1"),
+             QStringLiteral("2")});
     QVERIFY(p.waitForFinished(120000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("I/O error %1.").arg(EFBIG));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+             QStringLiteral("I/O error %1.").arg(EFBIG));
     QCOMPARE(EFBIG, 27);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
@@ -238,7 +244,8 @@ class SaveProcessesTest : public QObject {
   void homeFolderOfOtherBytes() {
     const QByteArray home = QFile::encodeName(dir->path()) + "/caf\xe9-\xff";
     QVERIFY(mkdir(home.constData(), 0755) == 0);
-    QCOMPARE(RunSaver(QString::fromLatin1(home.toPercentEncoding("/")), QStringLiteral("1.txt"), 1, 2), QString());
+    QCOMPARE(RunSaver(QString::fromLatin1(home.toPercentEncoding("/")), QStringLiteral("1.txt"), 1, 2),
+             QString());
     struct stat info {};
     QVERIFY(stat((home + "/1.txt").constData(), &info) == 0);
     QCOMPARE(static_cast<qsizetype>(info.st_size), Listing(2).size());

@@ -2,9 +2,9 @@
 // says where the windows must open there: EXPECTED_MAIN and EXPECTED_SAVE
 // are "x,y,width,height" of the outer rectangle, EXPECTED_SCROLL whether
 // the main window's client area scrolls ("none" or "vertical").
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QtTest>
 
 #include "GuiTest.h"
@@ -36,7 +36,8 @@ class ScreenFitTest : public WindowSuite {
     QVERIFY(scroll);
     const bool vertical = scroll->verticalScrollBar()->isVisible();
     const bool horizontal = scroll->horizontalScrollBar()->isVisible();
-    QCOMPARE(QString::fromLatin1(vertical ? (horizontal ? "both" : "vertical") : (horizontal ? "horizontal" : "none")),
+    QCOMPARE(QString::fromLatin1(vertical ? (horizontal ? "both" : "vertical")
+                                          : (horizontal ? "horizontal" : "none")),
              QString::fromLatin1(qgetenv("EXPECTED_SCROLL")));
     // The controls stay at their designed places inside the client area.
     QCOMPARE(form->Button1->geometry(), QRect(32, 648, 777, 33));

@@ -14,8 +14,8 @@
 #include <malloc.h>
 #endif
 
-#include "GuiTest.h"
 #include "Combinable.h"
+#include "GuiTest.h"
 #include "Program.h"
 #include "SavedAnswer.h"
 
@@ -53,7 +53,9 @@ class SoakTest : public WindowSuite {
   int errorsSeen = 0;
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-  QLineEdit* SizeField(int i) { return std::array{form->aa, form->bb, form->aa2, form->bb2}[static_cast<std::size_t>(i)]; }
+  QLineEdit* SizeField(int i) {
+    return std::array{form->aa, form->bb, form->aa2, form->bb2}[static_cast<std::size_t>(i)];
+  }
 
   QString Invariants() {
     int size[4];
@@ -69,7 +71,12 @@ class SoakTest : public WindowSuite {
       for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c)
           if (form->Cell(letter, r, c)->isVisible() != (r <= rows && c <= columns))
-            return QStringLiteral("%1%2%3 shown wrongly for sizes %4%5").arg(letter).arg(r).arg(c).arg(rows).arg(columns);
+            return QStringLiteral("%1%2%3 shown wrongly for sizes %4%5")
+                .arg(letter)
+                .arg(r)
+                .arg(c)
+                .arg(rows)
+                .arg(columns);
     }
     return {};
   }
@@ -93,10 +100,12 @@ class SoakTest : public WindowSuite {
     const QString shown = form->Memo1->toPlainText();
     if (!expectedError.isEmpty()) {
       if (errorsSeen != errorsBefore + 1 || lastError != expectedError || !shown.isEmpty())
-        return QStringLiteral("expected the error '%1', saw '%2' and answer '%3'").arg(expectedError, lastError, shown);
+        return QStringLiteral("expected the error '%1', saw '%2' and answer '%3'")
+            .arg(expectedError, lastError, shown);
       return {};
     }
-    const QString want = QString::fromStdString(expected.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString want =
+        QString::fromStdString(expected.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (errorsSeen != errorsBefore || shown != want)
       return QStringLiteral("answer differs:\n%1\nexpected:\n%2").arg(shown, want);
     return {};
@@ -113,8 +122,12 @@ class SoakTest : public WindowSuite {
       const char* listing;
     };
     static const Case cases[] = {
-        {"222", {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, 0,
-         "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"},
+        {"222",
+         {"1", "2", "3", "4"},
+         {"5", "6", "7", "8"},
+         0,
+         "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     "
+         "=50"},
         {"222", {"1", "2", "3", "4"}, {"5", "6", "7", "8"}, 1, "\n6 | 8 | \n10 | 12 | "},
         {"222", {"1", "2", "3", "4"}, {"1", "2", "3", "4"}, 2, "\n0 | 0 | \n0 | 0 | "},
         {"311", {"0,5", "-3", "2"}, {"4", "1", "1E-5"}, 0, "+\n0,5*4+-3*1+2*1E-5 | 11 |     =-0,99998"},
@@ -128,8 +141,10 @@ class SoakTest : public WindowSuite {
     TypeOver(form->bb2, QString(QLatin1Char(c.sizes[0])));
     const int columns = c.sizes[0] - '0';
     const int columns2 = c.sizes[2] - '0';
-    for (int i = 0; i < c.first.size(); ++i) TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
-    for (int i = 0; i < c.second.size(); ++i) TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
+    for (int i = 0; i < c.first.size(); ++i)
+      TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
+    for (int i = 0; i < c.second.size(); ++i)
+      TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
     form->ComboBox1->setFocus(Qt::TabFocusReason);
     // A step down first: an arrow that does not move chooses nothing, and
     // the field may hold a typed text.
@@ -139,7 +154,8 @@ class SoakTest : public WindowSuite {
     Click(form->Button1);
     const QString shown = form->Memo1->toPlainText();
     if (shown != QString::fromUtf8(c.listing))
-      return QStringLiteral("the fixed case %1 gives:\n%2\nwritten by hand:\n%3").arg(QLatin1String(c.sizes), shown, QString::fromUtf8(c.listing));
+      return QStringLiteral("the fixed case %1 gives:\n%2\nwritten by hand:\n%3")
+          .arg(QLatin1String(c.sizes), shown, QString::fromUtf8(c.listing));
     return {};
   }
 
@@ -151,7 +167,8 @@ class SoakTest : public WindowSuite {
     std::vector<std::string> lines;
     for (const QString& line : form->AnswerLines()) lines.push_back(line.toStdString());
     QByteArray added;
-    for (const std::string& line : core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt()))
+    for (const std::string& line :
+         core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt()))
       added += QByteArray::fromStdString(line) + "\r\n";
     WhenModal<ui::TForm2>([this](ui::TForm2* d) {
       d->Edit2->setText(Typed(QStringLiteral("1.txt")));
@@ -194,8 +211,10 @@ class SoakTest : public WindowSuite {
       }
       case 6: {
         const int how = Pick(3);
-        if (how == 0) TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("*+-x").mid(Pick(4), 1));
-        else QTest::keyClick(form->ComboBox1, how == 1 ? Qt::Key_Down : Qt::Key_Up);
+        if (how == 0)
+          TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("*+-x").mid(Pick(4), 1));
+        else
+          QTest::keyClick(form->ComboBox1, how == 1 ? Qt::Key_Down : Qt::Key_Up);
         return {};
       }
       case 7:
@@ -230,7 +249,8 @@ class SoakTest : public WindowSuite {
     form->ComboBox1->SetItemIndex(0);
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
-        for (int c = 1; c <= 6; ++c) form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
+        for (int c = 1; c <= 6; ++c)
+          form->Cell(letter, r, c)->setText(QString::number(r * 7 - c) + QStringLiteral(",25"));
   }
 
   // A Compute as a user gives it: a click, then back to the event loop.
@@ -260,7 +280,9 @@ class SoakTest : public WindowSuite {
     // replayed by running it again.
     constexpr unsigned kSeed = 20261222;
     const unsigned seed = seedText.isEmpty() ? kSeed : seedText.toUInt();
-    const int steps = qEnvironmentVariableIsSet("LORVENA_SOAK_STEPS") ? qEnvironmentVariableIntValue("LORVENA_SOAK_STEPS") : 3000;
+    const int steps = qEnvironmentVariableIsSet("LORVENA_SOAK_STEPS")
+                          ? qEnvironmentVariableIntValue("LORVENA_SOAK_STEPS")
+                          : 3000;
     qInfo("soak seed %u (replay with LORVENA_SOAK_SEED=%u), %d steps", seed, seed, steps);
     rng.seed(seed);
     // The grids follow the sizes from the start.
@@ -281,9 +303,11 @@ class SoakTest : public WindowSuite {
 
     for (int i = 0; i < steps; ++i) {
       const QString fault = Step();
-      QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(fault)));
+      QVERIFY2(fault.isEmpty(),
+               qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(fault)));
       const QString broken = Invariants();
-      QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(broken)));
+      QVERIFY2(broken.isEmpty(),
+               qPrintable(QStringLiteral("step %1 (seed %2): %3").arg(i).arg(seed).arg(broken)));
     }
   }
 
@@ -316,7 +340,10 @@ class SoakTest : public WindowSuite {
       kept.emplace_back(256, 'x');
     });
     QVERIFY2(growth > kAllowedPerRound,
-             qPrintable(QStringLiteral("a leak of 256 bytes per Compute grew memory held by only %1 bytes in the middle round").arg(growth)));
+             qPrintable(
+                 QStringLiteral(
+                     "a leak of 256 bytes per Compute grew memory held by only %1 bytes in the middle round")
+                     .arg(growth)));
   }
 };
 
