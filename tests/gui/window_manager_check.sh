@@ -35,7 +35,7 @@ grep -hE "^(PASS|FAIL|Totals)|Actual|Expected|Loc:" "$runtime/main.txt" "$runtim
 # open, takes the keys itself).
 open_by_alt() {  # keysym title
   for _ in 1 2 3; do
-    xdotool windowactivate --sync "$main_id" 2> /dev/null
+    timeout 5 xdotool windowactivate --sync "$main_id" 2> /dev/null
     xdotool key --window "$main_id" "alt+$1"
     for _ in $(seq 40); do
       for w in $(xdotool search --onlyvisible --pid "$pid" 2> /dev/null); do
@@ -95,7 +95,8 @@ expect() {  # what title outer
   # The program sets the size again once the frame is known: a moment later.
   for _ in $(seq 50); do
     seen=$(outer_of "$2")
-    [ "$seen" = "$3" ] && break
+    # A window that never came is not waited for again.
+    [ "$seen" = "$3" ] || [ "$seen" = "no window" ] && break
     sleep 0.1
   done
   if [ "$seen" != "$3" ]; then
@@ -116,7 +117,7 @@ main_id=$(window_of "$title")
 # focus comes back to it each time a dialog closes.
 press_diskette=(shift+Tab space)
 for round in first second; do
-  xdotool windowactivate --sync "$main_id" 2> /dev/null
+  timeout 5 xdotool windowactivate --sync "$main_id" 2> /dev/null
   xdotool key --window "$main_id" "${press_diskette[@]}"
   press_diskette=(space)
   expect "$round showing" "Сохранить" 280x132+735+326
