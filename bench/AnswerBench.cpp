@@ -10,45 +10,20 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 
+#include "PaintedAnswer.h"
 #include "Program.h"
 
 namespace {
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-void PaintedOnce(const PaintCounter& counter, int before) {
-  while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-struct Window {
-  QTemporaryDir home;
-  std::unique_ptr<ui::Program> program;
-  ui::TForm1* form = nullptr;
-
+// The window with 6 x 6 matrices of decimals in both grids.
+struct Window : bench::MainWindow {
   Window() {
-    qputenv("HOME", QFile::encodeName(home.path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
     for (char letter : {'z', 'q'})
       for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c)
@@ -66,13 +41,7 @@ Window& TheWindow() {
 void Compute(benchmark::State& state) {
   Window& w = TheWindow();
   w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
-  PaintCounter counter(w.form->Memo1->viewport());
-  for (auto _ : state) {
-    const int before = counter.paints;
-    w.form->Button1->click();
-    PaintedOnce(counter, before);
-  }
-  state.counters["lines"] = static_cast<double>(w.form->AnswerLines().size());
+  bench::ClickToPainted(state, *w.form);
 }
 
 // The floor: the same text into a fresh text area of the same size and font,
@@ -81,29 +50,14 @@ void Floor(benchmark::State& state) {
   Window& w = TheWindow();
   w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
   w.form->Button1->click();
-  const QString text = w.form->Memo1->toPlainText();
-  QWidget* area = w.form->Memo1->parentWidget();
-  for (auto _ : state) {
-    auto* fresh = new QPlainTextEdit(area);
-    fresh->setGeometry(w.form->Memo1->geometry());
-    fresh->setFont(w.form->Memo1->font());
-    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PaintCounter counter(fresh->viewport());
-    fresh->setPlainText(text);
-    fresh->show();
-    PaintedOnce(counter, 0);
-    state.PauseTiming();
-    delete fresh;
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  bench::PaintedFloor(state, *w.form);
 }
 
 // The diskette's click to the save dialog painted.
 void OpenSaveDialog(benchmark::State& state) {
   Window& w = TheWindow();
   QDialog* dialog = &w.form->Form2();
-  PaintCounter counter(dialog);
+  bench::PaintCounter counter(dialog);
   for (auto _ : state) {
     const int before = counter.paints;
     QElapsedTimer clock;

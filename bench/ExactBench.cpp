@@ -8,12 +8,11 @@
 //   QT_QPA_PLATFORM=offscreen exact_bench
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "PaintedAnswer.h"
 #include "Program.h"
 
 namespace {
@@ -36,19 +35,7 @@ const char* const kTwiceTheFirst[6] = {"199998", "-2E-9", "2,468", "14", "-6/7",
 constexpr int kInverse = 4;
 constexpr int kSystem = 7;
 
-struct Window {
-  QTemporaryDir home;
-  std::unique_ptr<ui::Program> program;
-  ui::TForm1* form = nullptr;
-
-  Window() {
-    qputenv("HOME", QFile::encodeName(home.path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-  }
+struct Window : bench::MainWindow {
   void Choose(int operation) {
     for (int r = 1; r <= 6; ++r)
       for (int c = 1; c <= 6; ++c)
@@ -63,35 +50,13 @@ Window& TheWindow() {
   return window;
 }
 
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-void PaintedOnce(const PaintCounter& counter, int before) {
-  while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Click to painted answer.
 void Compute(benchmark::State& state) {
   Window& w = TheWindow();
   const int operation = static_cast<int>(state.range(0));
   w.Choose(operation);
-  PaintCounter counter(w.form->Memo1->viewport());
-  for (auto _ : state) {
-    const int before = counter.paints;
-    w.form->Button1->click();
-    PaintedOnce(counter, before);
-  }
+  bench::ClickToPainted(state, *w.form);
   const QStringList lines = w.form->AnswerLines();
-  state.counters["lines"] = static_cast<double>(lines.size());
   // The run must have given its answer, not an error box or "det A = 0".
   const bool answered = operation == kInverse ? lines.contains(QStringLiteral("A^-1 ="))
                                               : lines.last().startsWith(QStringLiteral("x5 = "));
@@ -103,22 +68,7 @@ void Floor(benchmark::State& state) {
   Window& w = TheWindow();
   w.Choose(static_cast<int>(state.range(0)));
   w.form->Button1->click();
-  const QString text = w.form->Memo1->toPlainText();
-  QWidget* area = w.form->Memo1->parentWidget();
-  for (auto _ : state) {
-    auto* fresh = new QPlainTextEdit(area);
-    fresh->setGeometry(w.form->Memo1->geometry());
-    fresh->setFont(w.form->Memo1->font());
-    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PaintCounter counter(fresh->viewport());
-    fresh->setPlainText(text);
-    fresh->show();
-    PaintedOnce(counter, 0);
-    state.PauseTiming();
-    delete fresh;
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  bench::PaintedFloor(state, *w.form);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// What the answer benchmarks share: the main window of a program started
+// with "," as the separator in a home folder of its own, the click on
+// «Вычислить» timed to the answer painted, and the floor beside it: the
+// same text set into a fresh text area of the same size and font and
+// painted once.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Program.h"
+
+namespace bench {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+inline void PaintedOnce(const PaintCounter& counter, int before) {
+  while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The program's main window, shown, with all three sizes at 6.
+struct MainWindow {
+  QTemporaryDir home;
+  std::unique_ptr<ui::Program> program;
+  ui::TForm1* form = nullptr;
+
+  MainWindow() {
+    qputenv("HOME", QFile::encodeName(home.path()));
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) size->setText(QStringLiteral("6"));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  }
+};
+
+// Each iteration a click on «Вычислить», timed until the answer is painted.
+inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
+  PaintCounter counter(form.Memo1->viewport());
+  for (auto _ : state) {
+    const int before = counter.paints;
+    form.Button1->click();
+    PaintedOnce(counter, before);
+  }
+  state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
+}
+
+// Each iteration the answer's present text into a fresh text area of the
+// answer's size and font, timed until it is painted once.
+inline void PaintedFloor(benchmark::State& state, ui::TForm1& form) {
+  const QString text = form.Memo1->toPlainText();
+  QWidget* area = form.Memo1->parentWidget();
+  for (auto _ : state) {
+    auto* fresh = new QPlainTextEdit(area);
+    fresh->setGeometry(form.Memo1->geometry());
+    fresh->setFont(form.Memo1->font());
+    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
+    PaintCounter counter(fresh->viewport());
+    fresh->setPlainText(text);
+    fresh->show();
+    PaintedOnce(counter, 0);
+    state.PauseTiming();
+    delete fresh;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace bench
