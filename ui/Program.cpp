@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 
@@ -75,6 +76,12 @@ void InitialiseApplication() {
   LoadQtTranslation();
   FailWritesPastTheSizeLimit();
   FrameDialogsOnWayland();
+  // Qt paints a fill more than about a hundred lines tall in parts of 64
+  // lines on its global thread pool, starting a thread for each part (up
+  // to one a core) and waiting for them: for these small windows that is
+  // more work than the fill itself, and the threads are started during
+  // start-up. One helper thread does the same parts.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void SetApplicationIcon() {

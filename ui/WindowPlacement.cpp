@@ -22,7 +22,11 @@ namespace {
 // inside the frame, so the frame is taken off. Windows knows the frame at
 // the first showing; an X11 window manager only once it has framed the
 // window, a moment later: the size is set again then, once, unless the
-// window was moved or resized meanwhile.
+// window was moved or resized meanwhile. Framing moves the window, so the
+// frame is looked for at each move; a few looks at growing intervals cover
+// a window manager that frames without moving, and with none at all (a
+// bare X server) the wait ends after three seconds, having woken the
+// program a handful of times.
 class Placement : public QObject {
  public:
   Placement(QWidget* window, QPoint place, QSize outer) : QObject(window), place_(place), outer_(outer) {
@@ -31,7 +35,8 @@ class Placement : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched == parent() && !shown_) {
+    if (watched != parent()) return false;
+    if (event->type() == QEvent::Show && !shown_) {
       shown_ = true;
       auto* window = static_cast<QWidget*>(watched);
       QScreen* screen = QGuiApplication::screenAt(place_);
@@ -42,27 +47,41 @@ class Placement : public QObject {
       Apply(window, frame);
       if (!frame.isNull()) return Done();
       // Waiting for the window manager's frame, for a while.
-      timer_.start(20, this);
+      waiting_ = true;
+      interval_ = 20;
       waited_ = 0;
+      timer_.start(interval_, this);
+    } else if (waiting_ && event->type() == QEvent::Move) {
+      LookForTheFrame();
     }
     return false;
   }
 
   void timerEvent(QTimerEvent* event) override {
     if (event->timerId() != timer_.timerId()) return;
-    auto* window = static_cast<QWidget*>(parent());
-    const QMargins frame = Frame(window);
-    // Framed, and still where it was put: the frame comes off the size now.
-    if (!frame.isNull()) {
-      if (window->size() == placed_.size() && window->frameGeometry().topLeft() == placed_.topLeft())
-        Apply(window, frame);
+    waited_ += interval_;
+    if (LookForTheFrame()) return;
+    if (waited_ >= 3000) {
       Done();
       return;
     }
-    if (++waited_ * 20 >= 3000) Done();
+    interval_ = std::min(2 * interval_, 3000 - waited_);
+    timer_.start(interval_, this);
   }
 
  private:
+  // Framed, and still where it was put: the frame comes off the size now,
+  // and the wait is over.
+  bool LookForTheFrame() {
+    auto* window = static_cast<QWidget*>(parent());
+    const QMargins frame = Frame(window);
+    if (frame.isNull()) return false;
+    waiting_ = false;
+    if (window->size() == placed_.size() && window->frameGeometry().topLeft() == placed_.topLeft())
+      Apply(window, frame);
+    Done();
+    return true;
+  }
   static QMargins Frame(QWidget* window) {
     const QWindow* handle = window->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
@@ -72,6 +91,7 @@ class Placement : public QObject {
     window->move(placed_.topLeft());
   }
   bool Done() {
+    waiting_ = false;
     timer_.stop();
     parent()->removeEventFilter(this);
     deleteLater();
@@ -82,7 +102,9 @@ class Placement : public QObject {
   QSize outer_;
   QRect placed_;
   bool shown_ = false;
+  bool waiting_ = false;
   QBasicTimer timer_;
+  int interval_ = 0;
   int waited_ = 0;
 };
 
