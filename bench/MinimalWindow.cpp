@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
   auto* memo = new QPlainTextEdit(area);
   memo->setGeometry(24, 272, 801, 369);
   memo->setFont(Font("Times New Roman", 19));
+  // The answer area shows both its scroll bars at all times.
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   window.move(234, 128);
   window.resize(862, 751);
   window.show();

@@ -45,12 +45,14 @@ printf '%-20s %10s %12s %8s %10s\n' "" "mapped ms" "painted ms" "CPU ms" "VmRSS 
 printf '%-20s %10s %12s %8s %10s\n' "lorvena" "$program_1" "$program_2" "$program_3" "$program_4"
 # shellcheck disable=SC2154  # minimal_1 to _5 likewise
 printf '%-20s %10s %12s %8s %10s\n' "minimal Qt window" "$minimal_1" "$minimal_2" "$minimal_3" "$minimal_4"
-awk -v m1="$program_1" -v m2="$minimal_1" -v p1="$program_2" -v p2="$minimal_2" -v c1="$program_3" -v c2="$minimal_3" \
-    -v r1="$program_4" -v r2="$minimal_4" 'BEGIN {
-  printf "mapped %.2fx (goal 1.1x), first paint %.2fx (goal 1.05x), CPU %.2fx (goal 1.05x), VmRSS %+.1f MB (goal +1 MB)\n",
-    m1 / m2, p1 / p2, c1 / c2, (r1 - r2) / 1024
-}'
-echo "runs: $runs each, interleaved, medians"
+# The ratios are taken round by round, each program against the minimal
+# window started just before or after it, and their median is given: the
+# machine's load drifts less within a round than over the whole run.
+paired() { paste -d' ' "$out/program" "$out/minimal" | awk -v c="$1" -v op="$2" '{
+  print (op == "ratio") ? $c / $(c + 5) : $c - $(c + 5) }' | median; }
+printf 'mapped %.2fx (goal 1.1x), first paint %.2fx (goal 1.05x), CPU %.2fx (goal 1.05x), VmRSS %+.2f MB (goal +1 MB)\n' \
+  "$(paired 1 ratio)" "$(paired 2 ratio)" "$(paired 3 ratio)" "$(awk -v kb="$(paired 4 difference)" 'BEGIN {print kb / 1024}')"
+echo "runs: $runs each, interleaved; medians, and medians of the ratios of each round"
 
 # Instructions to the first flush. Callgrind writes its first dump when the
 # first flush returns; the program is ended then.
