@@ -107,6 +107,18 @@ inline QString ExpectedFace(const QString& family) {
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Two 2 x 2 matrices typed in, 1 2 / 3 4 and 5 6 / 7 8, with their sizes.
+inline void TypeMatrices2x2(ui::TForm1* form) {
+  TypeOver(form->aa, QStringLiteral("2"));
+  TypeOver(form->bb, QStringLiteral("2"));
+  TypeOver(form->aa2, QStringLiteral("2"));
+  const char* texts[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  int i = 0;
+  for (char letter : {'z', 'q'})
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
+}
+
 // A suite whose every test starts the program afresh, as a user does, with
 // "," as the decimal separator and an empty home folder of its own, so that
 // a save writes nowhere else.

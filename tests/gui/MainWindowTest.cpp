@@ -34,16 +34,6 @@ class MainWindowTest : public WindowSuite {
   }
   void Compute() { Click(form->Button1); }
   QWidget* ClientArea() { return form->findChild<QWidget*>(QStringLiteral("ClientArea")); }
-  void TypeMatrices2x2() {
-    TypeOver(form->aa, QStringLiteral("2"));
-    TypeOver(form->bb, QStringLiteral("2"));
-    TypeOver(form->aa2, QStringLiteral("2"));
-    const char* texts[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-    int i = 0;
-    for (char letter : {'z', 'q'})
-      for (int r = 1; r <= 2; ++r)
-        for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
-  }
 
  private slots:
   void startUpState() {
@@ -376,7 +366,7 @@ class MainWindowTest : public WindowSuite {
   }
 
   void computesTheWorkedExampleTypedKeyByKey() {
-    TypeMatrices2x2();
+    TypeMatrices2x2(form);
     Compute();
     QCOMPARE(form->Memo1->toPlainText(),
              QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
@@ -385,7 +375,7 @@ class MainWindowTest : public WindowSuite {
   }
 
   void badCellShowsTheErrorBoxAndGetsTheFocus() {
-    TypeMatrices2x2();
+    TypeMatrices2x2(form);
     Compute();  // a good run first, so the failure has an answer to clear
     TypeOver(form->Cell('z', 1, 2), QStringLiteral("1x"));
     TypeOver(form->Cell('q', 2, 1), QStringLiteral("--"));
@@ -450,7 +440,7 @@ class MainWindowTest : public WindowSuite {
     QFETCH(QString, typed);
     QFETCH(int, index);
     QFETCH(QString, answer);
-    TypeMatrices2x2();
+    TypeMatrices2x2(form);
     QLineEdit* field = form->ComboBox1->lineEdit();
     // From another item first, so that the typed text is never the one shown.
     form->ComboBox1->SetItemIndex(typed == QStringLiteral("*") ? 1 : 0);
@@ -469,7 +459,7 @@ class MainWindowTest : public WindowSuite {
   }
 
   void choosingAfterTypingChoosesAgain() {
-    TypeMatrices2x2();
+    TypeMatrices2x2(form);
     TypeOver(form->ComboBox1->lineEdit(), QStringLiteral("x"));
     QCOMPARE(form->OperationIndex(), -1);
     // The arrow keys step through the list from the item last current.
@@ -906,7 +896,7 @@ class MainWindowTest : public WindowSuite {
   }
 
   void enterPressesTheFocusedButton() {
-    TypeMatrices2x2();
+    TypeMatrices2x2(form);
     // Enter from the last cell walks to «Вычислить»; Enter there computes.
     QTest::mouseClick(form->Cell('q', 2, 2), Qt::LeftButton);
     QTest::keyClick(form->Cell('q', 2, 2), Qt::Key_Return);

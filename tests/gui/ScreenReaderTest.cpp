@@ -21,7 +21,9 @@
 // same way; UiaNodeFromFocus is not implemented and aborts the process. Nor
 // does Wine listen for events (UiaClientsAreListening is always false), so
 // Qt never raises any.
+// windows.h first: the COM headers need what it declares.
 #include <windows.h>
+
 #include <ole2.h>
 #include <oleauto.h>
 #include <uiautomationclient.h>
@@ -250,7 +252,8 @@ class ScreenReaderTest : public QObject {
   // and go under the reader, with numbers typed into the cells shown and
   // the answer computed each time.
   void readsTheMainWindowWhileCellsComeAndGo() {
-    QVERIFY2(HeardAgain(QStringLiteral("Form1"), kMainTitle, 0), qPrintable(reader->Everything().join(u", ")));
+    QVERIFY2(HeardAgain(QStringLiteral("Form1"), kMainTitle, 0),
+             qPrintable(reader->Everything().join(u", ")));
     const int before = reader->Heard(QStringLiteral("Form1"), kMainTitle);
     const int rounds = reader->Rounds();
     const char* sizes[] = {"666", "111", "342", "616", "252", "161", "426", "555", "213", "636"};
@@ -279,21 +282,27 @@ class ScreenReaderTest : public QObject {
   void readsEachDialogWhileItIsUp() {
     for (int round = 0; round < 3; ++round) {
       bool heard = false;
-      WhileUp<ui::TForm2>([this] { Click(form->BitBtn1); }, QStringLiteral("Form1.Form2"), QStringLiteral("Сохранить"),
+      WhileUp<ui::TForm2>([this] { Click(form->BitBtn1); }, QStringLiteral("Form1.Form2"),
+                          QStringLiteral("Сохранить"),
                           [](ui::TForm2* d) { TypeOver(d->Edit2, QStringLiteral("ответ.txt")); },
                           [](ui::TForm2* d) { QTest::keyClick(d, Qt::Key_Escape); }, heard);
-      QVERIFY2(heard, qPrintable(QStringLiteral("the save dialog was not read while it was up; read: ") + reader->Everything().join(u", ")));
+      QVERIFY2(heard, qPrintable(QStringLiteral("the save dialog was not read while it was up; read: ") +
+                                 reader->Everything().join(u", ")));
 
       heard = false;
-      WhileUp<ui::TForm3>([this] { ClickMenu("N2"); }, QStringLiteral("Form1.Form3"), QStringLiteral("Настройки"),
+      WhileUp<ui::TForm3>([this] { ClickMenu("N2"); }, QStringLiteral("Form1.Form3"),
+                          QStringLiteral("Настройки"),
                           [](ui::TForm3* d) { QTest::keyClick(d->TrackBar1, Qt::Key_Right); },
                           [](ui::TForm3* d) { QTest::keyClick(d, Qt::Key_Escape); }, heard);
-      QVERIFY2(heard, qPrintable(QStringLiteral("the settings were not read while they were up; read: ") + reader->Everything().join(u", ")));
+      QVERIFY2(heard, qPrintable(QStringLiteral("the settings were not read while they were up; read: ") +
+                                 reader->Everything().join(u", ")));
 
       heard = false;
-      WhileUp<ui::TForm4>([this] { ClickMenu("N3"); }, QStringLiteral("Form1.Form4"), QStringLiteral("О программе"),
-                          [](ui::TForm4*) {}, [](ui::TForm4* d) { Click(d->BitBtn1); }, heard);
-      QVERIFY2(heard, qPrintable(QStringLiteral("the about window was not read while it was up; read: ") + reader->Everything().join(u", ")));
+      WhileUp<ui::TForm4>([this] { ClickMenu("N3"); }, QStringLiteral("Form1.Form4"),
+                          QStringLiteral("О программе"), [](ui::TForm4*) {},
+                          [](ui::TForm4* d) { Click(d->BitBtn1); }, heard);
+      QVERIFY2(heard, qPrintable(QStringLiteral("the about window was not read while it was up; read: ") +
+                                 reader->Everything().join(u", ")));
 
       // A cell that holds no number: the error box names the program. The
       // box has no automation id of its own.
@@ -302,10 +311,11 @@ class ScreenReaderTest : public QObject {
       TypeOver(form->aa2, QStringLiteral("1"));
       TypeOver(form->Cell('z', 1, 1), QStringLiteral("1x"));
       heard = false;
-      WhileUp<QMessageBox>([this] { Click(form->Button1); }, QString(), QStringLiteral("Лорвена"),
-                           [](QMessageBox*) {},
-                           [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }, heard);
-      QVERIFY2(heard, qPrintable(QStringLiteral("the error box was not read while it was up; read: ") + reader->Everything().join(u", ")));
+      WhileUp<QMessageBox>(
+          [this] { Click(form->Button1); }, QString(), QStringLiteral("Лорвена"), [](QMessageBox*) {},
+          [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }, heard);
+      QVERIFY2(heard, qPrintable(QStringLiteral("the error box was not read while it was up; read: ") +
+                                 reader->Everything().join(u", ")));
       TypeOver(form->Cell('z', 1, 1), QStringLiteral("2"));
     }
   }
@@ -319,14 +329,7 @@ class ScreenReaderTest : public QObject {
     // windows that are not windows to UI Automation (a tooltip).
     qInfo("%d rounds of the reader in all, %d odd readings", reader->Rounds(), reader->Odd());
     QVERIFY(form->isVisible());
-    TypeOver(form->aa, QStringLiteral("2"));
-    TypeOver(form->bb, QStringLiteral("2"));
-    TypeOver(form->aa2, QStringLiteral("2"));
-    const char* texts[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-    int i = 0;
-    for (char letter : {'z', 'q'})
-      for (int r = 1; r <= 2; ++r)
-        for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
+    TypeMatrices2x2(form);
     Click(form->Button1);
     QCOMPARE(form->Memo1->toPlainText(),
              QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
