@@ -47,11 +47,10 @@ class Placement : public QObject {
       Apply(window, frame);
       if (!frame.isNull()) return Done();
       // Waiting for the window manager's frame, for a while.
-      waiting_ = true;
       interval_ = 20;
       waited_ = 0;
       timer_.start(interval_, this);
-    } else if (waiting_ && event->type() == QEvent::Move) {
+    } else if (timer_.isActive() && event->type() == QEvent::Move) {
       LookForTheFrame();
     }
     return false;
@@ -76,7 +75,7 @@ class Placement : public QObject {
     auto* window = static_cast<QWidget*>(parent());
     const QMargins frame = Frame(window);
     if (frame.isNull()) return false;
-    waiting_ = false;
+    timer_.stop();  // the moves that follow are this one's own
     if (window->size() == placed_.size() && window->frameGeometry().topLeft() == placed_.topLeft())
       Apply(window, frame);
     Done();
@@ -91,7 +90,6 @@ class Placement : public QObject {
     window->move(placed_.topLeft());
   }
   bool Done() {
-    waiting_ = false;
     timer_.stop();
     parent()->removeEventFilter(this);
     deleteLater();
@@ -102,7 +100,6 @@ class Placement : public QObject {
   QSize outer_;
   QRect placed_;
   bool shown_ = false;
-  bool waiting_ = false;
   QBasicTimer timer_;
   int interval_ = 0;
   int waited_ = 0;
