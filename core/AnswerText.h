@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
 class AnswerText {
  public:
-  void Clear() { text_.clear(); }
+  void Clear() {
+    text_.clear();
+    matrixRows_.clear();
+  }
   void Append(std::string_view piece) { text_ += piece; }
   void AppendLineBreak() { text_ += "\r\n"; }
 
@@ -19,8 +23,14 @@ class AnswerText {
   std::size_t LineCount() const;
   std::string Line(std::size_t index) const;
 
+  // Line `index` is a row of a written matrix, whose columns a screen lines
+  // up; the lines so marked, in order.
+  void MarkMatrixRow(std::size_t index) { matrixRows_.push_back(index); }
+  const std::vector<std::size_t>& MatrixRows() const { return matrixRows_; }
+
  private:
   std::string text_;
+  std::vector<std::size_t> matrixRows_;
 };
 
 }  // namespace core

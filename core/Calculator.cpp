@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ExactOperations.h"
+#include "Operations.h"
 
 namespace core {
 namespace {
@@ -15,25 +15,22 @@ void CheckSizes(const Sizes& s) {
     if (size < 0 || size > kMaxSize) throw std::invalid_argument("matrix size out of range");
 }
 
-enum ExactOperation { kDeterminant = 3, kInverse, kTranspose, kRank, kSystem };
-
-// What the sizes alone rule out, before any cell is read.
-void CheckShape(int operation, int rows, int columns) {
-  const std::string sizes = "строк: " + std::to_string(rows) + ", столбцов: " + std::to_string(columns);
-  if (rows == 0 || columns == 0) throw CalcError("Матрица пуста (" + sizes + "), вычислять нечего");
-  if (operation == kDeterminant && rows != columns)
-    throw CalcError("Определитель есть только у квадратной матрицы, а в этой " + sizes);
-  if (operation == kInverse && rows != columns)
-    throw CalcError("Обратная матрица есть только у квадратной матрицы, а в этой " + sizes);
-  if (operation == kSystem && columns < 2)
-    throw CalcError(
-        "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: "
-        "1");
+double StoreChecked(double value) {
+  if (!std::isfinite(value))
+    throw CalcError(kOverflowMessage, {},
+                    "Результат больше самого большого числа обычной арифметики (около 1,8E308): "
+                    "уменьшите числа в клетках.");
+  return value;
 }
 
-double StoreChecked(double value) {
-  if (!std::isfinite(value)) throw CalcError(kOverflowMessage);
-  return value;
+// The Russian line under a cell's message of the classic design.
+std::string DesignedCellDetail(const std::string& text, const std::string& where, std::string_view message,
+                               char separator) {
+  if (message == kOverflowMessage)
+    return where + ": число больше самого большого числа обычной арифметики (около 1" + separator + "8E308).";
+  if (text.find_first_not_of(' ') == std::string::npos) return where + ": клетка пуста, впишите в неё число.";
+  return where + ": не число. Пишите цифры, знак и десятичный разделитель, например -2" + separator +
+         "5 или 1" + separator + "5E3.";
 }
 
 }  // namespace
@@ -45,13 +42,32 @@ std::string CellName(char letter, int row, int column) {
   return name;
 }
 
+std::optional<CellPlace> CellPlaceOf(std::string_view name) {
+  const auto digit = [](char d) { return d >= '1' && d <= '0' + kMaxSize; };
+  if (name.size() != 3 || (name[0] != 'z' && name[0] != 'q') || !digit(name[1]) || !digit(name[2]))
+    return std::nullopt;
+  return CellPlace{name[0], name[1] - '0', name[2] - '0'};
+}
+
+std::string CellWhere(char letter, int row, int column) {
+  std::string where = letter == 'z' ? "Первая матрица, строка " : "Вторая матрица, строка ";
+  where += std::to_string(row);
+  where += ", столбец ";
+  where += std::to_string(column);
+  return where;
+}
+
+int CellSlot(char letter, int row, int column) {
+  return (letter == 'z' ? 0 : kSlots) + (row - 1) * kMaxSize + (column - 1);
+}
+
 void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   answer.Clear();
   const Sizes s = inputs.ReadSizes();
   CheckSizes(s);
   const int operation = inputs.OperationIndex();
-  if (operation >= kDeterminant && operation <= kSystem) {
-    ComputeExact(operation, s, inputs, answer);
+  if (const Operation* op = OperationAt(operation); op && op->exact) {
+    ComputeExact(*op, s, inputs, answer);
     return;
   }
 
@@ -67,10 +83,12 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= columns; ++c) {
         const std::string name = CellName(letter, r, c);
+        const std::string text = inputs.CellText(name);
         try {
-          m[r][c] = ParseNumber(inputs.CellText(name), separator_);
+          m[r][c] = ParseNumber(text, separator_);
         } catch (const CalcError& e) {
-          throw CalcError(e.what(), name);
+          throw CalcError(e.what(), name,
+                          DesignedCellDetail(text, CellWhere(letter, r, c), e.what(), separator_));
         }
       }
     }
@@ -81,13 +99,13 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   for (int p = 1; p <= kSlots; ++p) TermText[p].clear();
 
   switch (operation) {
-    case 0:
+    case kProduct:
       ComputeProduct(s, answer);
       break;
-    case 1:
+    case kSum:
       ComputeSum(s, answer);
       break;
-    case 2:
+    case kDifference:
       ComputeDifference(s, answer);
       break;
     default:
@@ -141,39 +159,29 @@ void Calculator::ComputeProduct(const Sizes& s, AnswerText& answer) {
   }
 }
 
-void Calculator::ComputeExact(int operation, const Sizes& s, const CalcInputs& inputs, AnswerText& answer) {
-  CheckShape(operation, s.bb, s.aa);
-  ExactMatrix a(s.bb, s.aa);
-  for (int r = 1; r <= s.bb; ++r) {
-    for (int c = 1; c <= s.aa; ++c) {
-      const std::string name = CellName('z', r, c);
-      try {
-        a(r, c) = ParseExact(inputs.CellText(name), separator_);
-      } catch (const CalcError& e) {
-        throw CalcError(e.what(), name);
+void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInputs& inputs,
+                              AnswerText& answer) {
+  if (const auto refused = op.refuses(s)) throw CalcError(refused->message, refused->field);
+  const auto load = [&](char letter, int rows, int columns) {
+    ExactMatrix m(rows, columns);
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= columns; ++c) {
+        const std::string name = CellName(letter, r, c);
+        try {
+          m(r, c) = ParseExact(inputs.CellText(name));
+        } catch (const CalcError& e) {
+          throw CalcError(CellWhere(letter, r, c) + ": " + e.what(), name);
+        }
       }
     }
-  }
-  Lines lines;
-  switch (operation) {
-    case kDeterminant:
-      lines = DeterminantSteps(a, separator_);
-      break;
-    case kInverse:
-      lines = InverseSteps(a, separator_);
-      break;
-    case kTranspose:
-      lines = TransposeSteps(a);
-      break;
-    case kRank:
-      lines = RankSteps(a);
-      break;
-    default:
-      lines = SystemSteps(a, separator_);
-      break;
-  }
+    return m;
+  };
+  ExactInput in{load('z', s.bb, s.aa), {}, separator_};
+  if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
+  const Lines lines = op.exact(in);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) answer.AppendLineBreak();
+    if (lines.IsMatrixRow(i)) answer.MarkMatrixRow(i);
     answer.Append(lines[i]);
   }
 }

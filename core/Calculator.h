@@ -11,15 +11,17 @@
 //   CRLF
 //   "3*5+4*7 | 21 |     =43" CRLF "3*6+4*8 | 22 |     =50"
 //
-// "det", "A^-1", "A^T", "rang" and "A|b" work on the first matrix alone, in
-// exact fractions (ExactOperations.h): its cells may also hold "1/3", and
-// the second matrix is not read.
+// The operations after "*", "+" and "-" work in exact fractions
+// (Operations.h, ExactOperations.h): their cells may also hold "1/3", and
+// each reads the second matrix only where its row of the table says so.
 //
 // Failures throw CalcError; a run that fails leaves the answer empty.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "AnswerText.h"
 #include "NumberText.h"
@@ -31,6 +33,22 @@ inline constexpr int kSlots = kMaxSize * kMaxSize;
 
 // "z23" is row 2, column 3 of the first matrix; "q23" of the second.
 std::string CellName(char letter, int row, int column);
+
+// The cell a name stands for, or nullopt where it names none ("z70", "x11").
+struct CellPlace {
+  char letter;  // 'z' or 'q'
+  int row;      // 1..6
+  int column;   // 1..6
+};
+std::optional<CellPlace> CellPlaceOf(std::string_view name);
+
+// A cell as the user reads of it: "Первая матрица, строка 2, столбец 3".
+std::string CellWhere(char letter, int row, int column);
+
+// The cells in reading order, the first matrix's first: z11 is 0, z66 35,
+// q11 36, q66 71.
+inline constexpr int kCellCount = 2 * kSlots;
+int CellSlot(char letter, int row, int column);
 
 // The first matrix has bb rows and aa columns, the second bb2 rows and aa2
 // columns; each is 0..6.
@@ -47,10 +65,12 @@ class CalcInputs {
   virtual ~CalcInputs() = default;
   virtual Sizes ReadSizes() const = 0;
   virtual std::string CellText(const std::string& cellName) const = 0;
-  // 0 "*", 1 "+", 2 "-", 3 "det", 4 "A^-1", 5 "A^T", 6 "rang", 7 "A|b",
-  // -1 nothing selected.
+  // The selector's index in the table of operations (Operations.h), -1
+  // when nothing is selected.
   virtual int OperationIndex() const = 0;
 };
+
+struct Operation;
 
 class Calculator {
  public:
@@ -72,7 +92,7 @@ class Calculator {
   void ComputeProduct(const Sizes& s, AnswerText& answer);
   void ComputeSum(const Sizes& s, AnswerText& answer);
   void ComputeDifference(const Sizes& s, AnswerText& answer);
-  void ComputeExact(int operation, const Sizes& s, const CalcInputs& inputs, AnswerText& answer);
+  void ComputeExact(const Operation& op, const Sizes& s, const CalcInputs& inputs, AnswerText& answer);
   template <class Op>
   void ComputeEntrywise(const Sizes& s, AnswerText& answer, Op op);
 

@@ -1,7 +1,7 @@
-// Whether the two matrices can be combined by the chosen operation: a
-// product needs as many rows in the second matrix as the first has columns,
-// a sum or a difference two matrices of one shape. Asked before every run,
-// so that no answer is given for matrices that cannot be combined.
+// Whether the two matrices can be combined by the chosen operation, or the
+// first matrix has the sizes the operation needs: asked before every run,
+// so that no answer is given for matrices that cannot be combined. Each
+// operation's rule is its row of the table of operations.
 //
 //   aa 3, bb 3, aa2 3, bb2 2, "*" -> "Матрицы нельзя перемножить: в первой 3 столбца, во второй 2 строки.",
 //   "bb2" aa 3, bb 3, aa2 2, bb2 2, "+" -> "Матрицы разного размера (3 × 3 и 2 × 2) нельзя сложить.", "bb2"
@@ -9,23 +9,12 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
-#include "Calculator.h"
+#include "Operations.h"
 
 namespace core {
 
-struct SizeMismatch {
-  // What the user reads, in Russian (UTF-8), with its full stop. A shape is
-  // written rows × columns.
-  std::string message;
-  // The size field of the second matrix to change: "bb2" or "aa2".
-  std::string field;
-};
-
-// `operation` is the selector's index: 0 "*", 1 "+", 2 "-". Every other
-// index (nothing selected, or an operation on the first matrix alone) has
-// nothing to match and gives nothing.
+// `operation` is the selector's index; nothing selected gives nothing.
 std::optional<SizeMismatch> Mismatch(const Sizes& s, int operation);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "NumberText.h"
@@ -60,74 +61,56 @@ std::string IntegerText(const cpp_int& value) {
   return text;
 }
 
-// The exact value of a text ParseNumber accepts. ParseNumber checks the
-// text first, so that every message and the overflow limit are its own.
-Rational DecimalValue(std::string_view text, char separator) {
-  if (ParseNumber(text, separator) == 0.0) return 0;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::string digits;
-  while (i < n && IsDigit(text[i])) digits += text[i++];
-  std::int64_t point = 0;  // value = digits * 10^point
-  if (i < n && text[i] == separator) {
-    ++i;
-    while (i < n && IsDigit(text[i])) {
-      digits += text[i++];
-      --point;
-    }
-  }
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool expNegative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
-    // A value ParseNumber stores as neither zero nor overflow has a small
-    // exponent; the cap only keeps a long run of zeros from overflowing.
-    std::int64_t exponent = 0;
-    while (i < n && IsDigit(text[i]))
-      exponent = std::min<std::int64_t>(exponent * 10 + (text[i++] - '0'), 1'000'000'000);
-    point += expNegative ? -exponent : exponent;
-  }
+// How many digits, with the exponent's size, a number of a cell may have.
+// Far beyond any hand calculation, and it keeps every step of a 6 x 6
+// listing within a fraction of a second.
+constexpr std::int64_t kMaxDigits = kMaxExactDigits;
+
+[[noreturn]] void Refuse(std::string_view text, const char* why) { throw CalcError(QuotedCell(text) + why); }
+
+constexpr const char* kNotANumber = " — не число и не дробь вида 1/3";
+
+// The exact decimal a number's text writes; nullopt where it is no number.
+std::optional<Rational> DecimalValue(std::string_view text, std::string_view whole) {
+  const auto parts = ScanNumber(text, ",.");
+  if (!parts) return std::nullopt;
+  const auto digitCount =
+      static_cast<std::int64_t>(parts->integerDigits.size() + parts->fractionDigits.size());
+  const std::int64_t exponent = parts->exponent;
+  if (digitCount + (exponent < 0 ? -exponent : exponent) > kMaxDigits)
+    Refuse(whole, " — слишком длинное число: в точных действиях цифр вместе с порядком (E) не больше 1000");
+  std::string digits(parts->integerDigits);
+  digits += parts->fractionDigits;
+  // value = digits * 10^point
+  const std::int64_t point = exponent - static_cast<std::int64_t>(parts->fractionDigits.size());
   Rational value(DigitsValue(digits));
+  if (value == 0) return Rational(0);
   if (point > 0) value *= TenToThe(point);
   if (point < 0) value /= TenToThe(-point);
-  return negative ? Rational(-value) : value;
-}
-
-std::string Quoted(std::string_view text) {
-  std::string s = "'";
-  s += text;
-  s += '\'';
-  return s;
+  return parts->negative ? Rational(-value) : value;
 }
 
 }  // namespace
 
-Rational ParseExact(std::string_view text, char separator) {
+Rational ParseExact(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos)
+    throw CalcError("клетка пуста: впишите в неё число");
   const std::size_t slash = text.find('/');
-  if (slash == std::string_view::npos) return DecimalValue(text, separator);
-
+  if (slash == std::string_view::npos) {
+    if (auto value = DecimalValue(text, text)) return *value;
+    Refuse(text, kNotANumber);
+  }
   const std::string_view top = text.substr(0, slash);
   const std::string_view bottom = text.substr(slash + 1);
-  const auto notAFraction = [&] { return CalcError(Quoted(text) + " — не число и не дробь вида 1/3"); };
   // Nothing may stand between a side and the "/", and there is one "/".
   if (top.empty() || bottom.empty() || top.back() == ' ' || bottom.front() == ' ' ||
       bottom.find('/') != std::string_view::npos)
-    throw notAFraction();
-  Rational p;
-  Rational q;
-  try {
-    p = DecimalValue(top, separator);
-    q = DecimalValue(bottom, separator);
-  } catch (const CalcError& e) {
-    if (std::string_view(e.what()) == kOverflowMessage)
-      throw CalcError(Quoted(text) + " — в дроби слишком большое число");
-    throw notAFraction();
-  }
-  if (q == 0) throw CalcError(Quoted(text) + " — знаменатель дроби равен нулю");
-  return p / q;
+    Refuse(text, kNotANumber);
+  const auto p = DecimalValue(top, text);
+  const auto q = DecimalValue(bottom, text);
+  if (!p || !q) Refuse(text, kNotANumber);
+  if (*q == 0) Refuse(text, " — знаменатель дроби равен нулю");
+  return *p / *q;
 }
 
 std::string ExactText(const Rational& value) {

@@ -1,10 +1,12 @@
 // Exact numbers: the value of a cell as the exact rational the text means,
 // and how an exact value is written in a listing.
 //
-//   ParseExact("0,1", ',')    -> 1/10
-//   ParseExact("1,5E3", ',')  -> 1500
-//   ParseExact("-2/5", ',')   -> -2/5
-//   ParseExact("1/0", ',')    -> throws CalcError (Russian, quoting "1/0")
+//   ParseExact("0,1")         -> 1/10
+//   ParseExact("0.1")         -> 1/10: either separator
+//   ParseExact("1,5E3")       -> 1500
+//   ParseExact("1E-400")      -> 1/10^400, exactly
+//   ParseExact("-2/5")        -> -2/5
+//   ParseExact("1/0")         -> throws CalcError (Russian, quoting "1/0")
 //   ExactText(-7/3)           -> "-7/3"
 //   ApproxText(-7/3, ',')     -> "-2,33333333333333"
 //
@@ -33,14 +35,15 @@ namespace core {
 
 using Rational = boost::multiprecision::cpp_rational;
 
-// A number as ParseNumber reads it, or two such numbers joined by one "/"
-// with no space on either side of it. ParseNumber's rules decide what is a
-// number and give their messages for a text without "/"; a value they store
-// as zero (including one too small for a double) is 0, and a value they
-// store as a subnormal keeps its exact decimal value. A fraction with a
-// side they reject or a zero denominator throws a Russian message quoting
-// the whole text.
-Rational ParseExact(std::string_view text, char separator);
+// A number as the cells' grammar writes it (ScanNumber in NumberText.h),
+// with "," or "." as the decimal separator, or two such numbers joined by
+// one "/" with no space on either side of it: the exact decimal the text
+// writes, no double in between. Each number may have at most
+// kMaxExactDigits digits together with the size of its exponent
+// ("1E9999" is refused). Anything else, an empty text and a zero
+// denominator throw a Russian message quoting the text (QuotedCell).
+inline constexpr int kMaxExactDigits = 1000;
+Rational ParseExact(std::string_view text);
 
 // An integer as its digits with "-" for negatives; anything else as the
 // reduced fraction p/q with q > 1.

@@ -15,12 +15,7 @@ namespace {
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void ThrowNotANumber(std::string_view text) {
-  std::string message;
-  message.reserve(text.size() + 40);
-  message += '\'';
-  message += text;
-  message += "' is not a valid floating point value";
-  throw CalcError(message);
+  throw CalcError(QuotedCell(text) + " is not a valid floating point value");
 }
 
 // Appends the decimal digits of a non-negative number.
@@ -104,53 +99,65 @@ std::string FormatNumber(double value, char separator) {
   return std::string(out, static_cast<std::size_t>(p - out));
 }
 
-double ParseNumber(std::string_view text, char separator) {
+std::string QuotedCell(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  // Counted in characters, not bytes: a UTF-8 character is never cut.
+  std::size_t characters = 0;
+  std::size_t cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == kShown) {
+      cut = i;
+      break;
+    }
+  }
+  std::string quoted = "'";
+  quoted += text.substr(0, cut);
+  if (cut < text.size()) quoted += "…";
+  quoted += '\'';
+  return quoted;
+}
+
+std::optional<NumberParts> ScanNumber(std::string_view text, std::string_view separators) {
   const std::size_t n = text.size();
   std::size_t i = 0;
+  NumberParts parts;
   while (i < n && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  if (i < n && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
   const std::size_t intBegin = i;
   while (i < n && IsDigit(text[i])) ++i;
-  const std::size_t intEnd = i;
-  std::size_t fracBegin = i;
-  std::size_t fracEnd = i;
+  parts.integerDigits = text.substr(intBegin, i - intBegin);
   bool hasSeparator = false;
-  if (i < n && text[i] == separator) {
+  if (i < n && separators.find(text[i]) != std::string_view::npos) {
     hasSeparator = true;
-    fracBegin = ++i;
+    const std::size_t fracBegin = ++i;
     while (i < n && IsDigit(text[i])) ++i;
-    fracEnd = i;
+    parts.fractionDigits = text.substr(fracBegin, i - fracBegin);
   }
-  if (intEnd == intBegin && !hasSeparator) ThrowNotANumber(text);
-
-  // Exponent digits saturate far beyond any double's range, so an exponent
-  // of any length is read without overflow.
-  constexpr std::int64_t kExponentCap = 1'000'000'000'000LL;
-  std::int64_t exponent = 0;
+  if (parts.integerDigits.empty() && !hasSeparator) return std::nullopt;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     bool expNegative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      expNegative = text[i] == '-';
-      ++i;
-    }
-    while (i < n && IsDigit(text[i])) {
-      exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
-      ++i;
-    }
-    if (expNegative) exponent = -exponent;
+    if (i < n && (text[i] == '+' || text[i] == '-')) expNegative = text[i++] == '-';
+    while (i < n && IsDigit(text[i]))
+      parts.exponent = std::min(parts.exponent * 10 + (text[i++] - '0'), kExponentCap);
+    if (expNegative) parts.exponent = -parts.exponent;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) ThrowNotANumber(text);
+  if (i != n) return std::nullopt;
+  return parts;
+}
+
+double ParseNumber(std::string_view text, char separator) {
+  const auto parts = ScanNumber(text, std::string_view(&separator, 1));
+  if (!parts) ThrowNotANumber(text);
+  const bool negative = parts->negative;
+  const std::string_view intDigits = parts->integerDigits;
+  const std::string_view fracDigits = parts->fractionDigits;
+  const std::int64_t exponent = parts->exponent;
 
   // Significant digits: from the first non-zero one, in the integer part or
   // the fraction, to the last non-zero one. value = 0.D * 10^point.
-  const std::string_view intDigits = text.substr(intBegin, intEnd - intBegin);
-  const std::string_view fracDigits = text.substr(fracBegin, fracEnd - fracBegin);
   const auto firstInt = intDigits.find_first_not_of('0');
   std::string_view lead;  // significant digits in the integer part
   std::string_view tail;  // significant digits in the fraction

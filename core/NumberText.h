@@ -11,6 +11,8 @@
 //   ParseNumber("1E400", ',')          -> throws CalcError("Floating point overflow")
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,15 +26,43 @@ namespace core {
 // the size field to change ("bb2"); otherwise it is empty.
 class CalcError : public std::runtime_error {
  public:
-  explicit CalcError(const std::string& message, std::string cell = {})
-      : std::runtime_error(message), cell_(std::move(cell)) {}
+  explicit CalcError(const std::string& message, std::string cell = {}, std::string detail = {})
+      : std::runtime_error(message), cell_(std::move(cell)), detail_(std::move(detail)) {}
   const std::string& Cell() const noexcept { return cell_; }
+  // One line in Russian that the error box shows under a message of the
+  // classic design: what happened and what to do. Often empty.
+  const std::string& Detail() const noexcept { return detail_; }
 
  private:
   std::string cell_;
+  std::string detail_;
 };
 
+// A cell's text as a message quotes it: in apostrophes, and past 60
+// characters cut short with "…" ("'12345'", "'1111…1111…'").
+std::string QuotedCell(std::string_view text);
+
 inline constexpr const char* kOverflowMessage = "Floating point overflow";
+
+// A cell's text taken apart by the one grammar every cell is read by:
+// spaces, an optional sign, digits with at most one decimal separator (at
+// least one digit or the separator), an optional exponent "E"/"e" with an
+// optional sign and any number of digits (none means 0), spaces.
+//
+//   ScanNumber(" -12,50e+3 ", ",") -> negative, "12", "50", exponent 3
+//   ScanNumber("1.5", ",.")        -> "1", "5": either separator
+//   ScanNumber("1,2,3", ",")       -> nullopt
+struct NumberParts {
+  bool negative = false;
+  std::string_view integerDigits;
+  std::string_view fractionDigits;
+  // Saturates at kExponentCap either way, so that an exponent of any
+  // length is read without overflow.
+  std::int64_t exponent = 0;
+};
+inline constexpr std::int64_t kExponentCap = 1'000'000'000'000LL;
+// `separators`: the characters taken as the decimal separator.
+std::optional<NumberParts> ScanNumber(std::string_view text, std::string_view separators);
 
 // Rounds the magnitude to 15 significant digits (from its 18-digit rounding,
 // up when the 16th digit is 5 or more), drops trailing zeros, and writes

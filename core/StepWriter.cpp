@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "RunLimits.h"
+
 namespace core {
+
+void Lines::Add(std::string line, bool matrixRow) {
+  CheckRun(line.size());
+  text_.push_back(std::move(line));
+  matrixRow_.push_back(matrixRow);
+}
+
+void Lines::Append(const Lines& other) {
+  // Counted already, when the other listing got them.
+  text_.insert(text_.end(), other.text_.begin(), other.text_.end());
+  matrixRow_.insert(matrixRow_.end(), other.matrixRow_.begin(), other.matrixRow_.end());
+}
 
 void ExactMatrix::SwapRows(int a, int b) {
   for (int c = 1; c <= columns_; ++c) std::swap((*this)(a, c), (*this)(b, c));
@@ -25,7 +39,7 @@ void WriteMatrix(Lines& out, const ExactMatrix& m, int bar) {
       line.append(width[c - 1] - entry.size(), ' ');
       line += entry;
     }
-    out.push_back(std::move(line));
+    out.PushMatrixRow(std::move(line));
   }
 }
 

@@ -9,6 +9,7 @@
 //   ScaleText(2, 1/3)          -> "R2 = 1/3*R2"
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,33 @@
 
 namespace core {
 
-using Lines = std::vector<std::string>;
+// A listing: its lines (UTF-8, no line breaks), each known to be a row of a
+// written matrix or not, so that a screen can line up a matrix's columns
+// without guessing from the text. Every line added counts against the run's
+// limits (RunLimits.h): a stopped run or an overlong listing ends here.
+class Lines {
+ public:
+  Lines() = default;
+  Lines(std::initializer_list<std::string> lines) {
+    for (const std::string& line : lines) push_back(line);
+  }
+  void push_back(std::string line) { Add(std::move(line), false); }
+  void PushMatrixRow(std::string line) { Add(std::move(line), true); }
+  void Append(const Lines& other);
+
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  const std::string& operator[](std::size_t i) const { return text_[i]; }
+  const std::string& back() const { return text_.back(); }
+  std::vector<std::string>::const_iterator begin() const { return text_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return text_.end(); }
+  bool IsMatrixRow(std::size_t i) const { return matrixRow_[i]; }
+
+ private:
+  void Add(std::string line, bool matrixRow);
+  std::vector<std::string> text_;
+  std::vector<bool> matrixRow_;
+};
 
 // A matrix of exact values, rows and columns counted from 1.
 class ExactMatrix {

@@ -96,9 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing selected, and the operations on the first matrix alone:
         // whatever the second matrix is, nothing to match.
         MismatchCase{"nothing selected", {3, 3, 2, 2}, -1, nullptr, nullptr},
-        MismatchCase{"index 3", {3, 3, 1, 5}, 3, nullptr, nullptr},
-        MismatchCase{"index 5", {2, 4, 6, 1}, 5, nullptr, nullptr},
-        MismatchCase{"index 7", {1, 6, 0, 0}, 7, nullptr, nullptr}),
+        MismatchCase{"det", {3, 3, 1, 5}, core::kDeterminant, nullptr, nullptr},
+        MismatchCase{"transpose", {2, 4, 6, 1}, core::kTranspose, nullptr, nullptr},
+        MismatchCase{"system", {2, 6, 0, 0}, core::kSystem, nullptr, nullptr},
+        // ... but their own sizes, the same rule as the run's.
+        MismatchCase{
+            "system of one column",
+            {1, 6, 0, 0},
+            core::kSystem,
+            "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой "
+            "столбцов: 1",
+            ""},
+        MismatchCase{"past the table", {1, 1, 1, 1}, 99, nullptr, nullptr}),
     [](const ::testing::TestParamInfo<MismatchCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p; ++p)

@@ -18,6 +18,7 @@
 #include "Calculator.h"
 #include "ExactNumber.h"
 #include "FakeWindow.h"
+#include "Operations.h"
 
 using boost::multiprecision::cpp_int;
 using core::AnswerText;
@@ -30,7 +31,8 @@ using lorvena_test::FakeWindow;
 
 namespace {
 
-enum { kDet = 3, kInverse = 4, kTranspose = 5, kRank = 6, kSystem = 7 };
+constexpr int kDet = core::kDeterminant, kInverse = core::kInverse, kTranspose = core::kTranspose,
+              kRank = core::kRank, kSystem = core::kSystem;
 
 using Cells = std::vector<std::vector<std::string>>;
 
@@ -76,32 +78,69 @@ std::vector<std::string> Words(const std::string& line) {
 // ---------------------------------------------------------------------------
 // Reading a cell
 
-TEST(ParseExact, IsTheExactValueOfTheText) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"0,1", "1/10"},   {"1,5E3", "1500"}, {"1e-3", "1/1000"}, {" -2,5e1 ", "-25"}, {",", "0"},
-      {"+,5", "1/2"},    {"-0", "0"},       {"7E", "7"},        {"0,000", "0"},      {"00012,50", "25/2"},
-      {"1/3", "1/3"},    {"-2/5", "-2/5"},  {"1,5/4", "3/8"},   {"1E3/7", "1000/7"}, {"6/4", "3/2"},
-      {"1/-2", "-1/2"},  {"-3/-6", "1/2"},  {" 1/3 ", "1/3"},   {"0/5", "0"},        {"1,5/0,5", "3"},
-      {"1E-400", "0"},  // ParseNumber stores it as zero
-      {"1E-400/3", "0"},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ExactText(ParseExact(text, ',')), value) << text;
-  EXPECT_EQ(ExactText(ParseExact("2.5/0.5", '.')), "5");
-  EXPECT_EQ(ExactText(ParseExact("1,7976931348623157E308", ',')),
-            "17976931348623157" + std::string(292, '0'));
-  // A subnormal keeps its exact decimal value, not the double's.
-  EXPECT_EQ(ParseExact("1E-310", ','), Rational(1) / boost::multiprecision::pow(cpp_int(10), 310));
+Rational TenTo(int power) {
+  const Rational p =
+      boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(power < 0 ? -power : power));
+  return power < 0 ? 1 / p : p;
 }
 
-TEST(ParseExact, RejectsWithAMessageQuotingTheText) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"1x", "'1x' is not a valid floating point value"},
-      {"", "'' is not a valid floating point value"},
-      {"1,5", "'1,5' is not a valid floating point value"},  // under "."
-      {"1E400", "Floating point overflow"},
+TEST(ParseExact, IsTheExactDecimalOfTheText) {
+  const std::pair<const char*, Rational> cases[] = {
+      {"0,1", Rational(1, 10)},
+      {"0.1", Rational(1, 10)},
+      {"1,5E3", 1500},
+      {"1e-3", Rational(1, 1000)},
+      {" -2,5e1 ", -25},
+      {",", 0},
+      {"+,5", Rational(1, 2)},
+      {"-0", 0},
+      {"7E", 7},
+      {"0,000", 0},
+      {"00012,50", Rational(25, 2)},
+      {"1/3", Rational(1, 3)},
+      {"-2/5", Rational(-2, 5)},
+      {"1,5/4", Rational(3, 8)},
+      {"1.5/4", Rational(3, 8)},
+      {"1E3/7", Rational(1000, 7)},
+      {"6/4", Rational(3, 2)},
+      {"1/-2", Rational(-1, 2)},
+      {"-3/-6", Rational(1, 2)},
+      {" 1/3 ", Rational(1, 3)},
+      {"0/5", 0},
+      {"1,5/0,5", 3},
+      {"2.5/0.5", 5},
+      // No double in between: what the text writes, far past a double's
+      // range too.
+      {"1E-400", TenTo(-400)},
+      {"2E-324", 2 * TenTo(-324)},
+      {"3E-324", 3 * TenTo(-324)},
+      {"1E400", TenTo(400)},
+      {"1E309", TenTo(309)},
+      {"1/1E-400", TenTo(400)},
+      {"1E-310", TenTo(-310)},
+      {"-1E-999", -TenTo(-999)},
+      {"1E-400/3", TenTo(-400) / 3},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ParseExact(text), value) << text;
+  EXPECT_EQ(ExactText(ParseExact("1,7976931348623157E308")), "17976931348623157" + std::string(292, '0'));
+  // At the bound: a thousand digits with the exponent's size, and no more.
+  EXPECT_EQ(ParseExact(std::string(1000, '9')), TenTo(1000) - 1);
+  EXPECT_EQ(ParseExact("1" + std::string(499, '0') + "E500"), TenTo(999));
+  EXPECT_EQ(ParseExact("0," + std::string(998, '0') + "1"), TenTo(-999));
+}
+
+TEST(ParseExact, RefusesWithARussianMessageQuotingTheText) {
+  const std::string tooLong =
+      " — слишком длинное число: в точных действиях цифр вместе с порядком (E) не больше 1000";
+  const std::pair<std::string, std::string> cases[] = {
+      {"1x", "'1x' — не число и не дробь вида 1/3"},
+      {"1,5.5", "'1,5.5' — не число и не дробь вида 1/3"},
+      {"1 5", "'1 5' — не число и не дробь вида 1/3"},
+      {"- 1", "'- 1' — не число и не дробь вида 1/3"},
+      {"", "клетка пуста: впишите в неё число"},
+      {"   ", "клетка пуста: впишите в неё число"},
       {"1/0", "'1/0' — знаменатель дроби равен нулю"},
       {"-1/0.0E5", "'-1/0.0E5' — знаменатель дроби равен нулю"},
-      {"1/1E-400", "'1/1E-400' — знаменатель дроби равен нулю"},
       {"1 /3", "'1 /3' — не число и не дробь вида 1/3"},
       {"1/ 3", "'1/ 3' — не число и не дробь вида 1/3"},
       {"1//3", "'1//3' — не число и не дробь вида 1/3"},
@@ -110,13 +149,17 @@ TEST(ParseExact, RejectsWithAMessageQuotingTheText) {
       {"3/", "'3/' — не число и не дробь вида 1/3"},
       {"/", "'/' — не число и не дробь вида 1/3"},
       {"a/3", "'a/3' — не число и не дробь вида 1/3"},
-      {"1/3,5", "'1/3,5' — не число и не дробь вида 1/3"},  // under "."
-      {"1E400/3", "'1E400/3' — в дроби слишком большое число"},
-      {"3/1E999", "'3/1E999' — в дроби слишком большое число"},
+      {"1E9999", "'1E9999'" + tooLong},
+      {"1E1001", "'1E1001'" + tooLong},
+      {"1E-1000", "'1E-1000'" + tooLong},
+      {"3/1E1000", "'3/1E1000'" + tooLong},
+      {"1" + std::string(500, '0') + "E500", "'1" + std::string(59, '0') + "…'" + tooLong},
+      {std::string(1001, '7'), "'" + std::string(60, '7') + "…'" + tooLong},
+      {std::string(5000, '1') + "x", "'" + std::string(60, '1') + "…' — не число и не дробь вида 1/3"},
   };
   for (const auto& [text, message] : cases) {
     try {
-      ParseExact(text, '.');
+      ParseExact(text);
       ADD_FAILURE() << text << " was accepted";
     } catch (const CalcError& e) {
       EXPECT_EQ(std::string(e.what()), message);
@@ -125,11 +168,12 @@ TEST(ParseExact, RejectsWithAMessageQuotingTheText) {
 }
 
 TEST(ParseExact, AgreesWithParseNumberOnRandomTexts) {
-  // Same texts refused, and the nearest double of the exact value is the
-  // double ParseNumber rounds to (it is correctly rounded), subnormals and
-  // long digit runs included.
+  // The designed rules accept a subset of what the exact reading does (one
+  // separator, a double's range), and where both accept a text, the double
+  // nearest to the exact value is the double ParseNumber rounds to (it is
+  // correctly rounded), subnormals and long digit runs included.
   std::mt19937 random(11);
-  const std::string alphabet = "0123456789,eE+- 0000099999";
+  const std::string alphabet = "0123456789,eE+- 0000099999.";
   int accepted = 0;
   for (int i = 0; i < 50000; ++i) {
     std::string text;
@@ -139,17 +183,24 @@ TEST(ParseExact, AgreesWithParseNumberOnRandomTexts) {
     bool exactOk = true;
     Rational exact;
     try {
-      exact = ParseExact(text, ',');
+      exact = ParseExact(text);
     } catch (const CalcError&) {
       exactOk = false;
     }
+    const auto parts = core::ScanNumber(text, ",.");
+    const bool withinBound =
+        parts && static_cast<std::int64_t>(parts->integerDigits.size() + parts->fractionDigits.size()) +
+                         std::abs(parts->exponent) <=
+                     core::kMaxExactDigits;
+    ASSERT_EQ(exactOk, withinBound) << text;
+    if (!exactOk) continue;
     try {
-      const double stored = core::ParseNumber(text, ',');
-      ASSERT_TRUE(exactOk) << text;
-      ASSERT_EQ(core::NearestDouble(exact), stored) << text;
+      ASSERT_EQ(core::NearestDouble(exact), core::ParseNumber(text, ',')) << text;
       ++accepted;
-    } catch (const CalcError&) {
-      ASSERT_FALSE(exactOk) << text;
+    } catch (const CalcError& e) {
+      // Beyond a double, or with "." for a separator.
+      ASSERT_TRUE(std::string(e.what()) == core::kOverflowMessage || text.find('.') != std::string::npos)
+          << text;
     }
   }
   EXPECT_GT(accepted, 2000);
@@ -329,7 +380,8 @@ TEST(ExactRun, ReadsTheFirstMatrixOnlyAndNamesTheBadCell) {
       calc.Button1Click(w, answer);
       ADD_FAILURE() << "no error";
     } catch (const CalcError& e) {
-      EXPECT_EQ(std::string(e.what()), "'1/0' — знаменатель дроби равен нулю");
+      EXPECT_EQ(std::string(e.what()),
+                "Первая матрица, строка 2, столбец 1: '1/0' — знаменатель дроби равен нулю");
       EXPECT_EQ(e.Cell(), "z21");
     }
     EXPECT_EQ(answer.Text(), "");

@@ -14,8 +14,10 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
-void ShowErrorBox(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, kAppTitle, ErrorBoxText(message), QMessageBox::Ok, parent);
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail) {
+  QString text = ErrorBoxText(message);
+  if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+  QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, parent);
   // The message quotes the cell as typed: "<b>1" is text, never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -23,19 +25,21 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
 
 void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept {
   QString message;
+  QString detail;
   QString cell;
   try {
     handler();
     return;
   } catch (const core::CalcError& e) {
     message = QString::fromUtf8(e.what());
+    detail = QString::fromUtf8(e.Detail());
     cell = QString::fromStdString(e.Cell());
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   } catch (...) {
     message = QStringLiteral("Unknown error");
   }
-  ShowErrorBox(window, message);
+  ShowErrorBox(window, message, detail);
   if (cell.isEmpty()) return;
   if (auto* box = window->findChild<QLineEdit*>(cell); box && box->isVisible()) {
     window->activateWindow();

@@ -15,8 +15,9 @@ namespace ui {
 QString ErrorBoxText(const QString& message);
 
 // A modal box with the error icon and one OK button, captioned with the
-// application title.
-void ShowErrorBox(QWidget* parent, const QString& message);
+// application title. A message of the classic design may get one line in
+// Russian under it that says what happened and what to do.
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail = {});
 
 // Runs a handler of `window`. When the failure names a box of the window
 // (a cell box, or a size field to change), that box gets the focus with

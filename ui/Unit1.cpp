@@ -16,6 +16,7 @@
 #include "Combinable.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "Operations.h"
 #include "ProgramInfo.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -38,18 +39,6 @@ constexpr int kCellStepX = 56;
 constexpr int kCellStepY = 32;
 constexpr int kGridTop = 72;
 
-// The operations after "*", "+" and "-", each with what the list says of it.
-struct LongOperation {
-  QString name;
-  QString description;
-};
-const LongOperation kLongOperations[] = {
-    {QStringLiteral("det"), QStringLiteral("определитель")},
-    {QStringLiteral("A^-1"), QStringLiteral("обратная матрица")},
-    {QStringLiteral("A^T"), QStringLiteral("транспонированная матрица")},
-    {QStringLiteral("rang"), QStringLiteral("ранг матрицы")},
-    {QStringLiteral("A|b"), QStringLiteral("система уравнений, метод Гаусса")},
-};
 constexpr int kDescriptionRole = Qt::UserRole + 1;
 
 // The list writes an operation's description after its name; the closed
@@ -81,17 +70,6 @@ void FitOperationFont(QLineEdit* field, const QString& text) {
 }
 
 int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
-
-int CellIndex(char letter, int row, int column) {
-  return (letter == 'z' ? 0 : 36) + (row - 1) * 6 + (column - 1);
-}
-
-QString AccessibleCellName(char letter, int row, int column) {
-  return QStringLiteral("%1 матрица, строка %2, столбец %3")
-      .arg(letter == 'z' ? QStringLiteral("Первая") : QStringLiteral("Вторая"))
-      .arg(row)
-      .arg(column);
-}
 
 QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int y,
                  const QFont* font = nullptr) {
@@ -254,10 +232,10 @@ void TForm1::BuildGrids(QWidget* area) {
         cell->setMaxLength(std::numeric_limits<int>::max());
         cell->setGeometry(left + kCellStepX * (c - 1), kGridTop + kCellStepY * (r - 1), kCellWidth,
                           kCellHeight);
-        cell->setAccessibleName(AccessibleCellName(letter, r, c));
+        cell->setAccessibleName(QString::fromStdString(core::CellWhere(letter, r, c)));
         cell->hide();
         connect(cell, &QLineEdit::returnPressed, this, [this, cell] { FocusNextBox(cell); });
-        cells_[static_cast<std::size_t>(CellIndex(letter, r, c))] = cell;
+        cells_[static_cast<std::size_t>(core::CellSlot(letter, r, c))] = cell;
       }
     }
   }
@@ -294,20 +272,24 @@ void TForm1::BuildCommands(QWidget* area) {
   blue.setColor(QPalette::ButtonText, Qt::blue);
   ComboBox1->setPalette(blue);
   ComboBox1->SetTypedTextChooses(true);
-  ComboBox1->addItems({QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("-")});
-  for (int i = 0; i < ComboBox1->count(); ++i) ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
-  // The longer names in a smaller face, so that the list stays narrow
-  // enough for the window.
+  // "*", "+" and "-" as designed; the longer names after them in a smaller
+  // face, so that the list stays narrow enough for the window.
   const QFont longFont = PixelFont(kTimes, 22);
   const QFontMetrics longMetrics(longFont);
   int listWidth = 57;
-  for (const LongOperation& op : kLongOperations) {
+  for (const core::Operation& op : core::Operations()) {
     const int i = ComboBox1->count();
-    ComboBox1->addItem(op.name);
-    ComboBox1->setItemData(i, op.description, kDescriptionRole);
+    const QString name = QString::fromUtf8(op.name);
+    const QString description = QString::fromUtf8(op.description);
+    ComboBox1->addItem(name);
+    if (description.isEmpty()) {
+      ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
+      continue;
+    }
+    ComboBox1->setItemData(i, description, kDescriptionRole);
     ComboBox1->setItemData(i, longFont, Qt::FontRole);
-    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(op.name, op.description), Qt::AccessibleTextRole);
-    const int width = longMetrics.horizontalAdvance(op.name + QStringLiteral(" — ") + op.description) + 16;
+    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(name, description), Qt::AccessibleTextRole);
+    const int width = longMetrics.horizontalAdvance(name + QStringLiteral(" — ") + description) + 16;
     ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
     listWidth = std::max(listWidth, width);
   }
@@ -363,7 +345,7 @@ TForm4& TForm1::Form4() {
 }
 
 QLineEdit* TForm1::Cell(char letter, int row, int column) const {
-  return cells_[static_cast<std::size_t>(CellIndex(letter, row, column))];
+  return cells_[static_cast<std::size_t>(core::CellSlot(letter, row, column))];
 }
 
 QStringList TForm1::AnswerLines() const { return Memo1->toPlainText().split(QLatin1Char('\n')); }
@@ -373,11 +355,9 @@ core::Sizes TForm1::ReadSizes() const {
 }
 
 std::string TForm1::CellText(const std::string& cellName) const {
-  const auto digit = [](char d) { return d >= '1' && d <= '6'; };
-  if (cellName.size() != 3 || (cellName[0] != 'z' && cellName[0] != 'q') || !digit(cellName[1]) ||
-      !digit(cellName[2]))
-    throw std::invalid_argument("no cell box named " + cellName);
-  return Cell(cellName[0], cellName[1] - '0', cellName[2] - '0')->text().toStdString();
+  const auto place = core::CellPlaceOf(cellName);
+  if (!place) throw std::invalid_argument("no cell box named " + cellName);
+  return Cell(place->letter, place->row, place->column)->text().toStdString();
 }
 
 int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }

@@ -86,7 +86,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void FocusNextBox(QLineEdit* from);
 
   core::Calculator calc_;
-  std::array<QLineEdit*, 72> cells_{};  // z11..z66, then q11..q66, in reading order
+  std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;

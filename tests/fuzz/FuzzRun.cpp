@@ -1,5 +1,5 @@
 // The whole calculation run on arbitrary sizes, cell texts and operation
-// (the three of the classic design and the five exact ones): it ends with
+// (every row of the table of operations, and none selected): it ends with
 // an answer of the expected shape or with a CalcError, and with an empty
 // answer after a failure.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "Operations.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ class Inputs : public core::CalcInputs {
 
   core::Sizes ReadSizes() const override { return sizes; }
   std::string CellText(const std::string& name) const override {
-    const std::size_t index =
-        (name[0] == 'z' ? 0 : 36) + static_cast<std::size_t>((name[1] - '1') * 6 + (name[2] - '1'));
+    const auto place = core::CellPlaceOf(name);
+    if (!place) std::abort();
+    const auto index = static_cast<std::size_t>(core::CellSlot(place->letter, place->row, place->column));
     return index < texts.size() ? texts[index] : "0";
   }
   int OperationIndex() const override { return operation; }
@@ -32,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 5) return 0;
   Inputs in;
   in.sizes = {data[0] % 7, data[1] % 7, data[2] % 7, data[3] % 7};
-  in.operation = data[4] % 9 - 1;
+  const auto operations = static_cast<int>(core::Operations().size());
+  in.operation = data[4] % (operations + 1) - 1;
   std::string cell;
-  for (std::size_t i = 5; i < size && in.texts.size() < 72; ++i) {
+  for (std::size_t i = 5; i < size && in.texts.size() < core::kCellCount; ++i) {
     if (data[i] == '\n') {
       in.texts.push_back(cell);
       cell.clear();
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!answer.Text().empty()) std::abort();
     return 0;
   }
-  if (in.operation >= 3) {
+  if (const core::Operation* op = core::OperationAt(in.operation); op && op->exact) {
     // ASCII, and the fixed line that holds the answer.
     const std::string& text = answer.Text();
     for (char c : text)
@@ -62,17 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return text.find(std::string("\r\n") + line + "\r\n") != std::string::npos;
     };
     bool shaped = false;
-    switch (in.operation) {
-      case 3:
+    switch (op->id) {
+      case core::kDeterminant:
         shaped = last.rfind("det A = ", 0) == 0;
         break;
-      case 4:
+      case core::kInverse:
         shaped = last == "det A = 0" || has("A^-1 =");
         break;
-      case 5:
+      case core::kTranspose:
         shaped = has("A^T =");
         break;
-      case 6:
+      case core::kRank:
         shaped = last.rfind("rang A = ", 0) == 0;
         break;
       default:
@@ -84,10 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto& s = in.sizes;
   std::size_t lines = 1;
-  if (in.operation == 0 && s.bb * s.aa2 > 0) lines = static_cast<std::size_t>(s.bb * s.aa2 + s.bb);
-  if (in.operation == 1 || in.operation == 2) lines = static_cast<std::size_t>(s.bb + 1);
+  if (in.operation == core::kProduct && s.bb * s.aa2 > 0)
+    lines = static_cast<std::size_t>(s.bb * s.aa2 + s.bb);
+  if (in.operation == core::kSum || in.operation == core::kDifference)
+    lines = static_cast<std::size_t>(s.bb + 1);
   if (in.operation < 0 && !answer.Text().empty()) std::abort();
-  if ((in.operation == 1 || in.operation == 2) && s.bb == 0 && !answer.Text().empty()) std::abort();
+  if ((in.operation == core::kSum || in.operation == core::kDifference) && s.bb == 0 &&
+      !answer.Text().empty())
+    std::abort();
   if (!answer.Text().empty() && answer.LineCount() != lines) std::abort();
   for (char c : answer.Text())
     if (!((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == '*' || c == '+' || c == '|' ||

@@ -190,7 +190,8 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen box;
     CloseNextErrorBox(box);
     Compute();
-    QCOMPARE(box.text, QStringLiteral("'-0,125x' is not a valid floating point value."));
+    QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("'-0,125x' is not a valid floating point value."));
   }
 
   void eightTypedIntoColumnsShapesBothGrids() {
@@ -384,7 +385,10 @@ class MainWindowTest : public WindowSuite {
     Compute();
     QVERIFY(box.seen);
     QCOMPARE(box.title, QStringLiteral("Лорвена"));
-    QCOMPARE(box.text, QStringLiteral("'1x' is not a valid floating point value."));
+    // The designed message, and under it one line that names the cell.
+    QCOMPARE(box.text, QStringLiteral("'1x' is not a valid floating point value.\n"
+                                      "Первая матрица, строка 1, столбец 2: не число. Пишите цифры, знак и "
+                                      "десятичный разделитель, например -2,5 или 1,5E3."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
     QCOMPARE(form->Memo1->toPlainText(), QString());
@@ -408,7 +412,9 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen box;
     CloseNextErrorBox(box);
     Compute();
-    QCOMPARE(box.text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(box.text,
+             QStringLiteral("Floating point overflow.\nРезультат больше самого большого числа обычной "
+                            "арифметики (около 1,8E308): уменьшите числа в клетках."));
     QCOMPARE(form->Memo1->toPlainText(), QString());
   }
 
@@ -577,7 +583,8 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen second;
     CloseNextErrorBox(second);
     Compute();
-    QCOMPARE(second.text, QStringLiteral("'3/0' — знаменатель дроби равен нулю."));
+    QCOMPARE(second.text,
+             QStringLiteral("Первая матрица, строка 2, столбец 1: '3/0' — знаменатель дроби равен нулю."));
     QTRY_COMPARE(form->focusWidget(), form->Cell('z', 2, 1));
     TypeOver(form->Cell('z', 2, 1), QStringLiteral("3"));
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);
@@ -589,7 +596,8 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen third;
     CloseNextErrorBox(third);
     Compute();
-    QCOMPARE(third.text, QStringLiteral("'1/2' is not a valid floating point value."));
+    QCOMPARE(third.text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("'1/2' is not a valid floating point value."));
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
   }
 
@@ -943,8 +951,8 @@ class MainWindowTest : public WindowSuite {
     CloseNextErrorBox(box);
     Compute();
     const QString message = QStringLiteral("'%1' is not a valid floating point value.").arg(typed);
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.shown, message);
+    QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0), message);
+    QCOMPARE(box.shown, box.text);
     QCOMPARE(box.format, Qt::PlainText);
   }
 

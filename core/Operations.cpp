@@ -1,0 +1,124 @@
+#include "Operations.h"
+
+#include "ExactOperations.h"
+
+namespace core {
+namespace {
+
+// "1 столбец", "3 столбца", "5 столбцов": the Russian noun after a count.
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+  const int last = n % 10;
+  const bool teen = n % 100 >= 11 && n % 100 <= 14;
+  const char* noun = teen ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+  return std::to_string(n) + " " + noun;
+}
+
+std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
+
+std::optional<SizeMismatch> CannotMultiply(const Sizes& s) {
+  if (s.aa == s.bb2) return std::nullopt;
+  return SizeMismatch{"Матрицы нельзя перемножить: в первой " +
+                          Counted(s.aa, "столбец", "столбца", "столбцов") + ", во второй " +
+                          Counted(s.bb2, "строка", "строки", "строк") + ".",
+                      "bb2"};
+}
+
+std::optional<SizeMismatch> NotOneShape(const Sizes& s, const char* verb) {
+  if (s.bb == s.bb2 && s.aa == s.aa2) return std::nullopt;
+  return SizeMismatch{"Матрицы разного размера (" + Shape(s.bb, s.aa) + " и " + Shape(s.bb2, s.aa2) +
+                          ") нельзя " + verb + ".",
+                      s.bb != s.bb2 ? "bb2" : "aa2"};
+}
+
+std::optional<SizeMismatch> CannotAdd(const Sizes& s) { return NotOneShape(s, "сложить"); }
+std::optional<SizeMismatch> CannotSubtract(const Sizes& s) {
+  return NotOneShape(s, "вычесть одну из другой");
+}
+
+// The first matrix's own sizes, for the operations on it alone.
+std::optional<SizeMismatch> FirstIsEmpty(const Sizes& s) {
+  if (s.bb != 0 && s.aa != 0) return std::nullopt;
+  return SizeMismatch{"Матрица пуста (строк: " + std::to_string(s.bb) +
+                          ", столбцов: " + std::to_string(s.aa) + "), вычислять нечего",
+                      ""};
+}
+
+std::optional<SizeMismatch> FirstNotSquare(const Sizes& s, const char* what) {
+  if (auto empty = FirstIsEmpty(s)) return empty;
+  if (s.bb == s.aa) return std::nullopt;
+  return SizeMismatch{std::string(what) + " есть только у квадратной матрицы, а в этой строк: " +
+                          std::to_string(s.bb) + ", столбцов: " + std::to_string(s.aa),
+                      ""};
+}
+
+std::optional<SizeMismatch> NoDeterminant(const Sizes& s) { return FirstNotSquare(s, "Определитель"); }
+std::optional<SizeMismatch> NoInverse(const Sizes& s) { return FirstNotSquare(s, "Обратная матрица"); }
+
+std::optional<SizeMismatch> NotASystem(const Sizes& s) {
+  if (auto empty = FirstIsEmpty(s)) return empty;
+  if (s.aa >= 2) return std::nullopt;
+  return SizeMismatch{
+      "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1",
+      ""};
+}
+
+constexpr Operation kTable[] = {
+    {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
+    {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
+    {kDifference, "-", "-", "", "разность", Reads::kBoth, SecondSizes::kDesigned, CannotSubtract, nullptr},
+    {kDeterminant, "det", "det", "определитель", "определитель", Reads::kFirst, SecondSizes::kDesigned,
+     NoDeterminant, [](const ExactInput& in) { return DeterminantSteps(in.a, in.separator); }},
+    {kInverse, "A^-1", "A^-1", "обратная матрица", "обратная матрица", Reads::kFirst, SecondSizes::kDesigned,
+     NoInverse, [](const ExactInput& in) { return InverseSteps(in.a, in.separator); }},
+    {kTranspose, "A^T", "A^T", "транспонированная матрица", "транспонированная матрица", Reads::kFirst,
+     SecondSizes::kDesigned, FirstIsEmpty, [](const ExactInput& in) { return TransposeSteps(in.a); }},
+    {kRank, "rang", "rang", "ранг матрицы", "ранг матрицы", Reads::kFirst, SecondSizes::kDesigned,
+     FirstIsEmpty, [](const ExactInput& in) { return RankSteps(in.a); }},
+    {kSystem, "A|b", "A|b", "система уравнений, метод Гаусса", "система уравнений, метод Гаусса",
+     Reads::kFirst, SecondSizes::kDesigned, NotASystem,
+     [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
+};
+
+constexpr bool InOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(kTable)); ++i)
+    if (kTable[i].id != i) return false;
+  return true;
+}
+static_assert(InOrder(), "each operation stands at its own index");
+
+}  // namespace
+
+std::span<const Operation> Operations() { return kTable; }
+
+const Operation* OperationAt(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kTable))) return nullptr;
+  return &kTable[index];
+}
+
+std::optional<Sizes> FollowingSizes(const Sizes& s, int operation, bool chosen) {
+  const Operation* op = OperationAt(operation);
+  Sizes follow = s;
+  switch (op ? op->secondSizes : SecondSizes::kDesigned) {
+    case SecondSizes::kDesigned:
+      if (chosen) return std::nullopt;
+      follow.bb2 = s.aa;
+      break;
+    case SecondSizes::kRowsFromColumns:
+      follow.bb2 = s.aa;
+      break;
+    case SecondSizes::kRowsFromRows:
+      follow.bb2 = s.bb;
+      break;
+    case SecondSizes::kColumnOfRows:
+      follow.bb2 = s.bb;
+      follow.aa2 = 1;
+      break;
+    case SecondSizes::kSameSizes:
+      follow.bb2 = s.bb;
+      follow.aa2 = s.aa;
+      break;
+  }
+  return follow;
+}
+
+}  // namespace core

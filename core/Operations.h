@@ -1,0 +1,91 @@
+// The table of operations: every item of the operation selector, in the
+// selector's order, with its names, what it reads, how the second matrix's
+// sizes follow the first's, which sizes it refuses and the function that
+// writes its listing. The selector, the run, the size checks, the tests and
+// the fuzz target all take the operations from here: an operation is one
+// row and one function.
+//
+//   OperationAt(kDeterminant)->name    -> "det"
+//   OperationAt(kSystem)->reads        -> Reads::kFirst
+//   OperationAt(-1)                    -> nullptr (nothing selected)
+//   OperationAt(kProduct)->exact       -> nullptr (the designed product in doubles)
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "Calculator.h"
+#include "StepWriter.h"
+
+namespace core {
+
+// The selector's indexes. The designed ones (0..7) never move; a new
+// operation takes the next free index.
+enum OperationId : int {
+  kProduct = 0,
+  kSum,
+  kDifference,
+  kDeterminant,
+  kInverse,
+  kTranspose,
+  kRank,
+  kSystem,
+};
+
+enum class Reads { kFirst, kBoth };
+
+// How the second matrix's sizes follow the first's, when the operation is
+// chosen and whenever `aa` or `bb` changes.
+enum class SecondSizes {
+  kDesigned,         // bb2 := aa when aa or bb changes; nothing on choosing
+  kRowsFromColumns,  // bb2 := aa, on choosing too: the two can be multiplied
+  kRowsFromRows,     // bb2 := bb: as many equations on the right
+  kColumnOfRows,     // bb2 := bb, aa2 := 1: the right-hand sides
+  kSameSizes,        // bb2 := bb, aa2 := aa
+};
+
+// The matrices an exact operation works on, read from the cells as exact
+// values: `a` the first matrix; `b` the second, for an operation that reads
+// both (empty otherwise).
+struct ExactInput {
+  ExactMatrix a;
+  ExactMatrix b;
+  char separator;
+};
+
+// A refusal of the sizes: what the user reads, in Russian, and the size
+// field to change ("bb2", "aa2"), or none.
+struct SizeMismatch {
+  std::string message;
+  std::string field;
+};
+
+struct Operation {
+  OperationId id;
+  const char* name;         // the selector's item: "det"
+  const char* shortName;    // the closed selector's field, where it is narrow: "det"
+  const char* description;  // what the list says after the name: "определитель" (none for *, +, -)
+  const char* spokenName;   // what a screen reader says: "определитель"
+  Reads reads;
+  SecondSizes secondSizes;
+  // The sizes it cannot work on, before any cell is read.
+  std::optional<SizeMismatch> (*refuses)(const Sizes& s);
+  // The listing, in exact numbers; nullptr for the designed operations in
+  // doubles (the run writes those itself).
+  Lines (*exact)(const ExactInput& in);
+};
+
+// Every operation, in the selector's order: Operations()[i].id == i.
+std::span<const Operation> Operations();
+
+// The operation at a selector index, or nullptr (-1, nothing selected, or
+// an index past the table).
+const Operation* OperationAt(int index);
+
+// The second matrix's sizes that the operation asks for after a choice
+// (`chosen`) or after a change of the first matrix's sizes; nullopt where
+// it asks for none. Only aa2 and bb2 of the result mean anything.
+std::optional<Sizes> FollowingSizes(const Sizes& s, int operation, bool chosen);
+
+}  // namespace core
