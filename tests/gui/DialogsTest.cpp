@@ -292,7 +292,7 @@ class DialogsTest : public WindowSuite {
     Write(HomeFile(QStringLiteral("1.txt")), before);
 
 #ifdef Q_OS_WIN
-    // The system's own codes, as Wine gives them (see the README where they
+    // The system's own codes, as Wine gives them (see docs/windows.md where they
     // differ from what Windows documents).
     QCOMPARE(Save(QStringLiteral("Q")), QStringLiteral("Invalid filename."));
     // Device names: the console, which a windowed program has none of, and
