@@ -365,6 +365,8 @@ int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 void TForm1::Button1Click() {
   // The answer is cleared first, so a run that fails leaves it empty.
   Memo1->clear();
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  savedRule_ = op && op->exact ? core::SavedRule::kWhole : core::SavedRule::kDesignedCount;
   // Matrices that cannot be combined get no answer; the error box names
   // both sizes, and the second matrix's size field to change gets the focus.
   if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))

@@ -13,6 +13,7 @@
 
 #include "Calculator.h"
 #include "Controls.h"
+#include "SavedAnswer.h"
 
 namespace ui {
 
@@ -43,6 +44,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QLineEdit* Cell(char letter, int row, int column) const;
   // Lines of the answer area, counted from 0.
   QStringList AnswerLines() const;
+  // How a save writes the answer: by the run that wrote it.
+  core::SavedRule SavedRule() const { return savedRule_; }
 
   // core::CalcInputs
   core::Sizes ReadSizes() const override;
@@ -86,6 +89,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void FocusNextBox(QLineEdit* from);
 
   core::Calculator calc_;
+  core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

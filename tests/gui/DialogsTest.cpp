@@ -110,8 +110,11 @@ class DialogsTest : public WindowSuite {
       return QStringLiteral("<not the error box>");
     // No watch may outlive this call and meet the next test's error box.
     delete watch.data();
-    return box.text;
+    // The designed message; the Russian line under it is kept apart.
+    lastDetail_ = box.text.section(QLatin1Char('\n'), 1);
+    return box.text.section(QLatin1Char('\n'), 0, 0);
   }
+  QString lastDetail_;
 
   void Compute2x2(int operation) {
     TypeOver(form->aa, QStringLiteral("2"));
@@ -306,10 +309,15 @@ class DialogsTest : public WindowSuite {
 #endif
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")),
              QStringLiteral("Invalid filename."));
+    // One line under it names the folder that is missing.
+    QCOMPARE(lastDetail_, QStringLiteral("Папки «%1» нет: создайте её или укажите другую.")
+                              .arg(QDir::toNativeSeparators(HomeFile(QStringLiteral("missing")))));
     QVERIFY(!QFile::exists(HomeFile(QStringLiteral("missing"))));
 
     QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("folder.txt")), QStringLiteral("File access denied."));
+    QCOMPARE(lastDetail_, QStringLiteral("«%1» — папка, а не файл: допишите к пути имя файла.")
+                              .arg(QDir::toNativeSeparators(HomeFile(QStringLiteral("folder.txt")))));
 
 #ifdef Q_OS_WIN
     // A read-only file, where the system keeps it so: Wine run by root

@@ -15,6 +15,7 @@
 #endif
 
 #include "Combinable.h"
+#include "ErrorBox.h"
 #include "GuiTest.h"
 #include "Program.h"
 #include "SavedAnswer.h"
@@ -87,12 +88,13 @@ class SoakTest : public WindowSuite {
     QString expectedError;
     // Matrices that cannot be combined are refused before the run.
     if (const auto mismatch = core::Mismatch(form->ReadSizes(), form->OperationIndex())) {
-      expectedError = QString::fromStdString(mismatch->message);
+      expectedError = ui::ErrorBoxText(QString::fromStdString(mismatch->message));
     } else {
       try {
         reference.Button1Click(*form, expected);
       } catch (const core::CalcError& e) {
-        expectedError = QString::fromUtf8(e.what()) + QLatin1Char('.');
+        expectedError = ui::ErrorBoxText(QString::fromUtf8(e.what()));
+        if (!e.Detail().empty()) expectedError += QLatin1Char('\n') + QString::fromUtf8(e.Detail());
       }
     }
     const int errorsBefore = errorsSeen;
@@ -168,7 +170,7 @@ class SoakTest : public WindowSuite {
     for (const QString& line : form->AnswerLines()) lines.push_back(line.toStdString());
     QByteArray added;
     for (const std::string& line :
-         core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt()))
+         core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt(), form->SavedRule()))
       added += QByteArray::fromStdString(line) + "\r\n";
     WhenModal<ui::TForm2>([this](ui::TForm2* d) {
       d->Edit2->setText(Typed(QStringLiteral("1.txt")));
