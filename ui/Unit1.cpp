@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -317,6 +318,12 @@ void TForm1::BuildCommands(QWidget* area) {
   PressOnEnter(BitBtn1);
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  // Esc stops a run, as «Остановить» does; it does nothing otherwise.
+  stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stopKey_->setEnabled(false);
+  connect(stopKey_, &QShortcut::activated, this, [this] {
+    if (run_) run_->Stop();
+  });
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -363,6 +370,11 @@ std::string TForm1::CellText(const std::string& cellName) const {
 int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 
 void TForm1::Button1Click() {
+  // «Остановить» while an exact run is under way.
+  if (run_) {
+    run_->Stop();
+    return;
+  }
   // The answer is cleared first, so a run that fails leaves it empty.
   Memo1->clear();
   const core::Operation* op = core::OperationAt(OperationIndex());
@@ -371,11 +383,67 @@ void TForm1::Button1Click() {
   // both sizes, and the second matrix's size field to change gets the focus.
   if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))
     throw core::CalcError(mismatch->message, mismatch->field);
+  if (op && op->exact) {
+    StartExactRun();
+    return;
+  }
   core::AnswerText answer;
   calc_.Button1Click(*this, answer);
+  ShowAnswer(answer);
+}
+
+void TForm1::ShowAnswer(const core::AnswerText& answer) {
   Memo1->setPlainText(
       QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   Memo1->moveCursor(QTextCursor::End);
+}
+
+void TForm1::StartExactRun() {
+  run_ = std::make_unique<ExactRun>(*this, calc_.Separator());
+  connect(run_.get(), &ExactRun::finished, this, &TForm1::FinishExactRun);
+  SetRunning(true);
+  // A run that takes a moment shows nothing of itself; a longer one shows
+  // the busy cursor.
+  QTimer::singleShot(500, run_.get(), [this] { setCursor(Qt::BusyCursor); });
+}
+
+void TForm1::FinishExactRun() {
+  // Taken out first: what follows may show an error box, whose own event
+  // loop must see no run under way.
+  const std::unique_ptr<ExactRun> run = std::move(run_);
+  SetRunning(false);
+  unsetCursor();
+  if (const std::exception_ptr failure = run->Failure()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const core::RunStopped& stopped) {
+      Memo1->setPlainText(QString::fromUtf8(stopped.what()));
+    } catch (...) {
+      RunHandler(this, [failure] { std::rethrow_exception(failure); });
+    }
+    return;
+  }
+  ShowAnswer(run->Answer());
+}
+
+void TForm1::SetRunning(bool running) {
+  // What the run has read stays as it was until the run ends.
+  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, BitBtn1})
+    w->setEnabled(!running);
+  for (QLineEdit* cell : cells_) cell->setEnabled(!running);
+  if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
+    settings->setEnabled(!running);
+  Memo1->setReadOnly(running);
+  Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
+  stopKey_->setEnabled(running);
+  if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // The run is told to stop and ends at its next line; the window then
+  // closes as any other time.
+  run_.reset();
+  QMainWindow::closeEvent(event);
 }
 
 void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {

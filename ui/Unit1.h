@@ -9,10 +9,13 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <array>
+#include <memory>
 
 #include "Calculator.h"
 #include "Controls.h"
+#include "ExactRun.h"
 #include "SavedAnswer.h"
 
 namespace ui {
@@ -63,6 +66,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void N2Click();
   void N3Click();
 
+  // While an exact run is under way: «Вычислить» reads «Остановить».
+  bool Running() const { return run_ != nullptr; }
+
   QLineEdit* aa;
   QLineEdit* bb;
   QLineEdit* aa2;
@@ -87,9 +93,18 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // Enter in a size field or a cell: the next box shown, after the last one
   // «Вычислить».
   void FocusNextBox(QLineEdit* from);
+  // An exact operation off the window's thread, the inputs held still
+  // meanwhile; its end shows the answer or the failure.
+  void StartExactRun();
+  void FinishExactRun();
+  void SetRunning(bool running);
+  void ShowAnswer(const core::AnswerText& answer);
+  void closeEvent(QCloseEvent* event) override;
 
   core::Calculator calc_;
   core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;
+  std::unique_ptr<ExactRun> run_;
+  QShortcut* stopKey_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

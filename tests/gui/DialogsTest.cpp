@@ -125,7 +125,7 @@ class DialogsTest : public WindowSuite {
       for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QString::number(++v));
     form->ComboBox1->SetItemIndex(operation);
-    Click(form->Button1);
+    ComputeIn(form);
   }
 
   static constexpr const char* kProduct =
@@ -187,7 +187,7 @@ class DialogsTest : public WindowSuite {
     if (operation >= 0) Compute2x2(operation);
     if (noRows) {
       TypeOver(form->bb, QStringLiteral("0"));
-      Click(form->Button1);
+      ComputeIn(form);
     }
     QCOMPARE(Save(), QString());
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), file);
@@ -929,7 +929,7 @@ class DialogsTest : public WindowSuite {
     photograph(QStringLiteral("about"),
                [this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("x"));
-    photograph(QStringLiteral("error"), [this] { Click(form->Button1); });
+    photograph(QStringLiteral("error"), [this] { ComputeIn(form); });
     QCOMPARE(framed, QStringList({"save", "settings", "about", "error"}));
   }
 

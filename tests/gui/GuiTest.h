@@ -107,6 +107,13 @@ inline QString ExpectedFace(const QString& family) {
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// «Вычислить» clicked, and the end of the run waited for: an exact run goes
+// on off the window's thread, and its answer or its error box comes after.
+inline void ComputeIn(ui::TForm1* form) {
+  Click(form->Button1);
+  QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), 120000);
+}
+
 // Two 2 x 2 matrices typed in, 1 2 / 3 4 and 5 6 / 7 8, with their sizes.
 inline void TypeMatrices2x2(ui::TForm1* form) {
   TypeOver(form->aa, QStringLiteral("2"));

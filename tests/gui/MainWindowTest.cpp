@@ -32,7 +32,7 @@ class MainWindowTest : public WindowSuite {
         if (form->Cell(letter, r, c)->isVisible()) seen += QStringLiteral("%1%2 ").arg(r).arg(c);
     return seen.trimmed();
   }
-  void Compute() { Click(form->Button1); }
+  void Compute() { ComputeIn(form); }
   QWidget* ClientArea() { return form->findChild<QWidget*>(QStringLiteral("ClientArea")); }
 
  private slots:
@@ -361,7 +361,7 @@ class MainWindowTest : public WindowSuite {
     TypeKeys(QApplication::focusWidget(), mend);
     ErrorBoxSeen none;
     CloseNextErrorBox(none);
-    Click(form->Button1);
+    ComputeIn(form);
     QVERIFY(!none.seen);
     QCOMPARE(form->Memo1->toPlainText(), answer);
   }

@@ -98,7 +98,7 @@ class SoakTest : public WindowSuite {
       }
     }
     const int errorsBefore = errorsSeen;
-    Click(form->Button1);
+    ComputeIn(form);
     const QString shown = form->Memo1->toPlainText();
     if (!expectedError.isEmpty()) {
       if (errorsSeen != errorsBefore + 1 || lastError != expectedError || !shown.isEmpty())
@@ -153,7 +153,7 @@ class SoakTest : public WindowSuite {
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     for (int i = 0; i < 10; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
     for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    Click(form->Button1);
+    ComputeIn(form);
     const QString shown = form->Memo1->toPlainText();
     if (shown != QString::fromUtf8(c.listing))
       return QStringLiteral("the fixed case %1 gives:\n%2\nwritten by hand:\n%3")
