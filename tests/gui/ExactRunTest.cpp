@@ -69,13 +69,7 @@ class ExactRunTest : public QObject {
  private slots:
   void initTestCase() {
     ui::InitialiseApplication();
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    StartProgram(home, program, form);
   }
 
   void aLongRunKeepsTheWindowPaintingAndStopsOnEsc() {

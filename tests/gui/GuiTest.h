@@ -126,6 +126,20 @@ inline void TypeMatrices2x2(ui::TForm1* form) {
       for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
 }
 
+// The program started as a user starts it, with "," as the decimal
+// separator and an empty home folder of its own, so that a save writes
+// nowhere else; its main window shown.
+inline void StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<ui::Program>& program,
+                         ui::TForm1*& form) {
+  home = std::make_unique<QTemporaryDir>();
+  QVERIFY(home->isValid());
+  qputenv("HOME", QFile::encodeName(home->path()));
+  program = std::make_unique<ui::Program>(',');
+  form = program->Form1.get();
+  program->Start();
+  QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
 // A suite whose every test starts the program afresh, as a user does, with
 // "," as the decimal separator and an empty home folder of its own, so that
 // a save writes nowhere else.
@@ -155,15 +169,7 @@ class WindowSuite : public QObject {
     ui::InitialiseApplication();
     qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
   }
-  void init() {
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-  }
+  void init() { StartProgram(home, program, form); }
   void cleanup() {
     // A box that never came leaves its watch behind: it refers to the
     // finished test's locals, so it must not run.

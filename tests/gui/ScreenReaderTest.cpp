@@ -237,13 +237,8 @@ class ScreenReaderTest : public QObject {
  private slots:
   void initTestCase() {
     ui::InitialiseApplication();
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    StartProgram(home, program, form);
+    if (QTest::currentTestFailed()) return;
     reader = std::make_unique<Reader>(GetCurrentThreadId());
     QVERIFY2(reader->Start(), "uiautomationcore.dll has no UI Automation client");
   }
