@@ -29,8 +29,8 @@ on_exit() {
   # leaves only the subshell's own in view.
   [ "$BASHPID" = "$$" ] || trap - URG
   existing=$(trap -p EXIT)
-  if [ -n "$existing" ]; then
-    eval "set -- $existing"
+  [ -z "$existing" ] || eval "set -- $existing"
+  if [ -n "$existing" ] && [ -n "$3" ]; then
     command="{ $3
 } || true
 { $command
