@@ -122,8 +122,13 @@ for row in "${cases[@]}"; do
   if [ "$platform" = xcb ]; then
     [ "$answers $((${#server} > 0)) $((${#keeper} > 0))" = "yes 1 1" ] || fail "$row: the program had no display"
   fi
-  for pid in "$program" "$server" "$keeper"; do
-    [ -z "$pid" ] || ! kill -0 "$pid" 2> /dev/null || fail "$row: process $pid outlives monkey.sh: $(ps -o args= -p "$pid")"
+  # What outlives it is ended here, the keeper before its server, so that
+  # one failure leaves nothing running either.
+  for pid in "$program" "$keeper" "$server"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
+      fail "$row: process $pid outlives monkey.sh: $(ps -o args= -p "$pid")"
+      kill "$pid" 2> /dev/null || true
+    fi
   done
   [ -z "$auth" ] || [ ! -e "$(dirname "$auth")" ] || fail "$row: the cookie stays behind: $auth"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "$row: left in the temporary folder: $(ls -A "$scratch/tmp")"
