@@ -1,6 +1,17 @@
 // The exact operations: reading a cell as an exact value, the listings
 // (golden files, byte for byte), what cannot be computed, and thousands of
 // random matrices checked against computations made here independently.
+//
+// A golden file is written from the program itself when the test runs with
+// LORVENA_WRITE_GOLDEN set: after a deliberate change of a listing, or for a
+// new row of the table below (its file is made then),
+//   LORVENA_WRITE_GOLDEN=1 ctest --test-dir build/test -R 'Golden\.ListingIsWrittenExactly/det_4x4_swap'
+// (all of them: -R 'Golden\.ListingIsWrittenExactly'), or the same filter as
+// --gtest_filter='Listings/Golden.*/det_4x4_swap' of core_tests. A file so
+// written says only what the code writes today, so it is checked before it
+// is committed: read through by hand, line by line against a computation of
+// one's own (git diff tests/golden), and replayed step by step by
+// ReplayTest.cpp's GoldenReplay, which reads every file of the folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
