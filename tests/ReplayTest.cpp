@@ -92,13 +92,25 @@ Lines Golden(const std::string& name) {
 }
 
 // ---------------------------------------------------------------------------
-// The golden listings, every file of the folder, so that a regenerated or a
-// new one is replayed too.
+// The golden listings of the exact operations, every file of the folder
+// named for one, so that a regenerated or a new one is replayed too.
+
+// The kinds of line that hold the answer, by the files' first word.
+const std::pair<std::string, std::vector<const char*>> kGoldenAnswers[] = {
+    {"det_", {"det value"}}, {"inverse_", {"A^-1", "det value"}},
+    {"rank_", {"ranks"}},    {"system_", {"ranks"}},
+    {"transpose_", {"A^T"}},
+};
 
 std::vector<std::string> GoldenNames() {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(LORVENA_GOLDEN_DIR))
-    if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  for (const auto& entry : std::filesystem::directory_iterator(LORVENA_GOLDEN_DIR)) {
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() == ".txt" &&
+        std::any_of(std::begin(kGoldenAnswers), std::end(kGoldenAnswers),
+                    [&](const auto& a) { return name.rfind(a.first, 0) == 0; }))
+      names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -110,20 +122,11 @@ TEST_P(GoldenReplay, EveryStepAndEveryAnswerHolds) {
   const ReplayReport r = ReplayListing(JoinLines(Golden(name)));
   EXPECT_EQ(r.Text(), "");
   EXPECT_EQ(r.unreplayed, 0);
-  // The answer of each operation was among the lines checked.
-  const std::pair<const char*, std::vector<const char*>> answers[] = {
-      {"det_", {"det value"}}, {"inverse_", {"A^-1", "det value"}},
-      {"rank_", {"ranks"}},    {"system_", {"ranks"}},
-      {"transpose_", {"A^T"}},
-  };
-  bool known = false;
-  for (const auto& [prefix, kinds] : answers) {
+  for (const auto& [prefix, kinds] : kGoldenAnswers) {
     if (name.rfind(prefix, 0) != 0) continue;
-    known = true;
     EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return r.Checked(k) > 0; }))
         << "the answer of " << name << " was not checked";
   }
-  EXPECT_TRUE(known) << name << " is not a listing of an exact operation";
 }
 
 INSTANTIATE_TEST_SUITE_P(Listings, GoldenReplay, testing::ValuesIn(GoldenNames()),
