@@ -290,6 +290,7 @@ TEST(ApproxText, TheNearestDoubleAsTheAnswerWritesIt) {
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(core::ApproxText(value, ','), text) << ExactText(value);
   EXPECT_EQ(core::ApproxText(Rational(5, 2), '.'), "2.5");
+  EXPECT_EQ(core::ApproxText(Rational(0), ','), "0");
 }
 
 // ---------------------------------------------------------------------------
