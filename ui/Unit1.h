@@ -90,6 +90,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
+  // The answer area, «Вычислить» and the diskette button fitted to the
+  // client area's size.
+  void FitToClientArea();
   // Enter in a size field or a cell: the next box shown, after the last one
   // «Вычислить».
   void FocusNextBox(QLineEdit* from);

@@ -34,6 +34,18 @@ class MainWindowTest : public WindowSuite {
   }
   void Compute() { ComputeIn(form); }
   QWidget* ClientArea() { return form->findChild<QWidget*>(QStringLiteral("ClientArea")); }
+  // Sets the window's outer size, frame included, and waits until it has it.
+  bool ResizeOuter(QSize outer) {
+    form->resize(outer - (form->frameGeometry().size() - form->size()));
+    return QTest::qWaitFor([&] { return form->frameGeometry().size() == outer; }, 5000);
+  }
+  // Where each control of the client area is, by name.
+  QMap<QString, QRect> Places() {
+    QMap<QString, QRect> places;
+    for (QWidget* w : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      places.insert(w->objectName(), w->geometry());
+    return places;
+  }
 
  private slots:
   void startUpState() {
@@ -841,6 +853,71 @@ class MainWindowTest : public WindowSuite {
     QVERIFY(form->Memo1->geometry().contains(form->BitBtn1->geometry()));
     QCOMPARE(form->childAt(ClientArea()->mapTo(form, QPoint(786, 290))), form->BitBtn1);
     QVERIFY(!form->BitBtn1->icon().isNull());
+  }
+
+  // The window is resizable. What it has beyond its designed size goes to
+  // the answer area and to «Вычислить» below it, the diskette button keeping
+  // to the answer area's top right corner; lower than designed, the answer
+  // area gives up height first, down to five lines, and only below that the
+  // client area scrolls. At the designed size everything is where it was.
+  void answerAreaTakesTheWindowsRoom() {
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+    const auto scrolls = [scroll] {
+      return scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
+    };
+    const QMap<QString, QRect> designed = Places();
+    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 5 + 1);
+    QCOMPARE(designed.value("Memo1"), QRect(24, 272, 801, 369));
+    QCOMPARE(designed.value("Button1"), QRect(32, 648, 777, 33));
+    QCOMPARE(designed.value("BitBtn1"), QRect(776, 280, 20, 20));
+    const auto placedAs = [this](const QMap<QString, QRect>& expected) {
+      const QMap<QString, QRect> seen = Places();
+      QStringList wrong;
+      for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (seen.value(it.key()) != it.value())
+          wrong << QStringLiteral("%1 at %2,%3 %4x%5")
+                       .arg(it.key())
+                       .arg(seen.value(it.key()).x())
+                       .arg(seen.value(it.key()).y())
+                       .arg(seen.value(it.key()).width())
+                       .arg(seen.value(it.key()).height());
+      return wrong.join(QStringLiteral("; "));
+    };
+    auto changed = [&designed](int wider, int taller) {
+      QMap<QString, QRect> places = designed;
+      places["Memo1"].adjust(0, 0, wider, taller);
+      places["Button1"].adjust(0, taller, wider, taller);
+      places["BitBtn1"].translate(wider, 0);
+      return places;
+    };
+
+    QVERIFY(ResizeOuter({1500, 950}));
+    QCOMPARE(placedAs(changed(1500 - 862, 950 - 751)), QString());
+    QVERIFY(!scrolls());
+    QVERIFY(ResizeOuter({862, 751}));
+    QCOMPARE(placedAs(designed), QString());
+
+    // Lower: «Вычислить» keeps its margin at the bottom, the answer area
+    // ends above it where it ended before.
+    QVERIFY(ResizeOuter({862, 600}));
+    const int lower = ClientArea()->height() - 689;
+    QVERIFY(lower < 0);
+    QCOMPARE(placedAs(changed(0, lower)), QString());
+    QVERIFY(!scrolls());
+    QVERIFY(scroll->viewport()->rect().contains(form->Button1->geometry()));
+
+    // Too low even for five lines: the client area scrolls, and «Вычислить»
+    // is below the answer area's five lines.
+    QVERIFY(ResizeOuter({862, 300}));
+    QVERIFY(scrolls());
+    QVERIFY(form->Memo1->viewport()->height() >= 5 * QFontMetrics(form->Memo1->font()).lineSpacing());
+    QVERIFY(form->Memo1->height() < 5 * 2 * QFontMetrics(form->Memo1->font()).lineSpacing());
+    QCOMPARE(placedAs(changed(0, form->Memo1->height() - 369)), QString());
+    QCOMPARE(ClientArea()->height(), form->Button1->geometry().bottom() + 1 + 8);
+
+    QVERIFY(ResizeOuter({862, 751}));
+    QCOMPARE(placedAs(designed), QString());
+    QVERIFY(!scrolls());
   }
 
   // Qt's own texts are Russian too: the cell boxes' and the answer's menus.
