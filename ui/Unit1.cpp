@@ -444,6 +444,14 @@ void TForm1::ShowAnswer(const core::AnswerText& answer) {
   Memo1->setPlainText(
       QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   Memo1->moveCursor(QTextCursor::End);
+  // The exact operations write whole matrices, whose rows run wider than
+  // the area: the end of the listing shows with the starts of its lines,
+  // where the names and the rows begin.
+  if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
+    Memo1->moveCursor(QTextCursor::StartOfBlock);
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  }
 }
 
 void TForm1::StartExactRun() {

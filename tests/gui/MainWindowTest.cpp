@@ -613,6 +613,62 @@ class MainWindowTest : public WindowSuite {
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
   }
 
+  // A listing wider than the answer area: after an exact operation the end
+  // of the listing shows with the starts of its lines, where a matrix's
+  // name and its rows begin; after "*" the view follows the caret to the
+  // end of the last line, as it always has.
+  void listingEndShowsWithTheStartsOfTheLines() {
+    QScrollBar* across = form->Memo1->horizontalScrollBar();
+    QScrollBar* down = form->Memo1->verticalScrollBar();
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) TypeOver(form->Cell(letter, r, c), QStringLiteral("123456789"));
+    const auto computeProduct = [&] {
+      Compute();
+      QCoreApplication::processEvents();
+      return QPoint(across->value(), down->value());
+    };
+    QCOMPARE(form->OperationIndex(), 0);
+    const QPoint product = computeProduct();
+    QVERIFY(form->Memo1->textCursor().atEnd());
+    QVERIFY(product.x() > across->minimum());
+    QVERIFY(product.y() > down->minimum());
+
+    // The first matrix's inverse: the Hilbert matrix over a thousand million,
+    // whose inverse has integers of up to sixteen digits, after a listing of
+    // fractions.
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        TypeOver(form->Cell('z', r, c), QStringLiteral("1/%1").arg(qint64{r + c - 1} * 1000000000));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("A^-1"));
+    Compute();
+    QCOMPARE(form->AnswerLines().last().split(QLatin1Char(' '), Qt::SkipEmptyParts),
+             QStringList({"-2772000000000", "83160000000000", "-582120000000000", "1552320000000000",
+                          "-1746360000000000", "698544000000000"}));
+    // The lines run wider than the area, and the listing is longer.
+    QVERIFY(across->maximum() > across->minimum());
+    QVERIFY(down->maximum() > down->minimum());
+    // As shown, as painted, and with the focus in the answer area.
+    for (int look = 0; look < 3; ++look) {
+      if (look == 1) QVERIFY(QTest::qWaitForWindowExposed(form));
+      if (look == 2) QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {}, {5, 5});
+      QCoreApplication::processEvents();
+      QCOMPARE(across->value(), across->minimum());
+      QCOMPARE(down->value(), down->maximum());
+    }
+
+    // Back to "*": the view as it was.
+    for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c) TypeOver(form->Cell('z', r, c), QStringLiteral("123456789"));
+    QCOMPARE(form->OperationIndex(), 0);
+    QCOMPARE(computeProduct(), product);
+    QVERIFY(form->Memo1->textCursor().atEnd());
+  }
+
   void enterMovesToTheNextVisibleBox() {
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->aa2, QStringLiteral("1"));  // first grid 1 x 2, second 2 x 1
