@@ -552,13 +552,23 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::FocusNextBox(QLineEdit* from) {
-  QList<QLineEdit*> boxes = {aa, bb, aa2, bb2};
-  for (QLineEdit* cell : cells_) boxes.append(cell);
-  const auto at = std::find(boxes.begin(), boxes.end(), from);
-  for (auto it = at == boxes.end() ? at : at + 1; it != boxes.end(); ++it) {
+  const auto focus = [](QLineEdit* box) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+  };
+  // What the user types after a matrix's sizes are its numbers, never the
+  // other matrix's sizes.
+  if (from == aa || from == aa2) {
+    focus(from == aa ? bb : bb2);
+    return;
+  }
+  auto it = std::find(cells_.begin(), cells_.end(), from);
+  if (it != cells_.end()) ++it;
+  if (from == bb) it = cells_.begin();
+  if (from == bb2) it = cells_.begin() + core::CellSlot('q', 1, 1);
+  for (; it != cells_.end(); ++it) {
     if ((*it)->isVisibleTo(this)) {
-      (*it)->setFocus(Qt::TabFocusReason);
-      (*it)->selectAll();
+      focus(*it);
       return;
     }
   }

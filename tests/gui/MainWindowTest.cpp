@@ -158,23 +158,55 @@ class MainWindowTest : public WindowSuite {
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("1"));
-    // Enter: aa, bb, aa2, bb2, the boxes shown, then «Вычислить».
+    // Enter: a matrix's columns, its rows, its boxes shown; the first
+    // matrix's boxes lead on to the second's, the last box to «Вычислить».
     TypeOver(form->aa2, QStringLiteral("2"));
-    QTest::mouseClick(form->aa, Qt::LeftButton);
-    QList<QWidget*> seenFocus;
-    for (int i = 0; i < 7; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      seenFocus.append(QApplication::focusWidget());
-    }
-    const QList<QWidget*> expected = {form->bb,
-                                      form->aa2,
-                                      form->bb2,
-                                      form->Cell('z', 1, 1),
-                                      form->Cell('q', 1, 1),
-                                      form->Cell('q', 1, 2),
-                                      form->Button1};
-    QCOMPARE(seenFocus, expected);
+    const auto enters = [](QWidget* from, int times) {
+      QTest::mouseClick(from, Qt::LeftButton);
+      QList<QWidget*> seenFocus;
+      for (int i = 0; i < times; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        seenFocus.append(QApplication::focusWidget());
+      }
+      return seenFocus;
+    };
+    QCOMPARE(enters(form->aa, 5), QList<QWidget*>({form->bb, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
+                                                   form->Cell('q', 1, 2), form->Button1}));
+    QCOMPARE(enters(form->aa2, 2), QList<QWidget*>({form->bb2, form->Cell('q', 1, 1)}));
+    // A matrix with no box shown: its rows lead on to the next box shown.
+    TypeOver(form->bb, QStringLiteral("0"));
+    QCOMPARE(enters(form->bb, 1), QList<QWidget*>({form->Cell('q', 1, 1)}));
+    TypeOver(form->aa2, QStringLiteral("0"));
+    QCOMPARE(enters(form->bb2, 1), QList<QWidget*>({form->Button1}));
     QCOMPARE(form->Memo1->toPlainText(), QString());
+  }
+
+  // A new user's way in: the sizes typed, each with Enter, then the numbers,
+  // each with Enter. What is typed after the first matrix's rows goes into
+  // its boxes, never into the second matrix's sizes.
+  void sizesThenNumbersWithEnterOnly() {
+    const auto type = [](const QString& text) {
+      QTest::keyClicks(QApplication::focusWidget(), text);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+    for (const char* typed : {"2", "2", "1", "2", "3", "4"}) type(QLatin1String(typed));
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    QStringList first;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 2; ++c) first << form->Cell('z', r, c)->text();
+    QCOMPARE(first, QStringList({"1", "2", "3", "4"}));
+    // After the first matrix's last box, the second's first one.
+    QCOMPARE(QApplication::focusWidget(), form->Cell('q', 1, 1));
+    // The second matrix the same way, from its columns.
+    QTest::mouseClick(form->aa2, Qt::LeftButton);
+    for (const char* typed : {"2", "2", "5", "6", "7", "8"}) type(QLatin1String(typed));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(),
+             QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
+                            "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"));
   }
 
   // A cell holds what was typed or pasted, whole: nothing is cut at five
