@@ -8,9 +8,11 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -30,9 +32,14 @@ namespace {
 const QString kCaption = QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения");
 constexpr QPoint kPlace{234, 128};
 constexpr QSize kOuterSize{862, 751};
-// What the controls need of the client area: the answer area's right edge
-// and «Вычислить»'s bottom edge, with a margin.
+// What the controls need of the client area at their designed places: the
+// answer area's right edge and «Вычислить»'s bottom edge, with a margin.
 constexpr QSize kContentSize{833, 689};
+// The designed places of what follows the window's size: the answer area,
+// «Вычислить» below it, and the diskette button at its top right corner.
+constexpr QRect kAnswerPlace{24, 272, 801, 369};
+constexpr QRect kComputePlace{32, 648, 777, 33};
+constexpr QPoint kSavePlace{776, 280};
 
 constexpr int kCellWidth = 50;
 constexpr int kCellHeight = 21;
@@ -85,6 +92,23 @@ QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int 
   return label;
 }
 
+// Runs `resized` whenever the watched widget's size has changed.
+class OnResize : public QObject {
+ public:
+  OnResize(QWidget* watched, std::function<void()> resized) : QObject(watched), resized_(std::move(resized)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 }  // namespace
 
 char LocaleSeparator() {
@@ -125,8 +149,10 @@ TForm1::TForm1(char separator) : calc_(separator) {
   // The text of the program's taskbar button, where the desktop shows one.
   setWindowIconText(kAppTitle);
 
-  // The controls lie at their designed places in the client area, which
-  // scrolls only when the screen is too small for the designed window.
+  // The controls lie at their designed places in the client area while the
+  // window has its designed size; see FitToClientArea for other sizes. The
+  // area scrolls only where the window is too low even for the least
+  // answer area.
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("ClientScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -137,7 +163,6 @@ TForm1::TForm1(char separator) : calc_(separator) {
   area->setObjectName(QStringLiteral("ClientArea"));
   area->setBackgroundRole(QPalette::Button);
   area->setAutoFillBackground(true);
-  area->setMinimumSize(kContentSize);
   scroll->setWidget(area);
   setCentralWidget(scroll);
 
@@ -145,6 +170,12 @@ TForm1::TForm1(char separator) : calc_(separator) {
   BuildSizeFields(area);
   BuildGrids(area);
   BuildCommands(area);
+  // The answer area keeps at least five lines of its designed font.
+  const int answerFloor = 5 * QFontMetrics(Memo1->font()).lineSpacing() + 2 * Memo1->frameWidth() +
+                          2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                          Memo1->horizontalScrollBar()->sizeHint().height();
+  area->setMinimumSize(kContentSize - QSize(0, kAnswerPlace.height() - answerFloor));
+  new OnResize(area, [this] { FitToClientArea(); });
   SetTabOrder();
   // The boxes inside the sizes show from the start, as after every change
   // of a size: what Compute reads is what the user sees.
@@ -245,7 +276,7 @@ void TForm1::BuildGrids(QWidget* area) {
 void TForm1::BuildCommands(QWidget* area) {
   Memo1 = new TextArea(area);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(24, 272, 801, 369);
+  Memo1->setGeometry(kAnswerPlace);
   Memo1->setFont(PixelFont(kTimes, 19));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -261,7 +292,7 @@ void TForm1::BuildCommands(QWidget* area) {
     PressOnEnter(b);
     return b;
   };
-  Button1 = button("Button1", QStringLiteral("Вычислить"), {32, 648, 777, 33}, 29);
+  Button1 = button("Button1", QStringLiteral("Вычислить"), kComputePlace, 29);
   Button4 = button("Button4", QStringLiteral("Сброс"), {384, 8, 75, 25}, 19);
   Button3 = button("Button3", QStringLiteral("="), {382, 40, 75, 25}, 64);
 
@@ -327,6 +358,23 @@ void TForm1::BuildCommands(QWidget* area) {
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::FitToClientArea() {
+  const QWidget* area = Memo1->parentWidget();
+  // The client room at the designed outer size: the frame and the menu bar
+  // keep their sizes whatever the window's.
+  const QSize designed = centralWidget()->size() - (frameGeometry().size() - kOuterSize);
+  const QSize room = designed.expandedTo(kContentSize);
+  // Beyond the designed size the answer area takes all the room; below
+  // what the controls need, it gives up height first, down to the area's
+  // least height.
+  const int wider = std::max(0, area->width() - room.width());
+  const int taller =
+      std::max(0, area->height() - room.height()) - std::max(0, kContentSize.height() - area->height());
+  Memo1->setGeometry(kAnswerPlace.adjusted(0, 0, wider, taller));
+  Button1->setGeometry(kComputePlace.adjusted(0, taller, wider, taller));
+  BitBtn1->move(kSavePlace + QPoint(wider, 0));
 }
 
 void TForm1::SetTabOrder() {
@@ -396,6 +444,14 @@ void TForm1::ShowAnswer(const core::AnswerText& answer) {
   Memo1->setPlainText(
       QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   Memo1->moveCursor(QTextCursor::End);
+  // The exact operations write whole matrices, whose rows run wider than
+  // the area: the end of the listing shows with the starts of its lines,
+  // where the names and the rows begin.
+  if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
+    Memo1->moveCursor(QTextCursor::StartOfBlock);
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  }
 }
 
 void TForm1::StartExactRun() {
@@ -496,13 +552,23 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::FocusNextBox(QLineEdit* from) {
-  QList<QLineEdit*> boxes = {aa, bb, aa2, bb2};
-  for (QLineEdit* cell : cells_) boxes.append(cell);
-  const auto at = std::find(boxes.begin(), boxes.end(), from);
-  for (auto it = at == boxes.end() ? at : at + 1; it != boxes.end(); ++it) {
+  const auto focus = [](QLineEdit* box) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+  };
+  // What the user types after a matrix's sizes are its numbers, never the
+  // other matrix's sizes.
+  if (from == aa || from == aa2) {
+    focus(from == aa ? bb : bb2);
+    return;
+  }
+  auto it = std::find(cells_.begin(), cells_.end(), from);
+  if (it != cells_.end()) ++it;
+  if (from == bb) it = cells_.begin();
+  if (from == bb2) it = cells_.begin() + core::CellSlot('q', 1, 1);
+  for (; it != cells_.end(); ++it) {
     if ((*it)->isVisibleTo(this)) {
-      (*it)->setFocus(Qt::TabFocusReason);
-      (*it)->selectAll();
+      focus(*it);
       return;
     }
   }

@@ -90,8 +90,12 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
-  // Enter in a size field or a cell: the next box shown, after the last one
-  // «Вычислить».
+  // The answer area, «Вычислить» and the diskette button fitted to the
+  // client area's size.
+  void FitToClientArea();
+  // Enter in a size field or a cell: a matrix's columns lead to its rows
+  // and its rows to its first box shown; a box leads to the next box shown,
+  // and the last one to «Вычислить».
   void FocusNextBox(QLineEdit* from);
   // An exact operation off the window's thread, the inputs held still
   // meanwhile; its end shows the answer or the failure.

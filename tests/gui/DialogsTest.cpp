@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -786,6 +787,63 @@ class DialogsTest : public WindowSuite {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(guide)});
     QCOMPARE(QDir::toNativeSeparators(catcher.urls.value(0).toLocalFile()), guide);
+  }
+
+  // Where nothing opens the guide (a desktop without a program for web
+  // pages), a box says so and gives the guide's path, to be selected and
+  // copied.
+  void aGuideThatNothingOpensIsNamedInABox() {
+    const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
+    QList<QUrl> tried;
+    form->Form4().OpenUrl = [&tried](const QUrl& url) {
+      tried << url;
+      return false;
+    };
+    ErrorBoxSeen box;
+    Qt::TextInteractionFlags flags;
+    QString selected;
+    QString copied;
+    QGuiApplication::clipboard()->clear();
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
+                           [&](ui::TForm4* about) {
+                             WhenModal<QMessageBox>([&](QMessageBox* shown) {
+                               box.seen = true;
+                               box.title = shown->windowTitle();
+                               box.text = shown->text();
+                               box.icon = shown->icon();
+                               box.buttons = static_cast<int>(shown->buttons().size());
+                               auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                               box.format = label->textFormat();
+                               flags = label->textInteractionFlags();
+                               // Selected and copied with the keyboard, as a user would.
+                               label->setFocus(Qt::TabFocusReason);
+                               QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+                               selected = label->selectedText();
+                               QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                               copied = QGuiApplication::clipboard()->text();
+                               QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+                             });
+                             QTextCursor inLink(about->Memo1->document());
+                             inLink.movePosition(QTextCursor::End);
+                             inLink.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
+                             QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton, {},
+                                               about->Memo1->cursorRect(inLink).center());
+                             // Back in the about box, which goes on as before.
+                             QVERIFY(about->isVisible());
+                             Click(about->BitBtn1);
+                           });
+    QCOMPARE(tried, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Лорвена"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось открыть руководство пользователя")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QLatin1Char('\n') + guide), qPrintable(box.text));
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse) && flags.testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY2(selected.contains(guide), qPrintable(selected));
+    QVERIFY2(copied.contains(guide), qPrintable(copied));
   }
 
   // However long the folder's path (a OneDrive folder, a deep unzip), the
