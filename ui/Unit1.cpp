@@ -48,9 +48,10 @@ constexpr int kCellStepY = 32;
 constexpr int kGridTop = 72;
 
 constexpr int kDescriptionRole = Qt::UserRole + 1;
+constexpr int kFullNameRole = Qt::UserRole + 2;
 
-// The list writes an operation's description after its name; the closed
-// selector shows the name alone.
+// The list writes an operation's full name and its description; the closed
+// selector shows the item's text, the short form that fits its field.
 class OperationItems : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -59,7 +60,8 @@ class OperationItems : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     const QString description = index.data(kDescriptionRole).toString();
-    if (!description.isEmpty()) option->text += QStringLiteral(" — ") + description;
+    if (description.isEmpty()) return;
+    option->text = index.data(kFullNameRole).toString() + QStringLiteral(" — ") + description;
   }
 };
 
@@ -313,14 +315,16 @@ void TForm1::BuildCommands(QWidget* area) {
     const int i = ComboBox1->count();
     const QString name = QString::fromUtf8(op.name);
     const QString description = QString::fromUtf8(op.description);
-    ComboBox1->addItem(name);
+    ComboBox1->addItem(QString::fromUtf8(op.shortName));
     if (description.isEmpty()) {
       ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
       continue;
     }
+    ComboBox1->setItemData(i, name, kFullNameRole);
     ComboBox1->setItemData(i, description, kDescriptionRole);
     ComboBox1->setItemData(i, longFont, Qt::FontRole);
-    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(name, description), Qt::AccessibleTextRole);
+    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(QString::fromUtf8(op.spokenName), name),
+                           Qt::AccessibleTextRole);
     const int width = longMetrics.horizontalAdvance(name + QStringLiteral(" — ") + description) + 16;
     ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
     listWidth = std::max(listWidth, width);
@@ -333,6 +337,9 @@ void TForm1::BuildCommands(QWidget* area) {
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
                    [operationField](const QString& text) { FitOperationFont(operationField, text); });
   ComboBox1->setAccessibleName(QStringLiteral("Действие"));
+  ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm1::ComboBox1Change);
+  for (QObject* part : std::initializer_list<QObject*>{ComboBox1, ComboBox1->lineEdit(), ComboBox1->view()})
+    part->installEventFilter(this);
 
   // Over the answer area's top right corner, and above it.
   BitBtn1 = new QPushButton(area);
@@ -489,6 +496,7 @@ void TForm1::SetRunning(bool running) {
   for (QLineEdit* cell : cells_) cell->setEnabled(!running);
   if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
     settings->setEnabled(!running);
+  if (!running) ShowWhatIsRead();
   Memo1->setReadOnly(running);
   Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
   stopKey_->setEnabled(running);
@@ -516,10 +524,56 @@ void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {
 
 void TForm1::aaChange() {
   Normalise(aa, bb);
-  // The second matrix gets as many rows as the first has columns, so that
-  // the two can be multiplied.
-  bb2->setText(aa->text());
+  // As designed the second matrix gets as many rows as the first has
+  // columns, so that the two can be multiplied; an operation of its own
+  // sizes (a system's right-hand sides, a sum's equal shapes) has its rule.
+  FollowSizes(false);
   ShowGridA();
+}
+
+void TForm1::FollowSizes(bool chosen) {
+  const auto follow = core::FollowingSizes(ReadSizes(), OperationIndex(), chosen);
+  if (!follow) return;
+  // Each setText() runs aa2Change at once, nested.
+  aa2->setText(QString::number(follow->aa2));
+  bb2->setText(QString::number(follow->bb2));
+}
+
+void TForm1::ComboBox1Change() {
+  ShowWhatIsRead();
+  // The sizes follow the choice once it is made, not while the arrows or
+  // the wheel pass through the items.
+  followPending_ = true;
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  // What a screen reader says of the choice: its Russian name, not "det".
+  ComboBox1->setAccessibleName(op ? QStringLiteral("Действие: %1").arg(QString::fromUtf8(op->spokenName))
+                                  : QStringLiteral("Действие"));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A choice is made when the list closes, on Enter, and when the focus
+  // leaves the selector.
+  const bool made =
+      (watched == ComboBox1->view() && event->type() == QEvent::Hide) || event->type() == QEvent::FocusOut ||
+      (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+  if (made && followPending_) {
+    followPending_ = false;
+    RunHandler(this, [this] { FollowSizes(true); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::ShowWhatIsRead() {
+  // The second matrix is greyed while the operation reads the first alone:
+  // its texts stay, Tab and Enter pass it by, a screen reader hears it as
+  // unavailable. Nothing chosen reads both, as designed.
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  const bool second = !op || op->reads == core::Reads::kBoth;
+  aa2->setEnabled(second);
+  bb2->setEnabled(second);
+  for (int r = 1; r <= core::kMaxSize; ++r)
+    for (int c = 1; c <= core::kMaxSize; ++c) Cell('q', r, c)->setEnabled(second);
 }
 
 void TForm1::aa2Change() {
@@ -567,7 +621,7 @@ void TForm1::FocusNextBox(QLineEdit* from) {
   if (from == bb) it = cells_.begin();
   if (from == bb2) it = cells_.begin() + core::CellSlot('q', 1, 1);
   for (; it != cells_.end(); ++it) {
-    if ((*it)->isVisibleTo(this)) {
+    if ((*it)->isVisibleTo(this) && (*it)->isEnabled()) {
       focus(*it);
       return;
     }

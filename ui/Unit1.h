@@ -62,6 +62,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void BitBtn1Click();
   void aaChange();
   void aa2Change();
+  // A choice in the selector: which matrices it reads, how the second
+  // matrix's sizes follow.
+  void ComboBox1Change();
   void N1Click();
   void N2Click();
   void N3Click();
@@ -90,6 +93,11 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
+  void ShowWhatIsRead();
+  // The second matrix's sizes as the chosen operation asks for them, after
+  // a choice (`chosen`) or a change of the first matrix's sizes.
+  void FollowSizes(bool chosen);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The answer area, «Вычислить» and the diskette button fitted to the
   // client area's size.
   void FitToClientArea();
@@ -108,6 +116,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   core::Calculator calc_;
   core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;
   std::unique_ptr<ExactRun> run_;
+  // A choice in the selector whose sizes have not followed yet.
+  bool followPending_ = false;
   QShortcut* stopKey_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.

@@ -53,14 +53,14 @@ class ExactRunTest : public QObject {
   }
 
   bool InputsEnabled() {
-    bool all = form->aa->isEnabled() && form->bb2->isEnabled() && form->ComboBox1->isEnabled() &&
+    bool all = form->aa->isEnabled() && form->bb->isEnabled() && form->ComboBox1->isEnabled() &&
                form->Button3->isEnabled() && form->Button4->isEnabled() && form->BitBtn1->isEnabled();
     for (int r = 1; r <= 6; ++r) all = all && form->Cell('z', r, 1)->isEnabled();
     return all && form->menuBar()->findChild<QAction*>(QStringLiteral("N2"))->isEnabled();
   }
 
   bool InputsDisabled() {
-    bool none = !form->aa->isEnabled() && !form->bb2->isEnabled() && !form->ComboBox1->isEnabled() &&
+    bool none = !form->aa->isEnabled() && !form->bb->isEnabled() && !form->ComboBox1->isEnabled() &&
                 !form->Button3->isEnabled() && !form->Button4->isEnabled() && !form->BitBtn1->isEnabled();
     for (int r = 1; r <= 6; ++r) none = none && !form->Cell('z', r, 1)->isEnabled();
     return none && !form->menuBar()->findChild<QAction*>(QStringLiteral("N2"))->isEnabled();

@@ -586,7 +586,7 @@ class MainWindowTest : public WindowSuite {
     // The list names each operation with its description, wide enough for
     // the longest.
     QCOMPARE(form->ComboBox1->itemData(7, Qt::AccessibleTextRole).toString(),
-             QStringLiteral("A|b — система уравнений, метод Гаусса"));
+             QStringLiteral("система уравнений, метод Гаусса — A|b"));
     QStyleOptionViewItem option;
     option.initFrom(form->ComboBox1->view());
     const QSize hint =

@@ -135,6 +135,14 @@ class SoakTest : public WindowSuite {
         {"311", {"0,5", "-3", "2"}, {"4", "1", "1E-5"}, 0, "+\n0,5*4+-3*1+2*1E-5 | 11 |     =-0,99998"},
     };
     const Case& c = cases[Pick(static_cast<int>(std::size(cases)))];
+    // The operation first, as a user chooses it: an operation on the first
+    // matrix alone greys the second, which then takes no typing.
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    // A step down first: an arrow that does not move chooses nothing, and
+    // the field may hold a typed text.
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     TypeOver(form->aa, QString(QLatin1Char(c.sizes[0])));
     TypeOver(form->bb, QString(QLatin1Char(c.sizes[1])));
     TypeOver(form->aa2, QString(QLatin1Char(c.sizes[2])));
@@ -147,12 +155,6 @@ class SoakTest : public WindowSuite {
       TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
     for (int i = 0; i < c.second.size(); ++i)
       TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
-    form->ComboBox1->setFocus(Qt::TabFocusReason);
-    // A step down first: an arrow that does not move chooses nothing, and
-    // the field may hold a typed text.
-    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    for (int i = 0; i < 10; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
-    for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     ComputeIn(form);
     const QString shown = form->Memo1->toPlainText();
     if (shown != QString::fromUtf8(c.listing))
