@@ -43,7 +43,7 @@ class AlignedRowsTest : public WindowSuite {
       for (int c = 1; c <= 3; ++c) TypeOver(form->Cell('z', r, c), QLatin1String(cells[i++]));
   }
 
-  void Compute() { Click(form->Button1); }
+  void Compute() { ComputeIn(form); }
 
   // The lines the core marks as rows of a written matrix, by its own run
   // on what the window holds.
