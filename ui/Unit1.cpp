@@ -448,8 +448,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ShowAnswer(const core::AnswerText& answer) {
-  Memo1->setPlainText(
-      QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                 answer.MatrixRows());
   Memo1->moveCursor(QTextCursor::End);
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,

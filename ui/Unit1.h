@@ -76,7 +76,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QLineEdit* bb;
   QLineEdit* aa2;
   QLineEdit* bb2;
-  QPlainTextEdit* Memo1;
+  TextArea* Memo1;
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button4;
