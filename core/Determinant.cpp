@@ -47,15 +47,15 @@ DeterminantFormula FormulaOf(const ExactMatrix& a) {
   return f;
 }
 
-Lines DeterminantSteps(const ExactMatrix& a, char separator) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
+Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator) {
+  const std::string det = "det " + name + " = ";
+  const std::string continued = std::string(det.size() - 2, ' ') + "= ";
   Rational value;
   if (a.Rows() <= 3) {
     const DeterminantFormula f = FormulaOf(a);
     if (a.Rows() > 1) {
-      out.push_back("det A = " + f.products);
-      out.push_back("      = " + f.values);
+      out.push_back(det + f.products);
+      out.push_back(continued + f.values);
     }
     value = f.value;
   } else {
@@ -70,9 +70,16 @@ Lines DeterminantSteps(const ExactMatrix& a, char separator) {
       product += FactorText(m(i, i));
       value *= m(i, i);
     }
-    out.push_back("det A = (-1)^" + std::to_string(e.swaps) + " * " + product);
+    out.push_back(det + "(-1)^" + std::to_string(e.swaps) + " * " + product);
   }
-  out.push_back("det A = " + ValueText(value, separator));
+  out.push_back(det + ValueText(value, separator));
+  return value;
+}
+
+Lines DeterminantSteps(const ExactMatrix& a, char separator) {
+  Lines out{"A ="};
+  WriteMatrix(out, a);
+  WriteDeterminantSteps(out, a, "A", separator);
   return out;
 }
 

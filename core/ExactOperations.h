@@ -1,4 +1,4 @@
-// The operations in exact numbers, each a listing of lines (ASCII, no line
+// The operations in exact numbers, each a listing of lines (UTF-8, no line
 // breaks) for a matrix of at least one row and one column. Each starts from
 // the matrix as read and ends in its fixed answer line or lines:
 //
@@ -10,7 +10,22 @@
 //         when the system has a solution
 //
 // Non-integers after " ~ " use the given decimal separator.
+//
+// The parts the listings are made of are here too, so that an operation
+// built on a determinant, an inverse or a check writes them as these do:
+//
+//   WriteDeterminantSteps(out, (1 2 / 3 4), "A_2", ',') writes
+//     "det A_2 = 1*4 - 2*3"
+//     "        = 4 - 6"
+//     "det A_2 = -2"
+//   and returns -2;
+//   WriteProductCheck(out, A, A^-1, E, "A*A^-1 = E") writes "c11 = ...",
+//   one line per entry, then "A*A^-1 = E".
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "StepWriter.h"
 
@@ -35,5 +50,37 @@ struct DeterminantFormula {
   Rational value;
 };
 DeterminantFormula FormulaOf(const ExactMatrix& a);
+
+// The determinant's steps after its matrix has been written (the caller
+// writes "A =" and the rows): the formula up to 3 × 3, the elimination
+// beyond, each value line naming the matrix ("det A_2 = ..."), the last
+// one its value. Returns the value. Square matrices only.
+Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator);
+
+// The inverse's steps after "A =" and its rows, as A^-1 writes them up to
+// "A^-1 =" and its rows, which they end with: the determinant and the
+// cofactors up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse,
+// or nullopt for a singular matrix, after the line that says why. Square
+// matrices only.
+std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator);
+
+// The check of a product a*x = expected (x has as many rows as a has
+// columns, expected the product's sizes), to follow the line "Проверка:"
+// that the caller writes: every entry of a*x written out
+// (ProductEntryText), row by row, then `equality` ("A*A^-1 = E") when each
+// entry is the expected one. Otherwise, which is a fault of the program and
+// never happens, a last line saying that the check failed; returns whether
+// it held.
+bool WriteProductCheck(Lines& out, const ExactMatrix& a, const ExactMatrix& x, const ExactMatrix& expected,
+                       const std::string& equality);
+
+// The check of a solution, to follow the line "Проверка:" (or a line
+// naming the solution checked): for each equation r, the values x put into
+// its coefficients (columns 1..x.size() of `coefficients`), its left side
+// computed, "2*1 + (-1)*2 + 1*3 = 3", which is rightSides[r - 1]. A left
+// side that differs (a fault of the program) is followed on its line by
+// " ≠ " and the right side; returns whether every equation held.
+bool WriteSystemCheck(Lines& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
+                      const std::vector<Rational>& rightSides);
 
 }  // namespace core

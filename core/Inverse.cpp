@@ -32,7 +32,7 @@ std::string InlineMatrix(const ExactMatrix& m) {
 }
 
 // By cofactors: A^-1 = 1/det A * (Aij)^T, every cofactor with its minor.
-void ByCofactors(const ExactMatrix& a, Lines& out) {
+ExactMatrix ByCofactors(const ExactMatrix& a, const Rational& det, Lines& out) {
   const int n = a.Rows();
   ExactMatrix adjugate(n, n);
   for (int i = 1; i <= n; ++i) {
@@ -57,17 +57,17 @@ void ByCofactors(const ExactMatrix& a, Lines& out) {
   }
   out.push_back("(Aij)^T =");
   WriteMatrix(out, adjugate);
-  const Rational det = FormulaOf(a).value;
   out.push_back("A^-1 = 1/det A * (Aij)^T, 1/det A = " + ExactText(1 / det));
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) adjugate(i, j) /= det;
   out.push_back("A^-1 =");
   WriteMatrix(out, adjugate);
+  return adjugate;
 }
 
 // Gauss-Jordan on A|E: when the left half has become E, the right half is
 // A^-1.
-void ByGaussJordan(const ExactMatrix& a, Lines& out) {
+std::optional<ExactMatrix> ByGaussJordan(const ExactMatrix& a, Lines& out) {
   const int n = a.Rows();
   ExactMatrix m(n, 2 * n);
   for (int r = 1; r <= n; ++r) {
@@ -80,28 +80,30 @@ void ByGaussJordan(const ExactMatrix& a, Lines& out) {
   if (e.Rank() < n) {
     // A column without a pivot: the rows of A are dependent.
     out.push_back("det A = 0");
-    return;
+    return std::nullopt;
   }
   ExactMatrix inverse(n, n);
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c) inverse(r, c) = m(r, n + c);
   out.push_back("A^-1 =");
   WriteMatrix(out, inverse);
+  return inverse;
 }
 
 }  // namespace
 
-Lines InverseSteps(const ExactMatrix& a, char separator) {
-  if (a.Rows() > 3) {
-    Lines out{"A ="};
-    WriteMatrix(out, a);
-    ByGaussJordan(a, out);
-    return out;
-  }
+std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator) {
+  if (a.Rows() > 3) return ByGaussJordan(a, out);
   // The determinant first, as its listing writes it: 0 ends the listing.
-  Lines out = DeterminantSteps(a, separator);
-  if (FormulaOf(a).value == 0) return out;
-  ByCofactors(a, out);
+  const Rational det = WriteDeterminantSteps(out, a, "A", separator);
+  if (det == 0) return std::nullopt;
+  return ByCofactors(a, det, out);
+}
+
+Lines InverseSteps(const ExactMatrix& a, char separator) {
+  Lines out{"A ="};
+  WriteMatrix(out, a);
+  WriteInverseSteps(out, a, separator);
   return out;
 }
 
