@@ -56,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (const core::Operation* op = core::OperationAt(in.operation); op && op->exact) {
-    // ASCII, and the fixed line that holds the answer.
     const std::string& text = answer.Text();
+    // The operations after A|b: an answer block, in Russian, that ends them.
+    if (op->id > core::kSystem) {
+      if (text.rfind("Ответ: ", 0) != 0 && text.find("\r\nОтвет: ") == std::string::npos) std::abort();
+      return 0;
+    }
+    // ASCII, and the fixed line that holds the answer.
     for (char c : text)
       if (!((c >= ' ' && c <= '~') || c == '\r' || c == '\n')) std::abort();
     const std::string last = answer.Line(answer.LineCount() - 1);
