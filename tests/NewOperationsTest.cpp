@@ -397,6 +397,7 @@ Rational ReadTerm(std::string text) {
 TEST(RandomDeterminants, TheExpansionIsTheEliminationsDeterminant) {
   std::mt19937 random(31);
   Calculator calc(',');
+  int zeroLines = 0, zeroLinesOfMinors = 0;
   for (int i = 0; i < kRounds; ++i) {
     const int n = 1 + i % 6;
     const RandomMatrix a = MakeRandom(random, n, n, (i / 6) % 4 * 20);
@@ -456,11 +457,16 @@ TEST(RandomDeterminants, TheExpansionIsTheEliminationsDeterminant) {
     if (heading == lines.end()) {
       ASSERT_NE(lines.at(n + 1).find(" состоит из нулей: det A = 0."), std::string::npos) << "case " << i;
       ASSERT_EQ(Leibniz(a.value), 0);
+      ++zeroLines;
       continue;
     }
     ASSERT_EQ(heading->rfind(ExpectedHeading(a.value, "det A"), 0), 0u) << "case " << i << ": " << *heading;
     ASSERT_GT(cofactors, 0) << "case " << i;
+    for (const std::string& line : lines) zeroLinesOfMinors += line.rfind("В M", 0) == 0;
   }
+  // Each way a zero row or column ends a determinant was taken.
+  EXPECT_GT(zeroLines, 0);
+  EXPECT_GT(zeroLinesOfMinors, 0);
 }
 
 TEST(RandomExact, TheProductAgreesWithASecondComputation) {
