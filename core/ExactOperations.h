@@ -1,13 +1,25 @@
 // The operations in exact numbers, each a listing of lines (UTF-8, no line
-// breaks) for a matrix of at least one row and one column. Each starts from
-// the matrix as read and ends in its fixed answer line or lines:
+// breaks) for a matrix of at least one row and one column, written as a
+// solution is in a notebook: the matrix as read, the steps, the conclusion
+// in words, the check where a course asks for one (after "Проверка:"), and
+// last the answer block, whose first line begins with "Ответ:". The steps
+// end in the answer's own lines, which the block repeats:
 //
-//   det   "det A = V" (with " ~ D" where V is not an integer)
-//   A^-1  "A^-1 =" and its rows, or "det A = 0" when there is none
-//   A^T   "A^T =" and its rows
-//   rang  "rang A = r"
-//   A|b   "rang A = r, rang A|b = s", then "xk = E" for each basic unknown
-//         when the system has a solution
+//   det   "det A = V" or its last "      = V" (" ~ D" after a non-integer),
+//         or why it is 0: "В столбце 3 нет ведущего элемента: det A = 0."
+//         Block: "Ответ: det A = V"
+//   A^-1  "A^-1 =" and its rows, then the check A*A^-1 = E; or
+//         "det A = 0: матрица вырожденная." Block: "Ответ: A^-1 =" and its
+//         rows, or "Ответ: обратной матрицы нет, det A = 0."
+//   A^T   "A^T =" and its rows. Block: "Ответ: A^T =" and its rows
+//   rang  "rang A = r". Block: "Ответ: rang A = r"
+//   A|b   "rang A = r, rang A|b = s" and the verdict ("...: система
+//         несовместна."), then for a solution "xk = E" for each basic
+//         unknown, for a family the general solution X = X0 + x2*F1 + ...,
+//         and the check. Block: "Ответ: решений нет.", or "Ответ:
+//         единственное решение" and "xk = V" for every unknown, or "Ответ:
+//         бесконечно много решений", "xk = E" for each basic unknown and
+//         the line naming the free ones
 //
 // Non-integers after " ~ " use the given decimal separator.
 //
@@ -17,7 +29,7 @@
 //   WriteDeterminantSteps(out, (1 2 / 3 4), "A_2", ',') writes
 //     "det A_2 = 1*4 - 2*3"
 //     "        = 4 - 6"
-//     "det A_2 = -2"
+//     "        = -2"
 //   and returns -2;
 //   WriteProductCheck(out, A, A^-1, E, "A*A^-1 = E") writes "c11 = ...",
 //   one line per entry, then "A*A^-1 = E".
@@ -53,15 +65,18 @@ DeterminantFormula FormulaOf(const ExactMatrix& a);
 
 // The determinant's steps after its matrix has been written (the caller
 // writes "A =" and the rows): the formula up to 3 × 3, the elimination
-// beyond, each value line naming the matrix ("det A_2 = ..."), the last
-// one its value. Returns the value. Square matrices only.
+// beyond, the first value line naming the matrix ("det A_2 = ...", the
+// name in ASCII), the ones that go on under its "=", the last one the
+// value; or, by elimination, the line saying why it is 0 ("Строка 2
+// состоит из нулей: det A_2 = 0."). Returns the value. Square matrices
+// only.
 Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator);
 
 // The inverse's steps after "A =" and its rows, as A^-1 writes them up to
 // "A^-1 =" and its rows, which they end with: the determinant and the
-// cofactors up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse,
-// or nullopt for a singular matrix, after the line that says why. Square
-// matrices only.
+// cofactors up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse;
+// for a singular matrix nullopt, after the lines that say why, the last
+// "det A = 0: матрица вырожденная.". Square matrices only.
 std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator);
 
 // The check of a product a*x = expected (x has as many rows as a has

@@ -66,7 +66,8 @@ ExactMatrix ByCofactors(const ExactMatrix& a, const Rational& det, Lines& out) {
 }
 
 // Gauss-Jordan on A|E: when the left half has become E, the right half is
-// A^-1.
+// A^-1. It stops where the rows of A are seen to be dependent: a zero row
+// in the left half, or a column without a pivot.
 std::optional<ExactMatrix> ByGaussJordan(const ExactMatrix& a, Lines& out) {
   const int n = a.Rows();
   ExactMatrix m(n, 2 * n);
@@ -76,10 +77,18 @@ std::optional<ExactMatrix> ByGaussJordan(const ExactMatrix& a, Lines& out) {
   }
   out.push_back("A|E =");
   WriteMatrix(out, m, n);
-  const Elimination e = Eliminate(m, n, Reduce::kJordan, n, out, true);
-  if (e.Rank() < n) {
-    // A column without a pivot: the rows of A are dependent.
-    out.push_back("det A = 0");
+  const std::string isZero = ": det A = 0.";
+  if (const int r = FirstZeroRow(m, n); r != 0) {
+    out.push_back("Строка " + std::to_string(r) + " левой части состоит из нулей" + isZero);
+    return std::nullopt;
+  }
+  const Elimination e = Eliminate(m, n, Reduce::kJordan, n, out, true, true);
+  if (e.zeroRow != 0) {
+    out.push_back("Строка " + std::to_string(e.zeroRow) + " левой части стала нулевой" + isZero);
+    return std::nullopt;
+  }
+  if (e.missingPivot != 0) {
+    out.push_back("В столбце " + std::to_string(e.missingPivot) + " нет ведущего элемента" + isZero);
     return std::nullopt;
   }
   ExactMatrix inverse(n, n);
@@ -93,17 +102,31 @@ std::optional<ExactMatrix> ByGaussJordan(const ExactMatrix& a, Lines& out) {
 }  // namespace
 
 std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator) {
-  if (a.Rows() > 3) return ByGaussJordan(a, out);
-  // The determinant first, as its listing writes it: 0 ends the listing.
-  const Rational det = WriteDeterminantSteps(out, a, "A", separator);
-  if (det == 0) return std::nullopt;
-  return ByCofactors(a, det, out);
+  std::optional<ExactMatrix> inverse;
+  if (a.Rows() > 3) {
+    inverse = ByGaussJordan(a, out);
+  } else if (const Rational det = WriteDeterminantSteps(out, a, "A", separator); det != 0) {
+    inverse = ByCofactors(a, det, out);
+  }
+  if (!inverse) out.push_back("det A = 0: матрица вырожденная.");
+  return inverse;
 }
 
 Lines InverseSteps(const ExactMatrix& a, char separator) {
   Lines out{"A ="};
   WriteMatrix(out, a);
-  WriteInverseSteps(out, a, separator);
+  const std::optional<ExactMatrix> inverse = WriteInverseSteps(out, a, separator);
+  if (!inverse) {
+    out.push_back("Ответ: обратной матрицы нет, det A = 0.");
+    return out;
+  }
+  const int n = a.Rows();
+  ExactMatrix identity(n, n);
+  for (int i = 1; i <= n; ++i) identity(i, i) = 1;
+  out.push_back("Проверка:");
+  WriteProductCheck(out, a, *inverse, identity, "A*A^-1 = E");
+  out.push_back("Ответ: A^-1 =");
+  WriteMatrix(out, *inverse);
   return out;
 }
 
