@@ -14,7 +14,7 @@ Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
     out.push_back("Ответ: формулы Крамера неприменимы, det A = 0.");
     return out;
   }
-  out.push_back("det A ≠ 0: решение единственное, xk = det A_k / det A.");
+  out.push_back("det A не равен нулю: решение единственное, xk = det A_k / det A.");
   std::vector<Rational> x;
   std::vector<Rational> rightSides;
   for (int r = 1; r <= n; ++r) rightSides.push_back(b(r, 1));
