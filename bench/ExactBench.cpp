@@ -12,35 +12,25 @@
 
 #include <memory>
 
+#include "ExactCells.h"
 #include "PaintedAnswer.h"
 #include "Program.h"
 
 namespace {
 
-// A regular matrix for the inverse. For the system its last row is twice
-// the first, so that the six equations in five unknowns have one solution.
-// One row of the matrix a line.
-// clang-format off
-const char* const kCells[6][6] = {
-    {"99999", "-1E-9", "1,234", "7", "-3/7", "2"},
-    {"1,5", "88888", "-2", "1E-9", "5", "-1,234"},
-    {"-4", "3/11", "77777", "0,5", "-1E-9", "9"},
-    {"1E-9", "-6", "2,5", "66666", "13/17", "-8"},
-    {"2/3", "1,234", "-1E-9", "4", "55555", "1"},
-    {"-99999", "5", "8", "-1,234", "3", "44444"},
-};
-// clang-format on
+// The system's last row is twice the first, so that the six equations in
+// five unknowns have one solution.
 const char* const kTwiceTheFirst[6] = {"199998", "-2E-9", "2,468", "14", "-6/7", "4"};
 
-constexpr int kInverse = 4;
-constexpr int kSystem = 7;
+using bench::kInverse;
+using bench::kSystem;
 
 struct Window : bench::MainWindow {
   void Choose(int operation) {
     for (int r = 1; r <= 6; ++r)
       for (int c = 1; c <= 6; ++c)
-        form->Cell('z', r, c)->setText(
-            QString::fromUtf8(operation == kSystem && r == 6 ? kTwiceTheFirst[c - 1] : kCells[r - 1][c - 1]));
+        form->Cell('z', r, c)->setText(QString::fromUtf8(
+            operation == kSystem && r == 6 ? kTwiceTheFirst[c - 1] : bench::kExactCells[r - 1][c - 1]));
     form->ComboBox1->SetItemIndex(operation);
   }
 };

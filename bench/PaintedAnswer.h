@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -59,6 +60,27 @@ inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
     PaintedOnce(counter, before);
   }
   state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
+}
+
+// The answer's present text into a fresh text area of the answer's size
+// and font: the seconds until it is painted once.
+inline double FloorOnce(ui::TForm1& form) {
+  const QString text = form.Memo1->toPlainText();
+  QWidget* area = form.Memo1->parentWidget();
+  QElapsedTimer clock;
+  clock.start();
+  auto* fresh = new QPlainTextEdit(area);
+  fresh->setGeometry(form.Memo1->geometry());
+  fresh->setFont(form.Memo1->font());
+  fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
+  PaintCounter counter(fresh->viewport());
+  fresh->setPlainText(text);
+  fresh->show();
+  PaintedOnce(counter, 0);
+  const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  delete fresh;
+  QCoreApplication::processEvents();
+  return seconds;
 }
 
 // Each iteration the answer's present text into a fresh text area of the

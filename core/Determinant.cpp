@@ -41,38 +41,64 @@ DeterminantFormula FormulaOf(const ExactMatrix& a) {
       f.products += FactorText(factor);
       value *= factor;
     }
-    f.values += FactorText(value);
+    f.values += SummandText(value);
     f.value += p.minus ? Rational(-value) : value;
   }
   return f;
 }
 
+Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator) {
+  const std::string det = "det " + name;
+  const std::string first = det + " = ";
+  // A computation goes on under its own "=".
+  const std::string continued = std::string(det.size() + 1, ' ') + "= ";
+  if (a.Rows() <= 3) {
+    const DeterminantFormula f = FormulaOf(a);
+    if (a.Rows() == 1) {
+      out.push_back(first + ValueText(f.value, separator));
+      return f.value;
+    }
+    out.push_back(first + f.products);
+    out.push_back(continued + f.values);
+    out.push_back(continued + ValueText(f.value, separator));
+    return f.value;
+  }
+  // By elimination, the triangular form: an echelon form of a square
+  // matrix has zeros below its diagonal, and each swap changes the sign.
+  // Where the rows are seen to be dependent, the determinant is 0 and no
+  // further step is needed.
+  const std::string isZero = ": " + det + " = 0.";
+  if (const int r = FirstZeroRow(a, a.Columns()); r != 0) {
+    out.push_back("Строка " + std::to_string(r) + " состоит из нулей" + isZero);
+    return 0;
+  }
+  if (const int c = FirstZeroColumn(a); c != 0) {
+    out.push_back("Столбец " + std::to_string(c) + " состоит из нулей" + isZero);
+    return 0;
+  }
+  ExactMatrix m = a;
+  const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out, true);
+  if (e.missingPivot != 0) {
+    out.push_back("В столбце " + std::to_string(e.missingPivot) + " нет ведущего элемента" + isZero);
+    return 0;
+  }
+  std::string product;
+  Rational value = e.swaps % 2 == 0 ? 1 : -1;
+  for (int i = 1; i <= m.Rows(); ++i) {
+    if (i > 1) product += '*';
+    product += FactorText(m(i, i));
+    value *= m(i, i);
+  }
+  out.push_back(first + "(-1)^" + std::to_string(e.swaps) + " * " + product);
+  out.push_back(continued + ValueText(value, separator));
+  return value;
+}
+
 Lines DeterminantSteps(const ExactMatrix& a, char separator) {
   Lines out{"A ="};
   WriteMatrix(out, a);
-  Rational value;
-  if (a.Rows() <= 3) {
-    const DeterminantFormula f = FormulaOf(a);
-    if (a.Rows() > 1) {
-      out.push_back("det A = " + f.products);
-      out.push_back("      = " + f.values);
-    }
-    value = f.value;
-  } else {
-    // The triangular form: an echelon form of a square matrix has zeros
-    // below its diagonal, and each swap changes the sign.
-    ExactMatrix m = a;
-    const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out);
-    std::string product;
-    value = e.swaps % 2 == 0 ? 1 : -1;
-    for (int i = 1; i <= m.Rows(); ++i) {
-      if (i > 1) product += '*';
-      product += FactorText(m(i, i));
-      value *= m(i, i);
-    }
-    out.push_back("det A = (-1)^" + std::to_string(e.swaps) + " * " + product);
-  }
-  out.push_back("det A = " + ValueText(value, separator));
+  const Rational value = WriteDeterminantSteps(out, a, "A", separator);
+  out.push_back("Ответ: det A = " + ValueText(value, separator));
   return out;
 }
 

@@ -26,16 +26,35 @@ void ClearColumn(ExactMatrix& m, int pivotRow, int c, int from, int to, Lines& o
 
 }  // namespace
 
-Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out,
-                      bool stopAtMissingPivot) {
+int FirstZeroRow(const ExactMatrix& m, int columns) {
+  for (int r = 1; r <= m.Rows(); ++r) {
+    int c = 1;
+    while (c <= columns && m(r, c) == 0) ++c;
+    if (c > columns) return r;
+  }
+  return 0;
+}
+
+int FirstZeroColumn(const ExactMatrix& m) {
+  for (int c = 1; c <= m.Columns(); ++c) {
+    int r = 1;
+    while (r <= m.Rows() && m(r, c) == 0) ++r;
+    if (r > m.Rows()) return c;
+  }
+  return 0;
+}
+
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot,
+                      bool stopAtZeroRow) {
   Elimination e;
   int row = 1;
   for (int c = 1; c <= columns && row <= m.Rows(); ++c) {
     int pivot = row;
     while (pivot <= m.Rows() && m(pivot, c) == 0) ++pivot;
     if (pivot > m.Rows()) {
-      if (stopAtMissingPivot) break;
-      continue;
+      if (!stopAtMissingPivot) continue;
+      e.missingPivot = c;
+      break;
     }
     const std::size_t before = out.size();
     if (pivot != row) {
@@ -52,6 +71,10 @@ Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& 
     if (out.size() != before) WriteMatrix(out, m, bar);
     e.pivotColumns.push_back(c);
     ++row;
+    if (stopAtZeroRow) {
+      e.zeroRow = FirstZeroRow(m, columns);
+      if (e.zeroRow != 0) break;
+    }
   }
   return e;
 }

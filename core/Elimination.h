@@ -17,6 +17,10 @@ struct Elimination {
   // The column of each pivot, by pivot row: pivot i sits at (i, pivotColumns[i - 1]).
   std::vector<int> pivotColumns;
   int swaps = 0;
+  // Where a stop asked for came: the column without a pivot, or the row
+  // that became zero in columns 1..columns; 0 when it did not stop.
+  int missingPivot = 0;
+  int zeroRow = 0;
   int Rank() const { return static_cast<int>(pivotColumns.size()); }
 };
 
@@ -29,9 +33,16 @@ enum class Reduce {
 // the right-hand sides, follow every row operation). Writes each row
 // operation and, after every column that needed one, the matrix, with a
 // bar after column `bar` (0: none). With stopAtMissingPivot it stops at the
-// first column without a pivot.
+// first column without a pivot; with stopAtZeroRow also as soon as a row
+// is zero in columns 1..columns after a column's steps, as a hand
+// solution stops where it sees that the rows are dependent.
 Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out,
-                      bool stopAtMissingPivot = false);
+                      bool stopAtMissingPivot = false, bool stopAtZeroRow = false);
+
+// The first row of m that is zero in columns 1..columns, the first column
+// of m that is zero; 0 where there is none.
+int FirstZeroRow(const ExactMatrix& m, int columns);
+int FirstZeroColumn(const ExactMatrix& m);
 
 // The back phase after a forward elimination: from the last pivot up, its
 // row scaled so that the pivot is 1 and the entries above it cleared, each

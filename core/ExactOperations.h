@@ -1,16 +1,43 @@
-// The operations in exact numbers, each a listing of lines (ASCII, no line
-// breaks) for a matrix of at least one row and one column. Each starts from
-// the matrix as read and ends in its fixed answer line or lines:
+// The operations in exact numbers, each a listing of lines (UTF-8, no line
+// breaks) for a matrix of at least one row and one column, written as a
+// solution is in a notebook: the matrix as read, the steps, the conclusion
+// in words, the check where a course asks for one (after "Проверка:"), and
+// last the answer block, whose first line begins with "Ответ:". The steps
+// end in the answer's own lines, which the block repeats:
 //
-//   det   "det A = V" (with " ~ D" where V is not an integer)
-//   A^-1  "A^-1 =" and its rows, or "det A = 0" when there is none
-//   A^T   "A^T =" and its rows
-//   rang  "rang A = r"
-//   A|b   "rang A = r, rang A|b = s", then "xk = E" for each basic unknown
-//         when the system has a solution
+//   det   "det A = V" or its last "      = V" (" ~ D" after a non-integer),
+//         or why it is 0: "В столбце 3 нет ведущего элемента: det A = 0."
+//         Block: "Ответ: det A = V"
+//   A^-1  "A^-1 =" and its rows, then the check A*A^-1 = E; or
+//         "det A = 0: матрица вырожденная." Block: "Ответ: A^-1 =" and its
+//         rows, or "Ответ: обратной матрицы нет, det A = 0."
+//   A^T   "A^T =" and its rows. Block: "Ответ: A^T =" and its rows
+//   rang  "rang A = r". Block: "Ответ: rang A = r"
+//   A|b   "rang A = r, rang A|b = s" and the verdict ("...: система
+//         несовместна."), then for a solution "xk = E" for each basic
+//         unknown, for a family the general solution X = X0 + x2*F1 + ...,
+//         and the check. Block: "Ответ: решений нет.", or "Ответ:
+//         единственное решение" and "xk = V" for every unknown, or "Ответ:
+//         бесконечно много решений", "xk = E" for each basic unknown and
+//         the line naming the free ones
 //
 // Non-integers after " ~ " use the given decimal separator.
+//
+// The parts the listings are made of are here too, so that an operation
+// built on a determinant, an inverse or a check writes them as these do:
+//
+//   WriteDeterminantSteps(out, (1 2 / 3 4), "A_2", ',') writes
+//     "det A_2 = 1*4 - 2*3"
+//     "        = 4 - 6"
+//     "        = -2"
+//   and returns -2;
+//   WriteProductCheck(out, A, A^-1, E, "A*A^-1 = E") writes "c11 = ...",
+//   one line per entry, then "A*A^-1 = E".
 #pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "StepWriter.h"
 
@@ -35,5 +62,64 @@ struct DeterminantFormula {
   Rational value;
 };
 DeterminantFormula FormulaOf(const ExactMatrix& a);
+
+// The determinant's steps after its matrix has been written (the caller
+// writes "A =" and the rows): the formula up to 3 × 3, the elimination
+// beyond, the first value line naming the matrix ("det A_2 = ...", the
+// name in ASCII), the ones that go on under its "=", the last one the
+// value; or, by elimination, the line saying why it is 0 ("Строка 2
+// состоит из нулей: det A_2 = 0."). Returns the value. Square matrices
+// only.
+Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator);
+
+// The inverse's steps after "A =" and its rows, as A^-1 writes them up to
+// "A^-1 =" and its rows, which they end with: the determinant and the
+// cofactors up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse;
+// for a singular matrix nullopt, after the lines that say why, the last
+// "det A = 0: матрица вырожденная.". Square matrices only.
+std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator);
+
+// The check of a product a*x = expected (x has as many rows as a has
+// columns, expected the product's sizes), to follow the line "Проверка:"
+// that the caller writes: every entry of a*x written out
+// (ProductEntryText), row by row, then `equality` ("A*A^-1 = E") when each
+// entry is the expected one. Otherwise, which is a fault of the program and
+// never happens, a last line saying that the check failed; returns whether
+// it held.
+bool WriteProductCheck(Lines& out, const ExactMatrix& a, const ExactMatrix& x, const ExactMatrix& expected,
+                       const std::string& equality);
+
+// The check of a solution, to follow the line "Проверка:" (or a line
+// naming the solution checked): for each equation r, the values x put into
+// its coefficients (columns 1..x.size() of `coefficients`), its left side
+// computed, "2*1 + (-1)*2 + 1*3 = 3", which is rightSides[r - 1]. A left
+// side that differs (a fault of the program) is followed on its line by
+// " ≠ " and the right side; returns whether every equation held.
+bool WriteSystemCheck(Lines& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
+                      const std::vector<Rational>& rightSides);
+
+// The systems as they are set, the determinant by expansion and the exact
+// entrywise operations: A is the first matrix, B (or b) the second. Each
+// listing starts from the matrices as read and ends with its answer block,
+// the line "Ответ: ..." and what follows it:
+//
+//   Крамер     "Ответ: единственное решение" and "xk = V" for each unknown,
+//              or "Ответ: формулы Крамера неприменимы, det A = 0."
+//   A^-1*B     as Крамер for one column of B, "Ответ: X =" and the rows of X
+//              for several, or "Ответ: обратной матрицы нет, det A = 0."
+//   det разл.  "Ответ: det A = V"
+//   A*B, A+B, A-B in fractions: "Ответ: A*B =" (A+B, A-B) and its rows
+//
+// CramerSteps: A square, b one column of as many rows.
+Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+// MatrixMethodSteps: A square, B of as many rows.
+Lines MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+// ExpansionSteps: A square.
+Lines ExpansionSteps(const ExactMatrix& a, char separator);
+// ExactProductSteps: as many columns in A as rows in B.
+Lines ExactProductSteps(const ExactMatrix& a, const ExactMatrix& b);
+// ExactSumSteps, ExactDifferenceSteps: A and B of one size.
+Lines ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b);
+Lines ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b);
 
 }  // namespace core

@@ -32,7 +32,7 @@ std::string InlineMatrix(const ExactMatrix& m) {
 }
 
 // By cofactors: A^-1 = 1/det A * (Aij)^T, every cofactor with its minor.
-void ByCofactors(const ExactMatrix& a, Lines& out) {
+ExactMatrix ByCofactors(const ExactMatrix& a, const Rational& det, Lines& out) {
   const int n = a.Rows();
   ExactMatrix adjugate(n, n);
   for (int i = 1; i <= n; ++i) {
@@ -57,17 +57,18 @@ void ByCofactors(const ExactMatrix& a, Lines& out) {
   }
   out.push_back("(Aij)^T =");
   WriteMatrix(out, adjugate);
-  const Rational det = FormulaOf(a).value;
   out.push_back("A^-1 = 1/det A * (Aij)^T, 1/det A = " + ExactText(1 / det));
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) adjugate(i, j) /= det;
   out.push_back("A^-1 =");
   WriteMatrix(out, adjugate);
+  return adjugate;
 }
 
 // Gauss-Jordan on A|E: when the left half has become E, the right half is
-// A^-1.
-void ByGaussJordan(const ExactMatrix& a, Lines& out) {
+// A^-1. It stops where the rows of A are seen to be dependent: a zero row
+// in the left half, or a column without a pivot.
+std::optional<ExactMatrix> ByGaussJordan(const ExactMatrix& a, Lines& out) {
   const int n = a.Rows();
   ExactMatrix m(n, 2 * n);
   for (int r = 1; r <= n; ++r) {
@@ -76,32 +77,56 @@ void ByGaussJordan(const ExactMatrix& a, Lines& out) {
   }
   out.push_back("A|E =");
   WriteMatrix(out, m, n);
-  const Elimination e = Eliminate(m, n, Reduce::kJordan, n, out, true);
-  if (e.Rank() < n) {
-    // A column without a pivot: the rows of A are dependent.
-    out.push_back("det A = 0");
-    return;
+  const std::string isZero = ": det A = 0.";
+  if (const int r = FirstZeroRow(m, n); r != 0) {
+    out.push_back("Строка " + std::to_string(r) + " левой части состоит из нулей" + isZero);
+    return std::nullopt;
+  }
+  const Elimination e = Eliminate(m, n, Reduce::kJordan, n, out, true, true);
+  if (e.zeroRow != 0) {
+    out.push_back("Строка " + std::to_string(e.zeroRow) + " левой части стала нулевой" + isZero);
+    return std::nullopt;
+  }
+  if (e.missingPivot != 0) {
+    out.push_back("В столбце " + std::to_string(e.missingPivot) + " нет ведущего элемента" + isZero);
+    return std::nullopt;
   }
   ExactMatrix inverse(n, n);
   for (int r = 1; r <= n; ++r)
     for (int c = 1; c <= n; ++c) inverse(r, c) = m(r, n + c);
   out.push_back("A^-1 =");
   WriteMatrix(out, inverse);
+  return inverse;
 }
 
 }  // namespace
 
-Lines InverseSteps(const ExactMatrix& a, char separator) {
+std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator) {
+  std::optional<ExactMatrix> inverse;
   if (a.Rows() > 3) {
-    Lines out{"A ="};
-    WriteMatrix(out, a);
-    ByGaussJordan(a, out);
+    inverse = ByGaussJordan(a, out);
+  } else if (const Rational det = WriteDeterminantSteps(out, a, "A", separator); det != 0) {
+    inverse = ByCofactors(a, det, out);
+  }
+  if (!inverse) out.push_back("det A = 0: матрица вырожденная.");
+  return inverse;
+}
+
+Lines InverseSteps(const ExactMatrix& a, char separator) {
+  Lines out{"A ="};
+  WriteMatrix(out, a);
+  const std::optional<ExactMatrix> inverse = WriteInverseSteps(out, a, separator);
+  if (!inverse) {
+    out.push_back("Ответ: обратной матрицы нет, det A = 0.");
     return out;
   }
-  // The determinant first, as its listing writes it: 0 ends the listing.
-  Lines out = DeterminantSteps(a, separator);
-  if (FormulaOf(a).value == 0) return out;
-  ByCofactors(a, out);
+  const int n = a.Rows();
+  ExactMatrix identity(n, n);
+  for (int i = 1; i <= n; ++i) identity(i, i) = 1;
+  out.push_back("Проверка:");
+  WriteProductCheck(out, a, *inverse, identity, "A*A^-1 = E");
+  out.push_back("Ответ: A^-1 =");
+  WriteMatrix(out, *inverse);
   return out;
 }
 

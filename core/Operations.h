@@ -31,6 +31,13 @@ enum OperationId : int {
   kTranspose,
   kRank,
   kSystem,
+  // Index 8 belongs to the matrix equation A*X=B.
+  kCramer = 9,
+  kMatrixMethod = 10,
+  kExpansion = 11,
+  kExactProduct = 12,
+  kExactSum = 13,
+  kExactDifference = 14,
 };
 
 enum class Reads { kFirst, kBoth };

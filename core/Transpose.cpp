@@ -10,6 +10,8 @@ Lines TransposeSteps(const ExactMatrix& a) {
   WriteMatrix(out, a);
   out.push_back("A^T =");
   WriteMatrix(out, t);
+  out.push_back("Ответ: A^T =");
+  WriteMatrix(out, t);
   return out;
 }
 

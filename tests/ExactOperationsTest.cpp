@@ -28,6 +28,7 @@
 
 #include "Calculator.h"
 #include "ExactNumber.h"
+#include "ExactOperations.h"
 #include "FakeWindow.h"
 #include "Operations.h"
 
@@ -69,6 +70,32 @@ std::vector<std::string> SplitLines(const std::string& text) {
     if (at == std::string::npos) return lines;
     begin = at + 2;
   }
+}
+
+// Well-formed UTF-8 (shortest forms, no surrogates) with no control
+// character but the CR LF between lines.
+bool IsPlainUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 && byte != '\r' && byte != '\n') return false;
+      if (byte == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    const int length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
+    if (length == 0 || byte > 0xf4 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    std::uint32_t code = byte & (0x7f >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = code << 6 | (next & 0x3f);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
 }
 
 // "12", "-7/3" as a listing writes them.
@@ -322,7 +349,7 @@ TEST_P(Golden, ListingIsWrittenExactly) {
   const std::string golden = ReadFile(path);
   ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
   EXPECT_EQ(listing, golden);
-  for (unsigned char ch : listing) EXPECT_TRUE(ch == '\r' || ch == '\n' || (ch >= 32 && ch < 127)) << int(ch);
+  EXPECT_TRUE(IsPlainUtf8(listing));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +386,31 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"system_none", kSystem, {{"1", "1", "2"}, {"2", "2", "5"}}},
         GoldenCase{"system_two_parameters",
                    kSystem,
-                   {{"1", "2", "-1", "1", "3"}, {"2", "4", "0", "1", "4"}, {"-1", "-2", "3", "-2", "-5"}}}),
+                   {{"1", "2", "-1", "1", "3"}, {"2", "4", "0", "1", "4"}, {"-1", "-2", "3", "-2", "-5"}}},
+        // The first unknown free, the last one free, every one free.
+        GoldenCase{"system_first_free", kSystem, {{"0", "1", "1", "2"}, {"0", "1", "-1", "0"}}},
+        GoldenCase{"system_last_free", kSystem, {{"1", "0", "5"}}},
+        GoldenCase{"system_all_free", kSystem, {{"0", "0", "0"}, {"0", "0", "0"}}},
+        GoldenCase{"det_4x4_zero_row",
+                   kDet,
+                   {{"1", "2", "3", "4"}, {"0", "0", "0", "0"}, {"5", "6", "7", "8"}, {"9", "1", "2", "3"}}},
+        GoldenCase{"det_4x4_zero_column",
+                   kDet,
+                   {{"1", "2", "3", "0"}, {"4", "5", "6", "0"}, {"7", "8", "1", "0"}, {"2", "3", "4", "0"}}},
+        GoldenCase{"det_4x4_no_pivot",
+                   kDet,
+                   {{"1", "2", "3", "4"}, {"2", "4", "7", "9"}, {"3", "6", "1", "2"}, {"1", "2", "5", "1"}}},
+        GoldenCase{"det_2x2_fractions", kDet, {{"5/2", "-1/2"}, {"1", "1"}}},
+        GoldenCase{"inverse_4x4_no_pivot",
+                   kInverse,
+                   {{"1", "2", "0", "0"}, {"2", "4", "1", "0"}, {"0", "0", "1", "1"}, {"1", "2", "0", "1"}}},
+        GoldenCase{"inverse_5x5_singular",
+                   kInverse,
+                   {{"2", "1", "0", "0", "1"},
+                    {"1", "3", "1", "0", "0"},
+                    {"0", "1", "4", "1", "0"},
+                    {"0", "0", "1", "5", "1"},
+                    {"3", "4", "1", "0", "1"}}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -435,23 +486,74 @@ TEST(ExactRun, ReadsTheFirstMatrixOnlyAndNamesTheBadCell) {
   }
 }
 
-TEST(ExactRun, FixedLastLines) {
-  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet)).back(),
-            "det A = -19/3 ~ -6,33333333333333");
-  EXPECT_EQ(SplitLines(Listing({{"1", "2"}, {"3", "-1/3"}}, kDet, '.')).back(),
-            "det A = -19/3 ~ -6.33333333333333");
-  EXPECT_EQ(SplitLines(Listing({{"0"}}, kInverse)).back(), "det A = 0");
-  EXPECT_EQ(SplitLines(Listing({{"0", "0"}, {"0", "0"}}, kRank)).back(), "rang A = 0");
-  const auto t = SplitLines(Listing({{"1", "2", "3"}}, kTranspose));
-  EXPECT_EQ(std::vector<std::string>(t.end() - 4, t.end()),
-            (std::vector<std::string>{"A^T =", "1", "2", "3"}));
-  // Every unknown free: no line after the ranks.
-  EXPECT_EQ(SplitLines(Listing({{"0", "0", "0"}}, kSystem)).back(), "rang A = 0, rang A|b = 0");
-  EXPECT_EQ(SplitLines(Listing({{"0", "0", "1"}}, kSystem)).back(), "rang A = 0, rang A|b = 1");
-  const auto one = SplitLines(Listing({{"1", "-1", "0"}}, kSystem));
-  EXPECT_EQ(one.back(), "x1 = x2");
-  const auto s = SplitLines(Listing({{"0", "2", "1", "3"}}, kSystem));
-  EXPECT_EQ(s.back(), "x2 = 3/2 - 1/2*x3");
+// The listing's last lines, from the answer block's first line on.
+std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t count) {
+  return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+}
+
+TEST(ExactRun, TheAnswerBlockEndsEveryListing) {
+  struct Case {
+    Cells a;
+    int operation;
+    char separator;
+    std::vector<std::string> tail;
+  };
+  const Case cases[] = {
+      {{{"1", "2"}, {"3", "-1/3"}},
+       kDet,
+       ',',
+       {"      = -19/3 ~ -6,33333333333333", "Ответ: det A = -19/3 ~ -6,33333333333333"}},
+      {{{"1", "2"}, {"3", "-1/3"}},
+       kDet,
+       '.',
+       {"      = -19/3 ~ -6.33333333333333", "Ответ: det A = -19/3 ~ -6.33333333333333"}},
+      {{{"0"}},
+       kInverse,
+       ',',
+       {"det A = 0", "det A = 0: матрица вырожденная.", "Ответ: обратной матрицы нет, det A = 0."}},
+      {{{"0", "0"}, {"0", "0"}}, kRank, ',', {"rang A = 0", "Ответ: rang A = 0"}},
+      {{{"1", "2", "3"}}, kTranspose, ',', {"3", "Ответ: A^T =", "1", "2", "3"}},
+      {{{"0", "0", "1"}},
+       kSystem,
+       ',',
+       {"rang A = 0, rang A|b = 1", "rang A < rang A|b: система несовместна.", "Ответ: решений нет."}},
+      {{{"0", "0", "0"}},
+       kSystem,
+       ',',
+       {"Ответ: бесконечно много решений", "x1, x2 — свободные неизвестные, любые числа"}},
+      {{{"1", "-1", "0"}},
+       kSystem,
+       ',',
+       {"Ответ: бесконечно много решений", "x1 = x2", "x2 — свободная неизвестная, любое число"}},
+      {{{"0", "2", "1", "3"}},
+       kSystem,
+       ',',
+       {"Ответ: бесконечно много решений", "x2 = 3/2 - 1/2*x3",
+        "x1, x3 — свободные неизвестные, любые числа"}},
+      {{{"4", "2"}}, kSystem, '.', {"4*(1/2) = 2", "Ответ: единственное решение", "x1 = 1/2 ~ 0.5"}},
+  };
+  for (const Case& c : cases) {
+    const auto lines = SplitLines(Listing(c.a, c.operation, c.separator));
+    EXPECT_EQ(Tail(lines, c.tail.size()), c.tail) << c.operation << " " << c.a[0][0];
+  }
+}
+
+TEST(ExactRun, AChecksFailureIsSaidNotHidden) {
+  // Never seen in a listing: the writers are given a wrong result here.
+  core::ExactMatrix a(1, 2), x(2, 1), wrong(1, 1);
+  a(1, 1) = 2;
+  a(1, 2) = -1;
+  x(1, 1) = Rational(1, 2);
+  x(2, 1) = 3;
+  wrong(1, 1) = 5;
+  core::Lines out;
+  EXPECT_FALSE(core::WriteProductCheck(out, a, x, wrong, "A*X = B"));
+  EXPECT_TRUE(core::WriteSystemCheck(out, a, {Rational(1, 2), 3}, {Rational(-2)}));
+  EXPECT_FALSE(core::WriteSystemCheck(out, a, {Rational(1, 2), 3}, {Rational(5)}));
+  EXPECT_EQ(
+      std::vector<std::string>(out.begin(), out.end()),
+      (std::vector<std::string>{"c11 = 2*(1/2) + (-1)*3 = -2", "Проверка не сошлась: неверно, что A*X = B.",
+                                "2*(1/2) + (-1)*3 = -2", "2*(1/2) + (-1)*3 = -2 ≠ 5"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -571,49 +673,166 @@ int RankByMinors(const std::vector<std::vector<Rational>>& a, int rows, int colu
   return 0;
 }
 
-// The rows after the line `header`, to the end of the listing.
+// Fewer random cases where each costs many times more: under the address
+// sanitizer and in the Windows build, which runs under Wine.
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+constexpr int kShare = 6;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kShare = 6;
+#else
+constexpr int kShare = 1;
+#endif
+#else
+constexpr int kShare = 1;
+#endif
+constexpr int Runs(int full) { return full / kShare; }
+
+// `count` rows after the first line `header`.
 std::vector<std::vector<Rational>> MatrixAfter(const std::vector<std::string>& lines,
-                                               const std::string& header) {
+                                               const std::string& header, int count) {
   const auto at = std::find(lines.begin(), lines.end(), header);
   std::vector<std::vector<Rational>> m;
-  if (at == lines.end()) return m;
-  for (auto it = at + 1; it != lines.end(); ++it) {
+  for (auto it = at; it != lines.end() && it + 1 != lines.end() && static_cast<int>(m.size()) < count; ++it) {
     m.emplace_back();
-    for (const std::string& w : Words(*it)) m.back().push_back(ReadExact(w));
+    for (const std::string& w : Words(*(it + 1))) m.back().push_back(w == "|" ? Rational(0) : ReadExact(w));
   }
   return m;
+}
+
+std::string ValueText(const Rational& v) {
+  return denominator(v) == 1 ? ExactText(v) : ExactText(v) + " ~ " + core::ApproxText(v, ',');
+}
+
+// Where the answer block begins: the one line that begins with "Ответ:",
+// or lines.size() when there is none or more than one.
+std::size_t BlockStart(const std::vector<std::string>& lines) {
+  std::size_t at = lines.size();
+  int found = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("Ответ:", 0) == 0) {
+      ++found;
+      at = i;
+    }
+  }
+  return found == 1 ? at : lines.size();
+}
+
+std::vector<std::string> From(const std::vector<std::string>& lines, std::size_t at) {
+  return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, lines.size())), lines.end()};
+}
+
+// A written sum of products, "2*1 + (-1)*(1/2) = 3/2": each product's two
+// factors and the value after the last " = ".
+struct WrittenSum {
+  std::vector<std::pair<Rational, Rational>> products;
+  Rational value;
+};
+
+Rational ReadFactor(std::string text) {
+  if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+  return ReadExact(text);
+}
+
+WrittenSum ReadWrittenSum(const std::string& text) {
+  WrittenSum sum;
+  const std::size_t equals = text.rfind(" = ");
+  sum.value = ReadExact(text.substr(equals + 3));
+  const std::string body = text.substr(0, equals);
+  for (std::size_t begin = 0;;) {
+    const std::size_t plus = body.find(" + ", begin);
+    const std::string term = body.substr(begin, plus == std::string::npos ? std::string::npos : plus - begin);
+    const std::size_t star = term.find('*');
+    sum.products.emplace_back(ReadFactor(term.substr(0, star)), ReadFactor(term.substr(star + 1)));
+    if (plus == std::string::npos) return sum;
+    begin = plus + 3;
+  }
+}
+
+// The check of a solution x of the equations with right-hand sides b: one
+// line per equation from lines[at], each recomputed here.
+void ExpectEquationsChecked(const std::vector<std::string>& lines, std::size_t at,
+                            const std::vector<std::vector<Rational>>& a, const std::vector<Rational>& x,
+                            const std::vector<Rational>& b, int matrix) {
+  for (std::size_t r = 0; r < b.size(); ++r) {
+    ASSERT_LT(at + r, lines.size()) << "matrix " << matrix;
+    const WrittenSum sum = ReadWrittenSum(lines[at + r]);
+    ASSERT_EQ(sum.products.size(), x.size()) << "matrix " << matrix << ": " << lines[at + r];
+    Rational left = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      ASSERT_EQ(sum.products[k], std::make_pair(a[r][k], x[k]))
+          << "matrix " << matrix << ": " << lines[at + r];
+      left += a[r][k] * x[k];
+    }
+    ASSERT_EQ(sum.value, left) << "matrix " << matrix << ": " << lines[at + r];
+    ASSERT_EQ(sum.value, b[r]) << "matrix " << matrix << ": the check failed at " << lines[at + r];
+  }
 }
 
 TEST(RandomMatrices, DeterminantIsThePermutationExpansion) {
   std::mt19937 random(1);
   Calculator calc(',');
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < Runs(1500); ++i) {
     const int n = 1 + i % 6;
     const RandomMatrix m = MakeRandom(random, n, n, i % 3 == 0 ? 40 : 10);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kDet));
     const Rational expected = Leibniz(m.value, Range(n), Range(n));
-    std::string last = "det A = " + ExactText(expected);
-    if (denominator(expected) != 1) last += " ~ " + core::ApproxText(expected, ',');
-    ASSERT_EQ(lines.back(), last) << "matrix " << i;
+    const std::size_t start = BlockStart(lines);
+    ASSERT_GE(start, 2u) << "matrix " << i;
+    ASSERT_EQ(From(lines, start), std::vector<std::string>{"Ответ: det A = " + ValueText(expected)})
+        << "matrix " << i;
+    // The derivation ends in the value, or, by elimination, in the reason
+    // why it is 0; a continued computation never repeats "det A =".
+    const std::string& end = lines[start - 1];
+    const std::string said = "= " + ValueText(expected);
+    const bool ends =
+        end.size() >= said.size() && end.compare(end.size() - said.size(), said.size(), said) == 0;
+    const bool why = expected == 0 && n >= 4 && end.find(": det A = 0.") != std::string::npos;
+    ASSERT_TRUE(ends || why) << "matrix " << i << ": " << end;
+    ASSERT_LE(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("det A =", 0) == 0; }),
+              1)
+        << "matrix " << i;
   }
 }
 
-TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentity) {
+TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentityAndItsCheckHolds) {
   std::mt19937 random(2);
   Calculator calc(',');
   int singular = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < Runs(1500); ++i) {
     const int n = 1 + i % 6;
     const RandomMatrix m = i % 7 == 0 && n > 1 ? MakeLowRank(random, n, n, n - 1)
                                                : MakeRandom(random, n, n, i % 3 == 0 ? 40 : 10);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kInverse));
+    const std::size_t start = BlockStart(lines);
+    ASSERT_LT(start, lines.size()) << "matrix " << i;
     if (Leibniz(m.value, Range(n), Range(n)) == 0) {
       ++singular;
-      ASSERT_EQ(lines.back(), "det A = 0") << "matrix " << i;
+      ASSERT_EQ(From(lines, start), std::vector<std::string>{"Ответ: обратной матрицы нет, det A = 0."})
+          << "matrix " << i;
+      ASSERT_EQ(lines[start - 1], "det A = 0: матрица вырожденная.") << "matrix " << i;
+      ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
+      // Gauss-Jordan stops where it sees it, and a row it calls zero is.
+      const std::string& why = lines[start - 2];
+      const std::string zero = " левой части стала нулевой: det A = 0.";
+      if (n >= 4 && why.size() > zero.size() &&
+          why.compare(why.size() - zero.size(), zero.size(), zero) == 0) {
+        const int row = std::stoi(why.substr(std::string("Строка ").size()));
+        const auto rowWords = Words(lines[start - 2 - static_cast<std::size_t>(n - row + 1)]);
+        for (int c = 0; c < n; ++c) ASSERT_EQ(rowWords.at(c), "0") << "matrix " << i << ": " << why;
+      } else if (n >= 4) {
+        ASSERT_TRUE(why.rfind("В столбце ", 0) == 0 ||
+                    why.find(" левой части состоит из нулей") != std::string::npos)
+            << "matrix " << i << ": " << why;
+      }
       continue;
     }
-    const auto inverse = MatrixAfter(lines, "A^-1 =");
-    ASSERT_EQ(inverse.size(), static_cast<std::size_t>(n)) << "matrix " << i;
+    const std::vector<std::string> block = From(lines, start);
+    ASSERT_EQ(block.size(), static_cast<std::size_t>(n + 1)) << "matrix " << i;
+    ASSERT_EQ(block[0], "Ответ: A^-1 =") << "matrix " << i;
+    const auto inverse = MatrixAfter(block, "Ответ: A^-1 =", n);
+    ASSERT_EQ(MatrixAfter(lines, "A^-1 =", n), inverse) << "matrix " << i << ": the block repeats the answer";
     for (int r = 0; r < n; ++r) {
       ASSERT_EQ(inverse[r].size(), static_cast<std::size_t>(n));
       for (int c = 0; c < n; ++c) {
@@ -622,22 +841,39 @@ TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentity) {
         ASSERT_EQ(sum, r == c ? 1 : 0) << "matrix " << i << " entry " << r << c;
       }
     }
+    // The check: every entry of A*A^-1 written out, recomputed here.
+    const auto check = std::find(lines.begin(), lines.end(), "Проверка:");
+    ASSERT_EQ(lines.begin() + static_cast<std::ptrdiff_t>(start) - check, n * n + 2) << "matrix " << i;
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        const std::string& line = *(check + 1 + r * n + c);
+        const std::string name = "c" + std::to_string(r + 1) + std::to_string(c + 1) + " = ";
+        ASSERT_EQ(line.substr(0, name.size()), name) << "matrix " << i;
+        const WrittenSum sum = ReadWrittenSum(line.substr(name.size()));
+        ASSERT_EQ(sum.products.size(), static_cast<std::size_t>(n)) << line;
+        for (int k = 0; k < n; ++k)
+          ASSERT_EQ(sum.products[k], std::make_pair(m.value[r][k], inverse[k][c])) << line;
+        ASSERT_EQ(sum.value, r == c ? 1 : 0) << "matrix " << i << ": " << line;
+      }
+    }
+    ASSERT_EQ(lines[start - 1], "A*A^-1 = E") << "matrix " << i;
   }
-  EXPECT_GT(singular, 100);  // the singular branch was taken often enough to mean something
+  EXPECT_GT(singular, Runs(100));  // the singular branch was taken often enough to mean something
 }
 
 TEST(RandomMatrices, RankIsTheLargestNonZeroMinor) {
   std::mt19937 random(3);
   Calculator calc(',');
-  for (int i = 0; i < 1200; ++i) {
+  for (int i = 0; i < Runs(1200); ++i) {
     const int rows = 1 + i % 6;
     const int columns = 1 + (i / 6) % 6;
     const int k = static_cast<int>(random() % std::min(rows, columns)) + 1;
     const RandomMatrix m =
         i % 2 ? MakeLowRank(random, rows, columns, k) : MakeRandom(random, rows, columns, 50);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kRank));
-    ASSERT_EQ(lines.back(), "rang A = " + std::to_string(RankByMinors(m.value, rows, columns)))
-        << "matrix " << i;
+    const std::string rank = "rang A = " + std::to_string(RankByMinors(m.value, rows, columns));
+    ASSERT_EQ(Tail(lines, 2), (std::vector<std::string>{rank, "Ответ: " + rank})) << "matrix " << i;
+    ASSERT_EQ(BlockStart(lines), lines.size() - 1) << "matrix " << i;
   }
 }
 
@@ -677,11 +913,36 @@ Solved ReadSolutionLine(const std::string& line) {
   return s;
 }
 
-TEST(RandomMatrices, SolutionsSatisfyEveryEquation) {
+// The unknowns named in "x2, x4 — свободные неизвестные, любые числа" or
+// "x2 — свободная неизвестная, любое число"; none when the line is neither.
+std::vector<int> ReadFreeLine(const std::string& line) {
+  const std::string many = " — свободные неизвестные, любые числа";
+  const std::string one = " — свободная неизвестная, любое число";
+  const std::size_t dash = line.find(" — ");
+  if (dash == std::string::npos) return {};
+  const std::string tail = line.substr(dash);
+  std::vector<int> free;
+  std::istringstream names(line.substr(0, dash));
+  for (std::string name; std::getline(names, name, ',');) {
+    if (name.rfind(' ', 0) == 0) name.erase(0, 1);
+    if (name.size() < 2 || name[0] != 'x') return {};
+    free.push_back(std::stoi(name.substr(1)));
+  }
+  if (tail != (free.size() == 1 ? one : many)) return {};
+  return free;
+}
+
+std::string Names(const std::vector<int>& unknowns) {
+  std::string text;
+  for (int k : unknowns) text += (text.empty() ? "x" : ", x") + std::to_string(k);
+  return text;
+}
+
+TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
   std::mt19937 random(4);
   Calculator calc(',');
   int none = 0, unique = 0, families = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < Runs(1500); ++i) {
     const int rows = 1 + i % 6;
     const int columns = 2 + (i / 6) % 5;
     const int unknowns = columns - 1;
@@ -704,64 +965,147 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquation) {
     }
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kSystem));
     std::vector<std::vector<Rational>> coefficients = m.value;
-    for (auto& row : coefficients) row.pop_back();
+    std::vector<Rational> b;
+    for (auto& row : coefficients) {
+      b.push_back(row.back());
+      row.pop_back();
+    }
     const int rankA = RankByMinors(coefficients, rows, unknowns);
     const int rankAb = RankByMinors(m.value, rows, columns);
     const std::string ranks = "rang A = " + std::to_string(rankA) + ", rang A|b = " + std::to_string(rankAb);
     const auto at = std::find(lines.begin(), lines.end(), ranks);
     ASSERT_NE(at, lines.end()) << "matrix " << i << ": no line " << ranks;
+    ASSERT_NE(at + 1, lines.end()) << "matrix " << i;
+    const std::size_t start = BlockStart(lines);
+    ASSERT_LT(start, lines.size()) << "matrix " << i;
+    const std::vector<std::string> block = From(lines, start);
+    const auto check = std::find(lines.begin(), lines.end(), "Проверка:");
+    const std::string equal = "rang A = rang A|b = " + std::to_string(rankA);
     if (rankA < rankAb) {
       ++none;
-      ASSERT_EQ(at + 1, lines.end()) << "matrix " << i;
+      ASSERT_EQ(*(at + 1), "rang A < rang A|b: система несовместна.") << "matrix " << i;
+      ASSERT_EQ(block, std::vector<std::string>{"Ответ: решений нет."}) << "matrix " << i;
+      ASSERT_EQ(check, lines.end()) << "matrix " << i;
       continue;
     }
-    (rankA == unknowns ? unique : families) += 1;
-    // The back substitution's steps, then one line per basic unknown.
-    ASSERT_GE(lines.end() - at, rankA + 1) << "matrix " << i;
+    ASSERT_NE(check, lines.end()) << "matrix " << i;
+    const auto checkAt = static_cast<std::size_t>(check - lines.begin());
+    if (rankA == unknowns) {
+      ++unique;
+      ASSERT_EQ(*(at + 1), equal + ": система совместна, решение единственное.") << "matrix " << i;
+      ASSERT_EQ(block.size(), static_cast<std::size_t>(unknowns + 1)) << "matrix " << i;
+      ASSERT_EQ(block[0], "Ответ: единственное решение") << "matrix " << i;
+      std::vector<Rational> x;
+      for (int k = 1; k <= unknowns; ++k) {
+        const Solved s = ReadSolutionLine(block[k]);
+        ASSERT_EQ(s.unknown, k) << "matrix " << i << ": every unknown, in order";
+        ASSERT_TRUE(s.terms.empty()) << "matrix " << i;
+        ASSERT_EQ(block[k], "x" + std::to_string(k) + " = " + ValueText(s.constant)) << "matrix " << i;
+        x.push_back(s.constant);
+      }
+      ASSERT_EQ(start - checkAt, static_cast<std::size_t>(rows + 1)) << "matrix " << i;
+      ExpectEquationsChecked(lines, checkAt + 1, coefficients, x, b, i);
+      continue;
+    }
+    ++families;
+    const int freeCount = unknowns - rankA;
+    ASSERT_EQ(*(at + 1), equal + " < " + std::to_string(unknowns) +
+                             ": система совместна, решений бесконечно много; свободных неизвестных: " +
+                             std::to_string(freeCount) + ".")
+        << "matrix " << i;
+    // The block: the word, a line per basic unknown in order, the free ones
+    // named; every unknown exactly once.
+    ASSERT_EQ(block.size(), static_cast<std::size_t>(rankA + 2)) << "matrix " << i;
+    ASSERT_EQ(block[0], "Ответ: бесконечно много решений") << "matrix " << i;
     std::vector<Solved> solution;
-    for (auto it = lines.end() - rankA; it != lines.end(); ++it) {
-      ASSERT_EQ(it->substr(0, 1), "x") << "matrix " << i;
-      solution.push_back(ReadSolutionLine(*it));
-      if (solution.size() > 1) {
-        ASSERT_LT(solution[solution.size() - 2].unknown, solution.back().unknown) << "in order";
+    std::vector<int> basicNames;
+    for (int k = 1; k <= rankA; ++k) {
+      solution.push_back(ReadSolutionLine(block[k]));
+      basicNames.push_back(solution.back().unknown);
+      if (k > 1) {
+        ASSERT_LT(basicNames[k - 2], basicNames[k - 1]) << "matrix " << i << ": in order";
       }
     }
-    // Any values of the free unknowns, here three choices, give a solution.
-    for (int trial = 0; trial < 3; ++trial) {
-      std::vector<Rational> x(static_cast<std::size_t>(unknowns + 1));
-      std::vector<bool> basic(static_cast<std::size_t>(unknowns + 1), false);
-      for (const Solved& s : solution) basic[s.unknown] = true;
-      for (int j = 1; j <= unknowns; ++j)
-        if (!basic[j]) x[j] = trial == 0 ? Rational(0) : trial == 1 ? Rational(1) : Rational(j, 7);
+    const std::vector<int> free = ReadFreeLine(block.back());
+    ASSERT_EQ(static_cast<int>(free.size()), freeCount) << "matrix " << i << ": " << block.back();
+    std::vector<int> seen(static_cast<std::size_t>(unknowns + 1), 0);
+    for (int k : basicNames) ++seen.at(k);
+    for (int k : free) ++seen.at(k);
+    for (int k = 1; k <= unknowns; ++k) ASSERT_EQ(seen[k], 1) << "matrix " << i << ": x" << k;
+    ASSERT_EQ(*(at + 2),
+              (rankA == 0 ? "базисных неизвестных нет" : "базисные неизвестные: " + Names(basicNames)) +
+                  "; свободные: " + Names(free))
+        << "matrix " << i;
+    // A solution for any values of the free unknowns: X0 at 0, each free
+    // one alone at 1 for the homogeneous system, and a third point.
+    const auto solve = [&](const std::vector<Rational>& freeValues) {
+      std::vector<Rational> x(static_cast<std::size_t>(unknowns), Rational(0));
+      for (std::size_t f = 0; f < free.size(); ++f) x[free[f] - 1] = freeValues[f];
       for (const Solved& s : solution) {
         Rational v = s.constant;
         for (const auto& [j, coefficient] : s.terms) {
-          ASSERT_FALSE(basic[j]) << "matrix " << i << ": a basic unknown on the right";
-          v += coefficient * x[j];
+          EXPECT_EQ(seen[j], 1);
+          EXPECT_TRUE(std::find(free.begin(), free.end(), j) != free.end()) << "a basic unknown on the right";
+          v += coefficient * x[j - 1];
         }
-        x[s.unknown] = v;
+        x[s.unknown - 1] = v;
       }
+      return x;
+    };
+    const std::vector<Rational> x0 = solve(std::vector<Rational>(free.size(), Rational(0)));
+    std::vector<Rational> third;
+    for (int k : free) third.push_back(Rational(k, 7));
+    for (const std::vector<Rational>& x : {x0, solve(third)}) {
       for (int r = 0; r < rows; ++r) {
         Rational lhs = 0;
-        for (int c = 0; c < unknowns; ++c) lhs += m.value[r][c] * x[c + 1];
-        ASSERT_EQ(lhs, m.value[r][unknowns]) << "matrix " << i << " equation " << r + 1;
+        for (int c = 0; c < unknowns; ++c) lhs += coefficients[r][c] * x[c];
+        ASSERT_EQ(lhs, b[r]) << "matrix " << i << " equation " << r + 1;
       }
     }
+    // The general solution and the check: X0 into the system, each F into
+    // the homogeneous one.
+    std::string general = "X = X0";
+    for (std::size_t f = 0; f < free.size(); ++f)
+      general += " + x" + std::to_string(free[f]) + "*F" + std::to_string(f + 1);
+    ASSERT_NE(std::find(lines.begin(), lines.end(), general), lines.end()) << "matrix " << i;
+    std::vector<std::vector<Rational>> x0Column;
+    for (const Rational& v : x0) x0Column.push_back({v});
+    ASSERT_EQ(MatrixAfter(lines, "X0 =", unknowns), x0Column) << "matrix " << i;
+    ASSERT_EQ(lines.at(checkAt + 1), "X0:") << "matrix " << i;
+    ExpectEquationsChecked(lines, checkAt + 2, coefficients, x0, b, i);
+    const std::vector<Rational> zeros(b.size(), Rational(0));
+    for (std::size_t f = 0; f < free.size(); ++f) {
+      std::vector<Rational> unit(free.size(), Rational(0));
+      unit[f] = 1;
+      std::vector<Rational> fundamental = solve(unit);
+      for (int k = 0; k < unknowns; ++k) fundamental[k] -= x0[k];
+      const std::string name = "F" + std::to_string(f + 1);
+      std::vector<std::vector<Rational>> column;
+      for (const Rational& v : fundamental) column.push_back({v});
+      ASSERT_EQ(MatrixAfter(lines, name + " =", unknowns), column) << "matrix " << i;
+      const std::size_t part = checkAt + 2 + (f + 1) * static_cast<std::size_t>(rows + 1) - 1;
+      ASSERT_EQ(lines.at(part), name + ", однородная система:") << "matrix " << i;
+      ExpectEquationsChecked(lines, part + 1, coefficients, fundamental, zeros, i);
+    }
+    ASSERT_EQ(start, checkAt + 2 + free.size() * static_cast<std::size_t>(rows + 1) + rows) << "matrix " << i;
   }
-  EXPECT_GT(none, 100);
-  EXPECT_GT(unique, 100);
-  EXPECT_GT(families, 100);
+  EXPECT_GT(none, Runs(100));
+  EXPECT_GT(unique, Runs(100));
+  EXPECT_GT(families, Runs(100));
 }
 
 TEST(RandomMatrices, TransposeSwapsRowsAndColumns) {
   std::mt19937 random(5);
   Calculator calc(',');
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < Runs(500); ++i) {
     const int rows = 1 + i % 6;
     const int columns = 1 + (i / 6) % 6;
     const RandomMatrix m = MakeRandom(random, rows, columns, 20);
-    const auto t = MatrixAfter(SplitLines(Listing(calc, m.cells, kTranspose)), "A^T =");
-    ASSERT_EQ(t.size(), static_cast<std::size_t>(columns));
+    const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kTranspose));
+    const std::size_t start = BlockStart(lines);
+    ASSERT_EQ(lines.size() - start, static_cast<std::size_t>(columns + 1)) << "matrix " << i;
+    const auto t = MatrixAfter(lines, "Ответ: A^T =", columns);
+    ASSERT_EQ(MatrixAfter(lines, "A^T =", columns), t) << "matrix " << i;
     for (int c = 0; c < columns; ++c)
       for (int r = 0; r < rows; ++r) ASSERT_EQ(t[c].at(r), m.value[r][c]) << "matrix " << i;
   }

@@ -1,10 +1,12 @@
 // The whole calculation run on arbitrary sizes, cell texts and operation
 // (every row of the table of operations, and none selected): it ends with
 // an answer of the expected shape or with a CalcError, and with an empty
-// answer after a failure.
+// answer after a failure. An exact listing is a solution as written by
+// hand: its answer block last, and no check in it failed.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Calculator.h"
@@ -27,6 +29,82 @@ class Inputs : public core::CalcInputs {
   }
   int OperationIndex() const override { return operation; }
 };
+
+bool StartsWith(const std::string& text, std::string_view start) { return text.rfind(start, 0) == 0; }
+
+// Well-formed UTF-8 with no control character but CR LF.
+bool IsPlainUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7f) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
+    if (length == 0 || byte > 0xf4 || i + length > text.size()) return false;
+    std::uint32_t code = byte & (0x7fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = code << 6 | (next & 0x3fu);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// An exact listing is a solution: steps, then one answer block, last,
+// whose first line begins with "Ответ:" and whose other lines are answer
+// lines only; no check in it failed. Where it is cheap, the block's shape
+// for the operation too.
+bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core::AnswerText& answer) {
+  const std::string& text = answer.Text();
+  if (!IsPlainUtf8(text)) return false;
+  if (text.find("Проверка не сошлась") != std::string::npos || text.find(" ≠ ") != std::string::npos)
+    return false;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < answer.LineCount(); ++i) lines.push_back(answer.Line(i));
+  std::vector<bool> matrixRow(lines.size(), false);
+  for (std::size_t i : answer.MatrixRows()) matrixRow.at(i) = true;
+  std::size_t start = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!StartsWith(lines[i], "Ответ:")) continue;
+    if (start != lines.size()) return false;  // a second block
+    start = i;
+  }
+  if (start == 0 || start == lines.size()) return false;
+  for (std::size_t i = start + 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool answerLine = matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") ||
+                            line == "решений нет." || line == "единственное решение" ||
+                            line == "бесконечно много решений";
+    if (!answerLine) return false;
+  }
+  const std::string& first = lines[start];
+  const std::size_t blockLines = lines.size() - start;
+  const auto rows = [&](int n) { return blockLines == static_cast<std::size_t>(n) + 1; };
+  switch (op.id) {
+    case core::kDeterminant:
+    case core::kRank:
+      return blockLines == 1 &&
+             StartsWith(first, op.id == core::kRank ? "Ответ: rang A = " : "Ответ: det A = ");
+    case core::kInverse:
+      return (first == "Ответ: обратной матрицы нет, det A = 0." && blockLines == 1) ||
+             (first == "Ответ: A^-1 =" && rows(s.bb));
+    case core::kTranspose:
+      return first == "Ответ: A^T =" && rows(s.aa);
+    case core::kSystem:
+      if (first == "Ответ: решений нет.") return blockLines == 1;
+      if (first == "Ответ: единственное решение") return rows(s.aa - 1);
+      return first == "Ответ: бесконечно много решений" &&
+             lines.back().find(" — свободн") != std::string::npos;
+    default:
+      return true;
+  }
+}
 
 }  // namespace
 
@@ -56,33 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (const core::Operation* op = core::OperationAt(in.operation); op && op->exact) {
-    // ASCII, and the fixed line that holds the answer.
-    const std::string& text = answer.Text();
-    for (char c : text)
-      if (!((c >= ' ' && c <= '~') || c == '\r' || c == '\n')) std::abort();
-    const std::string last = answer.Line(answer.LineCount() - 1);
-    const auto has = [&](const char* line) {
-      return text.find(std::string("\r\n") + line + "\r\n") != std::string::npos;
-    };
-    bool shaped = false;
-    switch (op->id) {
-      case core::kDeterminant:
-        shaped = last.rfind("det A = ", 0) == 0;
-        break;
-      case core::kInverse:
-        shaped = last == "det A = 0" || has("A^-1 =");
-        break;
-      case core::kTranspose:
-        shaped = has("A^T =");
-        break;
-      case core::kRank:
-        shaped = last.rfind("rang A = ", 0) == 0;
-        break;
-      default:
-        shaped = text.find(", rang A|b = ") != std::string::npos;
-        break;
-    }
-    if (!shaped) std::abort();
+    if (!ShapedSolution(*op, in.sizes, answer)) std::abort();
     return 0;
   }
   const auto& s = in.sizes;

@@ -211,13 +211,13 @@ class DialogsTest : public WindowSuite {
   }
 
   void anExactListingIsSavedWhole() {
-    Compute2x2(4);  // A^-1 of (1 2 / 3 4): seventeen lines, more than N + 1
+    Compute2x2(4);  // A^-1 of (1 2 / 3 4): twenty-six lines, more than N + 1
     QFile::remove(HomeFile(QStringLiteral("1.txt")));
     QCOMPARE(Save(), QString());
     const QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
     QVERIFY2(file.startsWith("A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n"), file.constData());
-    QVERIFY2(file.endsWith("\r\nA^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n\r\n"), file.constData());
-    QCOMPARE(file.count("\r\n"), 19);  // and the two empty lines
+    QVERIFY2(file.endsWith("\r\nОтвет: A^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n\r\n"), file.constData());
+    QCOMPARE(file.count("\r\n"), 28);  // and the two empty lines
     QVERIFY(!file.contains("\n\n"));
   }
 

@@ -474,12 +474,16 @@ class MainWindowTest : public WindowSuite {
     QTest::newRow("times") << "*" << 0
                            << "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
                               "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50";
-    QTest::newRow("det") << "det" << 3 << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\ndet A = -2";
-    QTest::newRow("transpose") << "A^T" << 5 << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4";
-    QTest::newRow("rank") << "rang" << 6 << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2";
+    QTest::newRow("det")
+        << "det" << 3 << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\n      = -2\nОтвет: det A = -2";
+    QTest::newRow("transpose") << "A^T" << 5
+                               << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4\nОтвет: A^T =\n1  3\n2  4";
+    QTest::newRow("rank") << "rang" << 6
+                          << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nОтвет: rang A = 2";
     QTest::newRow("system")
         << "A|b" << 7
-        << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2";
+        << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2\n"
+           "rang A < rang A|b: система несовместна.\nОтвет: решений нет.";
     QTest::newRow("a description") << "det — определитель" << -1 << "";
     QTest::newRow("other") << "x" << -1 << "";
     QTest::newRow("spaced") << " +" << -1 << "";
@@ -611,7 +615,8 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("det"));
     Compute();
     QCOMPARE(form->Memo1->toPlainText(),
-             QStringLiteral("A =\n1/2  1\n  3  4\ndet A = (1/2)*4 - 1*3\n      = 2 - 3\ndet A = -1"));
+             QStringLiteral(
+                 "A =\n1/2  1\n  3  4\ndet A = (1/2)*4 - 1*3\n      = 2 - 3\n      = -1\nОтвет: det A = -1"));
     // What cannot be computed: a Russian message, an empty answer.
     TypeOver(form->aa, QStringLiteral("3"));
     ErrorBoxSeen box;
@@ -633,7 +638,7 @@ class MainWindowTest : public WindowSuite {
     TypeOver(form->Cell('z', 2, 1), QStringLiteral("3"));
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     Compute();
-    QVERIFY(form->Memo1->toPlainText().endsWith(QStringLiteral("\nA^-1 =\n-4     1\n 3  -1/2")));
+    QVERIFY(form->Memo1->toPlainText().endsWith(QStringLiteral("\nОтвет: A^-1 =\n-4     1\n 3  -1/2")));
     // "*" keeps its number rules: a fraction is not a number there.
     for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
     QCOMPARE(form->OperationIndex(), 0);
