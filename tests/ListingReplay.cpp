@@ -1,8 +1,11 @@
 #include "ListingReplay.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "ExactNumber.h"
@@ -27,6 +30,7 @@ struct Matrix {
   Rational& operator()(int r, int c) { return rows[r - 1][c - 1]; }
   const Rational& operator()(int r, int c) const { return rows[r - 1][c - 1]; }
   bool Square() const { return Rows() == Columns(); }
+  bool operator==(const Matrix&) const = default;
 };
 
 // By elimination on a copy; the row swaps change the sign.
@@ -50,24 +54,29 @@ Rational Determinant(Matrix m) {
   return det;
 }
 
-// The number of pivots of an echelon form, in the first `columns` columns.
-int RankOf(Matrix m, int columns) {
-  int rank = 0;
-  for (int c = 1; c <= columns && rank < m.Rows(); ++c) {
+// The columns of the pivots of an echelon form, in the first `columns`
+// columns: the same for every way of eliminating.
+std::vector<int> PivotColumns(Matrix m, int columns) {
+  std::vector<int> pivots;
+  for (int c = 1; c <= columns && static_cast<int>(pivots.size()) < m.Rows(); ++c) {
+    const int rank = static_cast<int>(pivots.size());
     int p = rank + 1;
     while (p <= m.Rows() && m(p, c) == 0) ++p;
     if (p > m.Rows()) continue;
     std::swap(m.rows[p - 1], m.rows[rank]);
-    ++rank;
-    for (int r = rank + 1; r <= m.Rows(); ++r) {
-      const Rational f = m(r, c) / m(rank, c);
-      for (int k = c; k <= m.Columns(); ++k) m(r, k) -= f * m(rank, k);
+    pivots.push_back(c);
+    for (int r = rank + 2; r <= m.Rows(); ++r) {
+      const Rational f = m(r, c) / m(rank + 1, c);
+      for (int k = c; k <= m.Columns(); ++k) m(r, k) -= f * m(rank + 1, k);
     }
   }
-  return rank;
+  return pivots;
 }
 
-Matrix Minor(const Matrix& a, int i, int j) {
+int RankOf(const Matrix& m, int columns) { return static_cast<int>(PivotColumns(m, columns).size()); }
+
+// a without row i and column j.
+Matrix Without(const Matrix& a, int i, int j) {
   Matrix m;
   for (int r = 1; r <= a.Rows(); ++r) {
     if (r == i) continue;
@@ -80,7 +89,7 @@ Matrix Minor(const Matrix& a, int i, int j) {
 
 Rational Cofactor(const Matrix& a, int i, int j) {
   if (a.Rows() == 1) return 1;
-  const Rational minor = Determinant(Minor(a, i, j));
+  const Rational minor = Determinant(Without(a, i, j));
   return (i + j) % 2 == 0 ? minor : Rational(-minor);
 }
 
@@ -90,11 +99,45 @@ Matrix Zero(int rows, int columns) {
   return m;
 }
 
+Matrix Identity(int n) {
+  Matrix m = Zero(n, n);
+  for (int k = 1; k <= n; ++k) m(k, k) = 1;
+  return m;
+}
+
 Matrix Transposed(const Matrix& a) {
   Matrix t = Zero(a.Columns(), a.Rows());
   for (int r = 1; r <= a.Rows(); ++r)
     for (int c = 1; c <= a.Columns(); ++c) t(c, r) = a(r, c);
   return t;
+}
+
+// Columns 1..inner of a times b: a system's coefficients without their
+// right-hand sides times the unknowns.
+Matrix Times(const Matrix& a, const Matrix& b) {
+  Matrix p = Zero(a.Rows(), b.Columns());
+  for (int r = 1; r <= a.Rows(); ++r)
+    for (int c = 1; c <= b.Columns(); ++c)
+      for (int k = 1; k <= b.Rows(); ++k) p(r, c) += a(r, k) * b(k, c);
+  return p;
+}
+
+// The first row zero in columns 1..columns, the first zero column; 0: none.
+int FirstZeroRow(const Matrix& m, int columns) {
+  for (int r = 1; r <= m.Rows(); ++r)
+    if (std::all_of(m.rows[r - 1].begin(), m.rows[r - 1].begin() + columns,
+                    [](const Rational& v) { return v == 0; }))
+      return r;
+  return 0;
+}
+
+int FirstZeroColumn(const Matrix& m) {
+  for (int c = 1; c <= m.Columns(); ++c) {
+    int r = 1;
+    while (r <= m.Rows() && m(r, c) == 0) ++r;
+    if (r > m.Rows()) return c;
+  }
+  return 0;
 }
 
 // The sign of a permutation of 0..n-1.
@@ -107,16 +150,23 @@ int Sign(const std::vector<int>& p) {
 
 // ---------------------------------------------------------------------------
 // Reading numbers: "12", "-7/3" as the listing writes them, "(-3)" and
-// "(1/2)" as factors, "-2,33333333333333" and "1E-5" as decimals.
+// "(1/2)" as factors, "(-3)" and "1/2" as a sum's terms,
+// "-2,33333333333333" and "1E-5" as decimals; and writing them.
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
 std::string Text(const Rational& v) {
   // Digits by hand: Boost's writer would follow the global C++ locale.
   const auto digits = [](cpp_int x) {
-    if (x == 0) return std::string("0");
+    if (x <= std::numeric_limits<std::uint64_t>::max()) return std::to_string(static_cast<std::uint64_t>(x));
     std::string s;
     for (; x != 0; x /= 10) s += static_cast<char>('0' + static_cast<int>(x % 10));
     std::reverse(s.begin(), s.end());
@@ -134,12 +184,34 @@ std::string Text(const Row& row) {
   return s;
 }
 
+// As a factor of a product: in brackets when negative or a fraction.
+std::string FactorOf(const Rational& v) {
+  return v < 0 || denominator(v) != 1 ? "(" + Text(v) + ")" : Text(v);
+}
+
+// As a term of a sum: in brackets only when negative.
+std::string SummandOf(const Rational& v) { return v < 0 ? "(" + Text(v) + ")" : Text(v); }
+
+std::string Named(std::string_view letter, int k) { return std::string(letter) + std::to_string(k); }
+
+// "x1, x3"
+std::string NamesOf(const std::vector<int>& unknowns) {
+  std::string text;
+  for (int k : unknowns) text += (text.empty() ? "" : ", ") + Named("x", k);
+  return text;
+}
+
 struct Number {
   Rational value;
   bool canonical;  // written as the listing writes it: reduced, no "+", no leading zero
 };
 
 cpp_int Integer(std::string_view digits) {
+  std::uint64_t small = 0;
+  if (digits.size() < 19) {
+    for (char c : digits) small = small * 10 + static_cast<std::uint64_t>(c - '0');
+    return small;
+  }
   cpp_int x = 0;
   for (char c : digits) x = x * 10 + (c - '0');
   return x;
@@ -155,27 +227,33 @@ std::optional<Number> ReadNumber(std::string_view s) {
   const cpp_int p = Integer(top);
   const cpp_int q = Integer(bottom);
   if (q == 0) return std::nullopt;
-  Number n{Rational(p, q), true};
+  Number n{slash == std::string_view::npos ? Rational(p) : Rational(p, q), true};
   if (negative) n.value = -n.value;
+  // Reduced when the value keeps the written numerator and denominator.
   n.canonical = (top.size() == 1 || top[0] != '0') && !(negative && p == 0) &&
                 (slash == std::string_view::npos ||
-                 (bottom[0] != '0' && Text(n.value) == (negative ? "-" : "") + std::string(s)));
+                 (bottom[0] != '0' && q != 1 && p != 0 && denominator(n.value) == q));
   return n;
 }
 
-// A factor of a product: in brackets exactly when negative or a fraction.
+// A number in brackets or not, and whether the brackets are where the
+// listing puts them: around a factor that is negative or a fraction
+// (FactorOf), around a term of a sum that is negative (SummandOf).
 struct Factor {
   Rational value;
   bool wellWritten;
 };
 
-std::optional<Factor> ReadFactor(std::string_view s) {
+std::optional<Factor> ReadBracketed(std::string_view s, bool asFactor) {
   const bool bracketed = s.size() > 2 && s.front() == '(' && s.back() == ')';
   const std::optional<Number> n = ReadNumber(bracketed ? s.substr(1, s.size() - 2) : s);
   if (!n) return std::nullopt;
-  const bool needsBrackets = n->value < 0 || denominator(n->value) != 1;
+  const bool needsBrackets = n->value < 0 || (asFactor && denominator(n->value) != 1);
   return Factor{n->value, n->canonical && bracketed == needsBrackets};
 }
+
+std::optional<Factor> ReadFactor(std::string_view s) { return ReadBracketed(s, true); }
+std::optional<Factor> ReadSummand(std::string_view s) { return ReadBracketed(s, false); }
 
 // "-2,33333333333333", "1,5E-7", "3E400": the exact value of the decimal.
 std::optional<Rational> ReadDecimal(std::string_view s) {
@@ -206,6 +284,22 @@ std::optional<Rational> ReadDecimal(std::string_view s) {
   return negative ? Rational(-v) : v;
 }
 
+// "V" or "V ~ D"; nothing when the text is not such.
+struct Value {
+  Number number;
+  std::optional<std::string_view> decimal;
+};
+
+std::optional<Value> ReadValue(std::string_view text) {
+  const std::size_t tilde = text.find(" ~ ");
+  const std::optional<Number> v = ReadNumber(text.substr(0, tilde));
+  if (!v) return std::nullopt;
+  if (tilde == std::string_view::npos) return Value{*v, std::nullopt};
+  const std::string_view decimal = text.substr(tilde + 3);
+  if (!ReadDecimal(decimal)) return std::nullopt;
+  return Value{*v, decimal};
+}
+
 // Words split at single or repeated spaces.
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -218,8 +312,6 @@ std::vector<std::string_view> Words(std::string_view line) {
   }
   return words;
 }
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // "R12" -> 12; anything else -> 0.
 int RowName(std::string_view s, char letter = 'R') {
@@ -237,6 +329,8 @@ struct MatrixLine {
 };
 
 std::optional<MatrixLine> ReadMatrixLine(std::string_view line) {
+  if (line.empty() || !(line[0] == ' ' || line[0] == '-' || (line[0] >= '0' && line[0] <= '9')))
+    return std::nullopt;
   MatrixLine m;
   m.words = Words(line);
   for (std::string_view w : m.words) {
@@ -254,30 +348,53 @@ std::optional<MatrixLine> ReadMatrixLine(std::string_view line) {
   return m;
 }
 
-// A sum of products as the formula lines write it, "2*3*(-2) + (-1)*1*4 - 1*2",
-// or of single values, "(-12) + (-4) + 0 - 6".
+// A sum as the computations write one, "2*3*(-2) + (-1)*1*4 - 1*2",
+// "(-12) + (-4) + 0 - 2/3", "a11*A11 + a12*A12": its terms with their
+// signs and their factors as written, one space on either side of a sign.
+struct Term {
+  int sign;
+  std::vector<std::string_view> factors;
+};
+
+std::optional<std::vector<Term>> ReadTerms(std::string_view text) {
+  const std::vector<std::string_view> w = Words(text);
+  if (w.empty() || w.size() % 2 == 0) return std::nullopt;
+  std::string spaced;
+  for (std::string_view x : w) spaced += (spaced.empty() ? "" : " ") + std::string(x);
+  if (spaced != text) return std::nullopt;
+  std::vector<Term> sum;
+  for (std::size_t i = 0; i < w.size(); i += 2) {
+    Term t{1, {}};
+    if (i > 0) {
+      if (w[i - 1] != "+" && w[i - 1] != "-") return std::nullopt;
+      t.sign = w[i - 1] == "-" ? -1 : 1;
+    }
+    for (std::string_view rest = w[i];;) {
+      const std::size_t star = rest.find('*');
+      if (star == 0 || rest.empty()) return std::nullopt;
+      t.factors.push_back(rest.substr(0, star));
+      if (star == std::string_view::npos) break;
+      rest.remove_prefix(star + 1);
+    }
+    sum.push_back(std::move(t));
+  }
+  return sum;
+}
+
+// A sum of products of numbers, every factor as a factor is written.
 struct Product {
   int sign;
   std::vector<Factor> factors;
 };
 
-std::optional<std::vector<Product>> ReadSum(std::string_view text) {
-  const std::vector<std::string_view> w = Words(text);
-  if (w.size() % 2 == 0) return std::nullopt;
+std::optional<std::vector<Product>> ReadProducts(const std::vector<Term>& terms) {
   std::vector<Product> sum;
-  for (std::size_t i = 0; i < w.size(); i += 2) {
-    Product p{1, {}};
-    if (i > 0) {
-      if (w[i - 1] != "+" && w[i - 1] != "-") return std::nullopt;
-      p.sign = w[i - 1] == "-" ? -1 : 1;
-    }
-    for (std::string_view rest = w[i];;) {
-      const std::size_t star = rest.find('*');
-      const std::optional<Factor> f = ReadFactor(rest.substr(0, star));
-      if (!f) return std::nullopt;
-      p.factors.push_back(*f);
-      if (star == std::string_view::npos) break;
-      rest.remove_prefix(star + 1);
+  for (const Term& t : terms) {
+    Product p{t.sign, {}};
+    for (std::string_view f : t.factors) {
+      const std::optional<Factor> v = ReadFactor(f);
+      if (!v) return std::nullopt;
+      p.factors.push_back(*v);
     }
     sum.push_back(std::move(p));
   }
@@ -299,6 +416,40 @@ std::optional<Matrix> ReadInlineMatrix(std::string_view text) {
   }
 }
 
+// The names of the matrices: "M12" a minor of A, "M21(M12)" a minor of
+// M12; "A_3" Cramer's A with column 3 replaced.
+bool IsPlace(std::string_view s) {
+  return s.size() == 2 && s[0] >= '1' && s[0] <= '9' && s[1] >= '1' && s[1] <= '9';
+}
+
+bool IsMinorName(std::string_view s) {
+  if (s.size() < 3 || s[0] != 'M' || !IsPlace(s.substr(1, 2))) return false;
+  if (s.size() == 3) return true;
+  return s.size() > 5 && s[3] == '(' && s.back() == ')' && IsMinorName(s.substr(4, s.size() - 5));
+}
+
+// The matrix a minor or a cofactor "M21(M12)", "A21(M12)" is taken from.
+std::string ParentOf(std::string_view name) {
+  return name.size() == 3 ? "A" : std::string(name.substr(4, name.size() - 5));
+}
+
+// What a cofactor's or a minor's name carries after its place: "" for A's,
+// "(M12)" for M12's.
+std::string Below(const std::string& matrix) { return matrix == "A" ? "" : "(" + matrix + ")"; }
+
+bool IsCramerName(std::string_view s) {
+  return s.size() == 3 && StartsWith(s, "A_") && s[2] >= '1' && s[2] <= '9';
+}
+
+// The matrix whose determinant a value's name is: "det A" -> "A",
+// "det A_2" -> "A_2", "M21(M12)" -> itself.
+std::optional<std::string> MatrixOfValue(std::string_view name) {
+  if (name == "det A") return "A";
+  if (StartsWith(name, "det ") && IsCramerName(name.substr(4))) return std::string(name.substr(4));
+  if (IsMinorName(name)) return std::string(name);
+  return std::nullopt;
+}
+
 std::string Lines(const std::vector<int>& steps) {
   if (steps.front() == steps.back()) return "line " + std::to_string(steps.front());
   return "lines " + std::to_string(steps.front()) + "-" + std::to_string(steps.back());
@@ -307,15 +458,7 @@ std::string Lines(const std::vector<int>& steps) {
 // ---------------------------------------------------------------------------
 // The replay
 
-// Sections of another kind: the replay ends at them.
-constexpr std::string_view kSectionEnds[] = {"Проверка:", "Ответ:"};
-
-enum class Header { kNone, kA, kAb, kAE, kInverse, kTranspose, kAdjugate };
-
-constexpr std::pair<std::string_view, Header> kHeaders[] = {
-    {"A =", Header::kA},          {"A|b =", Header::kAb},        {"A|E =", Header::kAE},
-    {"A^-1 =", Header::kInverse}, {"A^T =", Header::kTranspose}, {"(Aij)^T =", Header::kAdjugate},
-};
+enum class Section { kSteps, kCheck, kAnswer };
 
 class Replay {
  public:
@@ -330,113 +473,275 @@ class Replay {
     const char* name;
     bool (Replay::*read)(std::string_view line);
   };
-  static const LineKind kKinds[];
+  static const LineKind kStepKinds[];
+  static const LineKind kCheckKinds[];
+  static const LineKind kAnswerKinds[];
 
+  // The lines of the steps
   bool ReadHeader(std::string_view line);
   bool ReadSwap(std::string_view line);
   bool ReadRowEquation(std::string_view line);
-  bool ReadDetProduct(std::string_view line);
-  bool ReadDetValue(std::string_view line);
-  bool ReadDetFormula(std::string_view line);
-  bool ReadDetValues(std::string_view line);
+  bool ReadComputation(std::string_view line);
+  bool ReadComputationGoingOn(std::string_view line);
+  bool ReadZeroLine(std::string_view line);
+  bool ReadConclusion(std::string_view line);
   bool ReadCofactor(std::string_view line);
   bool ReadOnlyCofactor(std::string_view line);
   bool ReadInverseFactor(std::string_view line);
+  bool ReadExpansionHeading(std::string_view line);
+  bool ReadSkippedTerms(std::string_view line);
+  bool ReadExpansionCofactor(std::string_view line);
+  bool ReadCramerUnknown(std::string_view line);
+  bool ReadProductOfInverse(std::string_view line);
+  bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
+  bool ReadVerdict(std::string_view line);
+  bool ReadBasicAndFree(std::string_view line);
   bool ReadSolution(std::string_view line);
+  bool ReadGeneralSolution(std::string_view line);
+  // The check
+  bool ReadCheckEntry(std::string_view line);
+  bool ReadEquality(std::string_view line);
+  bool ReadCheckedVector(std::string_view line);
+  bool ReadSubstitution(std::string_view line);
+  // The answer block
+  bool ReadAnswerHead(std::string_view line);
+  bool ReadAnswerUnknown(std::string_view line);
+  bool ReadAnswerFree(std::string_view line);
 
-  void Block(int first, int last);
+  void Block(int first, const std::vector<MatrixLine>& rows);
+  void BlockOfHeader(const std::string& header, const Matrix& m, int first);
   void LeaveUnreplayed();
   void BeforeKnownLine(bool step);
   void Fault(int line, std::string what) { report_.faults.push_back({line, std::move(what)}); }
+  // Where a line is not what the replay would write: both, in the fault.
+  void Differs(std::string_view written, const std::string& expected) {
+    if (written != expected)
+      Fault(at_, "written \"" + std::string(written) + "\", expected \"" + expected + "\"");
+  }
   bool NeedA(const char* what);
   bool NeedSquareA(const char* what);
+  const Matrix* MatrixNamed(const std::string& name);
   const Rational& DetA();
   std::optional<std::vector<Rational>> CheckFormula(const std::vector<Product>& sum, const Matrix& m);
   void CheckDecimal(std::optional<std::string_view> decimal, const Rational& value);
+  bool CheckDetFound(const char* what, bool zero);
+  void EndComputation(const Value& value);
+  void EndSubstitution();
+  void StartCheck();
+  void EndCheck();
   void CheckSolutions();
+  void Finish();
+
+  // What the system's own elimination says, computed here from A|b.
+  struct SystemFacts {
+    int unknowns = 0;
+    int rankA = 0;
+    int rankAb = 0;
+    std::vector<int> basic;
+    std::vector<int> free;
+  };
+  const SystemFacts& Facts();
 
   const std::vector<std::string>& lines_;
   int at_ = 0;  // the line being read, from 1
   ReplayReport report_;
+  Section section_ = Section::kSteps;
+  int answerLine_ = 0;
 
-  std::optional<Matrix> a_;  // the listing's A (A|b for a system)
+  std::map<std::string, Matrix> named_;  // each matrix written after "NAME =", as written
+  std::optional<Matrix> a_;              // the listing's A (A|b for a system)
   bool system_ = false;
   std::optional<Rational> detA_;
+  std::optional<SystemFacts> facts_;
 
-  std::optional<Matrix> base_;  // the last matrix written
+  std::optional<Matrix> base_;  // the last matrix written that the steps work on
   Matrix work_;                 // it, after the steps since
   std::vector<int> steps_;      // the lines of those steps
   bool replaying_ = true;       // false from an unknown step up to the next matrix
-  int swaps_ = 0;               // since A (or A|E) was written
+  bool stepsSinceHeader_ = false;
+  int swaps_ = 0;  // since the matrix eliminated was written
   bool swapsKnown_ = true;
 
-  Header header_ = Header::kNone;  // the line before was this header
+  std::string header_;  // the line before was this header: the name of the matrix after it
   int headerLine_ = 0;
-  struct Formula {
-    int line = 0;                  // a formula line waiting for its values
-    std::vector<Rational> values;  // its signed products; none when it was wrong
-  } formula_;
-  std::optional<Rational> product_;  // what the line before "det A = V" gave
+
+  // A computation open: its first line "det A = ..." or "M31 = ...", and
+  // what its next line, which goes on under its "=", must be.
+  struct Computation {
+    int line = 0;         // 0: none open
+    std::string name;     // "det A", "M22(M11)"
+    std::string matrix;   // "A", "M22(M11)"
+    std::string goingOn;  // how a line going on starts: "      = "
+    enum class Next { kValues, kExpansionProducts, kValue } next = Next::kValue;
+    struct Expected {
+      int sign;
+      Rational summand;
+    };
+    std::vector<Expected> values;                        // kValues: each term, as written
+    std::vector<std::pair<Rational, Rational>> entries;  // kExpansionProducts: entry and cofactor
+    std::optional<Rational> sum;                         // what the lines so far give
+  } computation_;
+  std::map<std::string, Rational> detFound_;  // by matrix: the value its computation ended with
 
   std::vector<std::vector<bool>> cofactorSeen_;
+
+  // An expansion along a line of a matrix, from its heading on.
+  struct Expansion {
+    bool column = false;
+    int number = 0;
+    std::vector<int> zeros;  // the places on the line of its zero entries
+    bool zerosNamed = false;
+    std::map<int, Rational> cofactors;  // by place, as written
+    int Row(int t) const { return column ? t : number; }
+    int Col(int t) const { return column ? number : t; }
+    // The place of (i, j) on the line; 0: not on it.
+    int Place(int i, int j) const { return column ? (j == number ? i : 0) : (i == number ? j : 0); }
+  };
+  std::map<std::string, Expansion> expansions_;
+
+  int cramerNext_ = 1;
+  std::map<int, Rational> xFound_;  // each unknown's one value, as the steps found it
+
+  // Entries written one by one, row by row: of A*B, A+B or A-B, of X =
+  // A^-1*B, of the check's product.
+  struct Entries {
+    Matrix left, right, expected;
+    enum class Kind { kProduct, kSum, kDifference, kEntrywise } kind = Kind::kProduct;
+    bool unknowns = false;  // named x1, x2, ... (one column) or x11, x12, ...; otherwise c11, c12, ...
+    int line = 0;
+    int r = 1, c = 1;  // the next
+    Matrix found;
+    bool held = true;      // every entry the expected one
+    std::string equality;  // "A*A^-1 = E": the line saying that it held
+    bool said = false;
+    bool Done() const { return r > found.Rows(); }
+  };
+  bool ReadEntryOf(Entries& e, std::string_view line);
+  std::optional<Entries> entries_;       // of the steps
+  std::optional<Entries> productCheck_;  // of the check
+
+  struct Substitution {
+    int line = 0;
+    std::string what;
+    std::vector<Rational> x, rightSides;
+    int next = 1;
+  };
+  std::optional<Substitution> substitution_;
+  int checkLine_ = 0;
+  int checkLines_ = 0;
+  int vectorsChecked_ = 0;  // X0, F1, F2, ... under "Проверка:"
+
   struct Solved {
     int line;
     int unknown;
     Rational constant;
     std::vector<std::pair<int, Rational>> terms;
+    bool operator==(const Solved& o) const {
+      return unknown == o.unknown && constant == o.constant && terms == o.terms;
+    }
   };
+  std::optional<Solved> ReadSolved(std::string_view line, bool& canonical,
+                                   std::optional<std::string_view>& decimal);
   std::vector<Solved> solutions_;
   std::optional<std::pair<int, int>> ranks_;  // rang A, rang A|b as written
+  std::optional<int> rankFound_;              // rang A of a matrix, as written
+
+  // The answer block: what its lines after the first must be.
+  enum class Answer { kNone, kUnique, kFamily, kDone } answer_ = Answer::kNone;
+  int answerNext_ = 1;
+  bool freeNamed_ = false;
 };
 
 // Tried in order; the first that takes a line reads it. A new kind of step
 // or of line is one more entry here and one more reader.
-const Replay::LineKind Replay::kKinds[] = {
-    {"header", &Replay::ReadHeader},         {"step", &Replay::ReadSwap},
-    {"step", &Replay::ReadRowEquation},      {"det product", &Replay::ReadDetProduct},
-    {"det value", &Replay::ReadDetValue},    {"det formula", &Replay::ReadDetFormula},
-    {"det values", &Replay::ReadDetValues},  {"cofactor", &Replay::ReadCofactor},
-    {"cofactor", &Replay::ReadOnlyCofactor}, {"1/det A", &Replay::ReadInverseFactor},
-    {"ranks", &Replay::ReadRanks},           {"solution", &Replay::ReadSolution},
+const Replay::LineKind Replay::kStepKinds[] = {
+    {"header", &Replay::ReadHeader},
+    {"step", &Replay::ReadSwap},
+    {"step", &Replay::ReadRowEquation},
+    {"conclusion", &Replay::ReadConclusion},
+    {"zero line", &Replay::ReadZeroLine},
+    {"cofactor", &Replay::ReadCofactor},
+    {"cofactor", &Replay::ReadOnlyCofactor},
+    {"1/det A", &Replay::ReadInverseFactor},
+    {"expansion", &Replay::ReadExpansionHeading},
+    {"expansion", &Replay::ReadSkippedTerms},
+    {"expansion", &Replay::ReadExpansionCofactor},
+    {"computation", &Replay::ReadComputation},
+    {"computation", &Replay::ReadComputationGoingOn},
+    {"Cramer", &Replay::ReadCramerUnknown},
+    {"entry", &Replay::ReadProductOfInverse},
+    {"entry", &Replay::ReadEntry},
+    {"ranks", &Replay::ReadRanks},
+    {"verdict", &Replay::ReadVerdict},
+    {"verdict", &Replay::ReadBasicAndFree},
+    {"solution", &Replay::ReadSolution},
+    {"general solution", &Replay::ReadGeneralSolution},
+};
+
+const Replay::LineKind Replay::kCheckKinds[] = {
+    {"check", &Replay::ReadCheckEntry},
+    {"check", &Replay::ReadEquality},
+    {"check", &Replay::ReadCheckedVector},
+    {"check", &Replay::ReadSubstitution},
+};
+
+const Replay::LineKind Replay::kAnswerKinds[] = {
+    {"answer", &Replay::ReadHeader},     {"answer", &Replay::ReadConclusion},
+    {"answer", &Replay::ReadAnswerHead}, {"answer", &Replay::ReadAnswerUnknown},
+    {"answer", &Replay::ReadAnswerFree},
 };
 
 ReplayReport Replay::Run() {
   const int n = static_cast<int>(lines_.size());
   for (at_ = 1; at_ <= n; ++at_) {
     const std::string_view line = lines_[at_ - 1];
-    if (std::any_of(std::begin(kSectionEnds), std::end(kSectionEnds),
-                    [&](std::string_view s) { return StartsWith(line, s); })) {
-      report_.skipped += n - at_ + 1;
-      break;
-    }
-    if (const std::optional<MatrixLine> first = ReadMatrixLine(line)) {
+    if (std::optional<MatrixLine> first = ReadMatrixLine(line)) {
       // The run of rows of one shape.
-      int last = at_;
-      while (last < n) {
-        const std::optional<MatrixLine> next = ReadMatrixLine(lines_[last]);
-        if (!next || next->values.size() != first->values.size() || next->bar != first->bar) break;
-        ++last;
+      std::vector<MatrixLine> rows;
+      rows.push_back(std::move(*first));
+      while (at_ + static_cast<int>(rows.size()) <= n) {
+        std::optional<MatrixLine> next = ReadMatrixLine(lines_[at_ - 1 + rows.size()]);
+        if (!next || next->values.size() != rows[0].values.size() || next->bar != rows[0].bar) break;
+        rows.push_back(std::move(*next));
       }
-      Block(at_, last);
-      at_ = last;
+      Block(at_, rows);
+      at_ += static_cast<int>(rows.size()) - 1;
       continue;
     }
-    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                   [&](const LineKind& k) { return (this->*k.read)(line); });
-    if (kind != std::end(kKinds)) {
+    if (line == "Проверка:") {
+      BeforeKnownLine(false);
+      if (section_ != Section::kSteps) Fault(at_, "a check after the steps' end");
+      section_ = Section::kCheck;
+      StartCheck();
+      continue;
+    }
+    if (StartsWith(line, "Ответ:")) {
+      BeforeKnownLine(false);
+      if (section_ == Section::kAnswer) Fault(at_, "a second answer block");
+      if (section_ == Section::kCheck) EndCheck();
+      section_ = Section::kAnswer;
+      answerLine_ = at_;
+    }
+    const std::span<const LineKind> kinds =
+        section_ == Section::kSteps   ? std::span<const LineKind>(kStepKinds)
+        : section_ == Section::kCheck ? std::span<const LineKind>(kCheckKinds)
+                                      : std::span<const LineKind>(kAnswerKinds);
+    const auto kind =
+        std::find_if(kinds.begin(), kinds.end(), [&](const LineKind& k) { return (this->*k.read)(line); });
+    if (kind != kinds.end()) {
       if (std::string_view(kind->name) != "header") ++report_.checked[kind->name];
       continue;
     }
     ++report_.skipped;
     const std::vector<std::string_view> words = Words(line);
-    if (line.find("<->") != std::string_view::npos ||
-        (!words.empty() && (RowName(words[0]) || RowName(words[0], 'C'))))
+    if (section_ == Section::kSteps && (line.find("<->") != std::string_view::npos ||
+                                        (!words.empty() && (RowName(words[0]) || RowName(words[0], 'C')))))
       LeaveUnreplayed();
   }
   at_ = n + 1;
   BeforeKnownLine(false);
-  CheckSolutions();
+  Finish();
   return std::move(report_);
 }
 
@@ -450,15 +755,14 @@ void Replay::LeaveUnreplayed() {
   base_.reset();
 }
 
-// A known line that is not a matrix ends the header before it, the formula
-// waiting for its values and, unless it is a step itself, the steps waiting
-// for their matrix.
+// A known line that is not a matrix ends the header before it, the
+// computation that has not come to its value and, unless it is a step
+// itself, the steps waiting for their matrix.
 void Replay::BeforeKnownLine(bool step) {
-  if (header_ != Header::kNone) Fault(headerLine_, "no matrix after this line");
-  header_ = Header::kNone;
-  if (formula_.line != 0) Fault(formula_.line, "no line of the products' values after this formula");
-  formula_ = {};
-  product_.reset();
+  if (!header_.empty()) Fault(headerLine_, "no matrix after this line");
+  header_.clear();
+  if (computation_.line != 0) Fault(computation_.line, "the computation never comes to its value");
+  computation_ = {};
   if (!step && !steps_.empty()) {
     Fault(steps_.front(), "no matrix written after these steps");
     base_ = work_;
@@ -484,23 +788,46 @@ const Rational& Replay::DetA() {
   return *detA_;
 }
 
+// A matrix written before, or a minor of one row, which the listings do
+// not write as a matrix: it is taken from its parent.
+const Matrix* Replay::MatrixNamed(const std::string& name) {
+  if (const auto it = named_.find(name); it != named_.end()) return &it->second;
+  if (!IsMinorName(name)) return nullptr;
+  const Matrix* parent = MatrixNamed(ParentOf(name));
+  if (!parent || parent->Rows() != 2 || !parent->Square()) return nullptr;
+  const int i = name[1] - '0', j = name[2] - '0';
+  if (i > 2 || j > 2) return nullptr;
+  return &(named_[name] = Without(*parent, i, j));
+}
+
+const Replay::SystemFacts& Replay::Facts() {
+  if (!facts_) {
+    SystemFacts f;
+    f.unknowns = a_->Columns() - 1;
+    f.basic = PivotColumns(*a_, f.unknowns);
+    f.rankA = static_cast<int>(f.basic.size());
+    f.rankAb = RankOf(*a_, a_->Columns());
+    for (int j = 1; j <= f.unknowns; ++j)
+      if (std::find(f.basic.begin(), f.basic.end(), j) == f.basic.end()) f.free.push_back(j);
+    facts_ = f;
+  }
+  return *facts_;
+}
+
 // ---------------------------------------------------------------------------
 // Matrices
 
-void Replay::Block(int first, int last) {
-  const Header header = header_;
-  header_ = Header::kNone;
-  if (formula_.line != 0) Fault(formula_.line, "no line of the products' values after this formula");
-  formula_ = {};
-  product_.reset();
+void Replay::Block(int first, const std::vector<MatrixLine>& rows) {
+  const std::string header = std::exchange(header_, {});
+  if (computation_.line != 0) Fault(computation_.line, "the computation never comes to its value");
+  computation_ = {};
 
   Matrix m;
-  std::vector<MatrixLine> rows;
-  for (int i = first; i <= last; ++i) {
-    rows.push_back(*ReadMatrixLine(lines_[i - 1]));
-    m.rows.push_back(rows.back().values);
-    m.bar = rows.back().bar;
-    if (!rows.back().canonical) Fault(i, "a number not written as the listing writes numbers");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    m.rows.push_back(rows[r].values);
+    m.bar = rows[r].bar;
+    if (!rows[r].canonical)
+      Fault(first + static_cast<int>(r), "a number not written as the listing writes numbers");
   }
   // Entries right-aligned in columns two spaces apart, "  |  " at the bar.
   std::vector<std::size_t> width(rows[0].values.size(), 0);
@@ -526,7 +853,43 @@ void Replay::Block(int first, int last) {
       Fault(first + static_cast<int>(r), "not laid out as a matrix: \"" + laid + "\"");
   }
 
+  if (header.empty()) {
+    if (steps_.empty()) {
+      // After a step the replay does not know, it is the matrix that step made.
+      if (replaying_) Fault(first, "a matrix with neither a name nor steps before it");
+    } else {
+      const std::string what = "after the steps of " + Lines(steps_);
+      if (work_.Rows() != m.Rows() || work_.Columns() != m.Columns()) {
+        Fault(first, what + " the matrix has " + std::to_string(work_.Rows()) + " x " +
+                         std::to_string(work_.Columns()) + " entries, written " + std::to_string(m.Rows()) +
+                         " x " + std::to_string(m.Columns()));
+      } else {
+        for (int r = 1; r <= m.Rows(); ++r)
+          if (work_.rows[r - 1] != m.rows[r - 1])
+            Fault(first + r - 1, what + ": row " + std::to_string(r) + " is " + Text(work_.rows[r - 1]) +
+                                     ", written " + Text(m.rows[r - 1]));
+        if (work_.bar != m.bar) Fault(first, what + ": the bar moved");
+      }
+      ++report_.checked["matrix after steps"];
+    }
+  } else {
+    BlockOfHeader(header, m, first);
+  }
+  // The steps after it go on from the matrix as written, so that one wrong
+  // step is reported once. b and B are written between A and its steps.
+  if (header != "b" && header != "B") {
+    base_ = m;
+    work_ = m;
+    replaying_ = true;
+    if (!header.empty()) stepsSinceHeader_ = false;
+  }
+  steps_.clear();
+}
+
+// The matrix after "NAME =" compared with what it must be.
+void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first) {
   const auto compare = [&](const Matrix& expected, const std::string& what) {
+    ++report_.checked[what];
     if (expected.Rows() != m.Rows() || expected.Columns() != m.Columns()) {
       Fault(first, what + " has " + std::to_string(expected.Rows()) + " x " +
                        std::to_string(expected.Columns()) + " entries, written " + std::to_string(m.Rows()) +
@@ -541,98 +904,225 @@ void Replay::Block(int first, int last) {
       Fault(first, what + ": the bar after column " + std::to_string(expected.bar) + ", written after " +
                        std::to_string(m.bar));
   };
-
-  switch (header) {
-    case Header::kA:
-    case Header::kAb:
-      a_ = m;
-      detA_.reset();
-      system_ = header == Header::kAb;
-      cofactorSeen_.assign(static_cast<std::size_t>(m.Rows()),
-                           std::vector<bool>(static_cast<std::size_t>(m.Columns()), false));
-      if (system_ && (m.Columns() < 2 || m.bar != m.Columns() - 1))
-        Fault(first, "A|b with its bar not before the last column");
-      if (!system_ && m.bar != 0) Fault(first, "A with a bar");
-      swaps_ = 0;
-      swapsKnown_ = true;
-      break;
-    case Header::kAE: {
-      if (!NeedSquareA("A|E")) break;
-      const int n = a_->Rows();
-      Matrix expected = Zero(n, 2 * n);
-      expected.bar = n;
-      for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= n; ++c) expected(r, c) = (*a_)(r, c);
-        expected(r, n + r) = 1;
-      }
-      compare(expected, "A|E");
-      ++report_.checked["A|E"];
-      swaps_ = 0;
-      swapsKnown_ = true;
-      break;
+  // In the answer block: the matrix the steps found, written again.
+  if (StartsWith(header, "Ответ: ")) {
+    const std::string name = header.substr(std::string_view("Ответ: ").size());
+    const std::string found = name == "A*B" || name == "A+B" || name == "A-B" ? "C = " + name : name;
+    if (const auto it = named_.find(found); it != named_.end())
+      compare(it->second, "answer");
+    else
+      Fault(first - 1, "an answer " + name + " that no step found");
+    return;
+  }
+  const bool wasNamed = named_.count(header) != 0;
+  named_[header] = m;
+  if (header == "A" || header == "A|b") {
+    if (a_) Fault(first - 1, "a second A");
+    a_ = m;
+    detA_.reset();
+    facts_.reset();
+    system_ = header == "A|b";
+    cofactorSeen_.assign(static_cast<std::size_t>(m.Rows()),
+                         std::vector<bool>(static_cast<std::size_t>(m.Columns()), false));
+    if (system_ && (m.Columns() < 2 || m.bar != m.Columns() - 1))
+      Fault(first, "A|b with its bar not before the last column");
+    if (!system_ && m.bar != 0) Fault(first, "A with a bar");
+    swaps_ = 0;
+    swapsKnown_ = true;
+    return;
+  }
+  if (wasNamed) Fault(first - 1, "a second " + header);
+  if (header == "b" || header == "B") {
+    if (!NeedA(header.c_str())) return;
+    if (header == "b" && (m.Columns() != 1 || m.Rows() != a_->Rows()))
+      Fault(first, "b is not one column of as many rows as A");
+    return;
+  }
+  if (header == "A|E") {
+    if (!NeedSquareA("A|E")) return;
+    const int n = a_->Rows();
+    Matrix expected = Zero(n, 2 * n);
+    expected.bar = n;
+    for (int r = 1; r <= n; ++r) {
+      for (int c = 1; c <= n; ++c) expected(r, c) = (*a_)(r, c);
+      expected(r, n + r) = 1;
     }
-    case Header::kInverse: {
-      if (!NeedSquareA("A^-1")) break;
-      const int n = a_->Rows();
-      if (m.Rows() != n || m.Columns() != n || m.bar != 0) {
-        Fault(first, "A^-1 of another size than A");
+    compare(expected, "A|E");
+    swaps_ = 0;
+    swapsKnown_ = true;
+    return;
+  }
+  if (IsCramerName(header)) {
+    const Matrix* b = MatrixNamed("b");
+    if (!NeedSquareA("A_k")) return;
+    if (!b || b->Rows() != a_->Rows() || b->Columns() != 1) {
+      Fault(first - 1, header + " with no b before it");
+      return;
+    }
+    const int k = header[2] - '0';
+    if (k > a_->Columns()) {
+      Fault(first - 1, header + " of an A of " + std::to_string(a_->Columns()) + " columns");
+      return;
+    }
+    Matrix expected = *a_;
+    for (int r = 1; r <= expected.Rows(); ++r) expected(r, k) = (*b)(r, 1);
+    compare(expected, "A_k");
+    swaps_ = 0;
+    swapsKnown_ = true;
+    return;
+  }
+  if (header == "A^-1") {
+    if (!NeedSquareA("A^-1")) return;
+    const int n = a_->Rows();
+    ++report_.checked["A^-1"];
+    if (m.Rows() != n || m.Columns() != n || m.bar != 0) {
+      Fault(first, "A^-1 of another size than A");
+      return;
+    }
+    const Matrix product = Times(*a_, m);
+    for (int r = 1; r <= n; ++r)
+      for (int c = 1; c <= n; ++c)
+        if (product(r, c) != (r == c ? 1 : 0))
+          Fault(first, "A times A^-1 has " + Text(product(r, c)) + " in row " + std::to_string(r) +
+                           ", column " + std::to_string(c));
+    // What the steps found: the right half of A|E once its left half is E,
+    // or 1/det A times (Aij)^T.
+    if (base_ && base_->bar == n && base_->Rows() == n && base_->Columns() == 2 * n) {
+      bool left = true;
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) left = left && (*base_)(r, c) == (r == c ? 1 : 0);
+      if (!left) Fault(first - 1, "A^-1 before the left half of A|E is E");
+      for (int r = 1; r <= n && left; ++r)
+        for (int c = 1; c <= n; ++c)
+          if ((*base_)(r, n + c) != m(r, c)) {
+            Fault(first + r - 1, "A^-1 is not the right half of the last matrix");
+            break;
+          }
+    } else if (const Matrix* adjugate = MatrixNamed("(Aij)^T"); adjugate && adjugate->Rows() == n) {
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+          if (DetA() != 0 && (*adjugate)(r, c) / DetA() != m(r, c)) {
+            Fault(first + r - 1, "A^-1 is not 1/det A * (Aij)^T in row " + std::to_string(r));
+            c = n;
+          }
+    } else {
+      Fault(first - 1, "A^-1 that no step found");
+    }
+    return;
+  }
+  if (header == "A^T") {
+    if (NeedA("A^T")) compare(Transposed(*a_), "A^T");
+    return;
+  }
+  if (header == "(Aij)^T") {
+    if (!NeedSquareA("(Aij)^T")) return;
+    const int n = a_->Rows();
+    Matrix expected = Zero(n, n);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        expected(j, i) = Cofactor(*a_, i, j);
+        if (!cofactorSeen_[i - 1][j - 1])
+          Fault(first - 1,
+                "no line for the cofactor A" + std::to_string(i) + std::to_string(j) + " before it");
+      }
+    compare(expected, "(Aij)^T");
+    return;
+  }
+  if (header == "X") {
+    const Matrix* b = MatrixNamed("B");
+    if (!NeedSquareA("X")) return;
+    if (!entries_ || !entries_->unknowns || !entries_->Done()) {
+      Fault(first - 1, "X before each of its entries was found");
+      return;
+    }
+    compare(entries_->found, "X");
+    if (b && (m.Rows() != a_->Columns() || Times(*a_, m) != *b)) Fault(first, "A*X is not B");
+    return;
+  }
+  if (header == "X0" || (header.size() >= 2 && header[0] == 'F' && AllDigits(header.substr(1)))) {
+    if (!system_ || !a_) {
+      Fault(first - 1, header + " of no system");
+      return;
+    }
+    const SystemFacts& f = Facts();
+    const bool x0 = header == "X0";
+    const int k = x0 ? 0 : std::stoi(header.substr(1));
+    ++report_.checked[x0 ? "X0" : "F"];
+    if (m.Columns() != 1 || m.Rows() != f.unknowns) {
+      Fault(first, header + " is not a column of " + std::to_string(f.unknowns) + " unknowns");
+      return;
+    }
+    const bool inTurn = x0       ? named_.size() > 0
+                        : k == 1 ? named_.count("X0")
+                                 : named_.count(Named("F", k - 1));
+    if (!inTurn || k > static_cast<int>(f.free.size()))
+      Fault(first - 1, header + " out of order or more than the free unknowns");
+    // The free unknowns: all 0 in X0, one 1 in each F; then the basic ones
+    // are what the system, or the homogeneous one, leaves them.
+    for (std::size_t i = 0; i < f.free.size(); ++i)
+      if (m(f.free[i], 1) != (static_cast<int>(i) + 1 == k ? 1 : 0))
+        Fault(first + f.free[i] - 1,
+              header + ": the free unknown x" + std::to_string(f.free[i]) + " is " + Text(m(f.free[i], 1)));
+    const Matrix left = Times(*a_, m);
+    for (int r = 1; r <= a_->Rows(); ++r)
+      if (left(r, 1) != (x0 ? (*a_)(r, f.unknowns + 1) : Rational(0))) {
+        Fault(first, header + " does not satisfy equation " + std::to_string(r) +
+                         (x0 ? "" : " of the homogeneous system"));
         break;
       }
-      for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= n; ++c) {
-          Rational sum = 0;
-          for (int k = 1; k <= n; ++k) sum += (*a_)(r, k) * m(k, c);
-          if (sum != (r == c ? 1 : 0))
-            Fault(first, "A times A^-1 has " + Text(sum) + " in row " + std::to_string(r) + ", column " +
-                             std::to_string(c));
-        }
-      ++report_.checked["A^-1"];
-      break;
-    }
-    case Header::kTranspose:
-      if (!NeedA("A^T")) break;
-      compare(Transposed(*a_), "A^T");
-      ++report_.checked["A^T"];
-      break;
-    case Header::kAdjugate: {
-      if (!NeedSquareA("(Aij)^T")) break;
-      const int n = a_->Rows();
-      Matrix expected = Zero(n, n);
-      for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-          expected(j, i) = Cofactor(*a_, i, j);
-          if (!cofactorSeen_[i - 1][j - 1])
-            Fault(first - 1,
-                  "no line for the cofactor A" + std::to_string(i) + std::to_string(j) + " before it");
-        }
-      compare(expected, "(Aij)^T");
-      ++report_.checked["(Aij)^T"];
-      break;
-    }
-    case Header::kNone:
-      if (!steps_.empty()) {
-        compare(work_, "after the steps of " + Lines(steps_));
-        ++report_.checked["matrix after steps"];
-      }
-      break;
+    return;
   }
-  // The steps after it go on from the matrix as written, so that one wrong
-  // step is reported once.
-  base_ = m;
-  work_ = m;
-  steps_.clear();
-  replaying_ = true;
+  if (header == "C = A*B" || header == "C = A+B" || header == "C = A-B") {
+    const Matrix* b = MatrixNamed("B");
+    if (!NeedA("C") || !b) return;
+    const Entries::Kind kind = header == "C = A*B"   ? Entries::Kind::kProduct
+                               : header == "C = A+B" ? Entries::Kind::kSum
+                                                     : Entries::Kind::kDifference;
+    if (!entries_ || entries_->unknowns || !entries_->Done() || entries_->kind != kind) {
+      Fault(first - 1,
+            header + " before each of its entries was found, or after entries of another operation");
+      return;
+    }
+    compare(entries_->found, "C");
+    return;
+  }
+  if (IsMinorName(header)) {
+    const std::string parent = ParentOf(header);
+    const Matrix* p = MatrixNamed(parent);
+    const auto e = expansions_.find(parent);
+    if (!p || e == expansions_.end()) {
+      Fault(first - 1, header + " of a matrix not being expanded");
+      return;
+    }
+    const int i = header[1] - '0', j = header[2] - '0';
+    const int t = e->second.Place(i, j);
+    if (t == 0 || i > p->Rows() || j > p->Rows() || (*p)(i, j) == 0)
+      Fault(first - 1, header + " of no non-zero entry of the line " + parent + " is expanded along");
+    else
+      compare(Without(*p, i, j), "minor");
+    return;
+  }
+  Fault(first - 1, "a matrix of a name the replay does not know");
 }
 
+// "A =", "A|b =", ..., "Ответ: A^-1 =": the name of the matrix after it.
 bool Replay::ReadHeader(std::string_view line) {
-  for (const auto& [text, header] : kHeaders) {
-    if (line != text) continue;
-    BeforeKnownLine(false);
-    header_ = header;
-    headerLine_ = at_;
-    return true;
-  }
-  return false;
+  if (!EndsWith(line, " =")) return false;
+  const std::string name(line.substr(0, line.size() - 2));
+  static const std::string_view kNames[] = {"A", "A|b", "A|E", "A^-1",    "A^T",     "(Aij)^T", "b",
+                                            "B", "X",   "X0",  "C = A*B", "C = A+B", "C = A-B"};
+  static const std::string_view kAnswers[] = {"Ответ: A^-1", "Ответ: A^T", "Ответ: X",
+                                              "Ответ: A*B",  "Ответ: A+B", "Ответ: A-B"};
+  const bool answer = StartsWith(name, "Ответ: ");
+  const bool known = answer ? std::find(std::begin(kAnswers), std::end(kAnswers), name) != std::end(kAnswers)
+                            : std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames) ||
+                                  IsCramerName(name) || IsMinorName(name) ||
+                                  (name.size() >= 2 && name[0] == 'F' && AllDigits(name.substr(1)));
+  if (!known) return false;
+  BeforeKnownLine(false);
+  header_ = name;
+  headerLine_ = at_;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -640,6 +1130,7 @@ bool Replay::ReadHeader(std::string_view line) {
 
 // "R1 <-> R3"
 bool Replay::ReadSwap(std::string_view line) {
+  if (!StartsWith(line, "R")) return false;
   const std::vector<std::string_view> w = Words(line);
   if (w.size() != 3 || w[1] != "<->" || !RowName(w[0]) || !RowName(w[2]) ||
       line != std::string(w[0]) + " <-> " + std::string(w[2]))
@@ -656,12 +1147,14 @@ bool Replay::ReadSwap(std::string_view line) {
     std::swap(work_.rows[a - 1], work_.rows[b - 1]);
     ++swaps_;
     steps_.push_back(at_);
+    stepsSinceHeader_ = true;
   }
   return true;
 }
 
 // "R2 = 1/3*R2", "R2 = -R2", "R2 = R2 - 3/2*R1", "R2 = R2 + R1"
 bool Replay::ReadRowEquation(std::string_view line) {
+  if (!StartsWith(line, "R")) return false;
   const std::vector<std::string_view> w = Words(line);
   if (w.size() < 3 || !RowName(w[0]) || w[1] != "=") return false;
   std::string spaced;
@@ -707,12 +1200,15 @@ bool Replay::ReadRowEquation(std::string_view line) {
     for (std::size_t c = 0; c < r.size(); ++c)
       r[c] = scale ? Rational(r[c] * factor) : Rational(r[c] + factor * source[c]);
     steps_.push_back(at_);
+    stepsSinceHeader_ = true;
   }
   return true;
 }
 
 // ---------------------------------------------------------------------------
-// The determinant
+// Determinants: each a computation from its first line "det A = ..." (or
+// "M31 = ..." for a minor) to its value, every line after the first going
+// on under the first one's "=".
 
 // The products checked as the terms of the permutation expansion of m:
 // factor k from row k, every permutation once, with its sign. Their signed
@@ -769,102 +1265,247 @@ std::optional<std::vector<Rational>> Replay::CheckFormula(const std::vector<Prod
   }
   std::vector<Rational> values;
   for (const Product& p : sum) {
-    Rational v = p.sign;
+    Rational v = 1;
     for (const Factor& f : p.factors) v *= f.value;
     values.push_back(v);
   }
   return values;
 }
 
-// "det A = 1*4 - 2*3"
-bool Replay::ReadDetFormula(std::string_view line) {
-  if (!StartsWith(line, "det A = ") || line.find('*') == std::string_view::npos) return false;
-  const std::optional<std::vector<Product>> sum = ReadSum(line.substr(8));
-  if (!sum) return false;
-  BeforeKnownLine(false);
-  formula_.line = at_;
-  if (!NeedSquareA("a formula")) return true;
-  formula_.values = CheckFormula(*sum, *a_).value_or(std::vector<Rational>());
-  return true;
-}
-
-// "      = 4 - 6": the values of the products just written.
-bool Replay::ReadDetValues(std::string_view line) {
-  if (!StartsWith(line, "      = ")) return false;
-  const std::optional<std::vector<Product>> sum = ReadSum(line.substr(8));
-  if (!sum || std::any_of(sum->begin(), sum->end(), [](const Product& p) { return p.factors.size() != 1; }))
+// The first line: "det A = 1*4 - 2*3" (a formula), "det A = (-1)^1 *
+// 1*2*2*(-5)" (a triangular form's diagonal), "det A = a11*A11 + a12*A12"
+// or "M11 = 0*A21(M11) + 1*A22(M11)" (an expansion), "det A = -7/3 ~ ..."
+// and "M12 = 3" (one row).
+bool Replay::ReadComputation(std::string_view line) {
+  const std::size_t eq = line.find(" = ");
+  if (eq == std::string_view::npos) return false;
+  const std::string_view name = line.substr(0, eq);
+  const std::string_view rest = line.substr(eq + 3);
+  const std::optional<std::string> matrix = MatrixOfValue(name);
+  if (!matrix) return false;
+  enum class Form { kValue, kFormula, kDiagonal, kExpansion } form;
+  std::optional<Value> value;
+  std::optional<std::vector<Term>> terms;
+  std::vector<Factor> diagonal;
+  std::string_view swapsText;
+  if ((value = ReadValue(rest))) {
+    form = Form::kValue;
+  } else if (StartsWith(rest, "(-1)^") && rest.find(" * ") != std::string_view::npos) {
+    const std::size_t times = rest.find(" * ");
+    swapsText = rest.substr(5, times - 5);
+    if (!AllDigits(swapsText) || swapsText.size() > 3) return false;
+    for (std::string_view factors = rest.substr(times + 3);;) {
+      const std::size_t star = factors.find('*');
+      const std::optional<Factor> f = ReadFactor(factors.substr(0, star));
+      if (!f) return false;
+      diagonal.push_back(*f);
+      if (star == std::string_view::npos) break;
+      factors.remove_prefix(star + 1);
+    }
+    form = Form::kDiagonal;
+  } else if ((terms = ReadTerms(rest))) {
+    const bool symbols = std::any_of(terms->begin(), terms->end(), [](const Term& t) {
+      return t.factors.size() == 2 && StartsWith(t.factors[1], "A");
+    });
+    form = symbols ? Form::kExpansion : Form::kFormula;
+  } else {
     return false;
-  const Formula formula = std::exchange(formula_, {});
-  BeforeKnownLine(false);
-  if (formula.line == 0) {
-    Fault(at_, "values with no formula before them");
-    return true;
-  }
-  if (formula.values.empty()) return true;  // the formula's own fault said it
-  if (sum->size() != formula.values.size()) {
-    Fault(at_,
-          std::to_string(sum->size()) + " values for " + std::to_string(formula.values.size()) + " products");
-    return true;
-  }
-  for (std::size_t i = 0; i < sum->size(); ++i) {
-    const Product& p = (*sum)[i];
-    if (!p.factors[0].wellWritten) Fault(at_, "value " + std::to_string(i + 1) + " not written as a factor");
-    if (p.sign * p.factors[0].value != formula.values[i])
-      Fault(at_, "value " + std::to_string(i + 1) + " is " + Text(formula.values[i]) + ", written " +
-                     Text(p.sign * p.factors[0].value));
-  }
-  product_ = std::accumulate(formula.values.begin(), formula.values.end(), Rational(0));
-  return true;
-}
-
-// "det A = (-1)^1 * 1*2*2*(-5)", after the triangular form.
-bool Replay::ReadDetProduct(std::string_view line) {
-  constexpr std::string_view prefix = "det A = (-1)^";
-  if (!StartsWith(line, prefix)) return false;
-  const std::size_t times = line.find(" * ");
-  const std::string_view s = line.substr(prefix.size(), times - prefix.size());
-  if (times == std::string_view::npos || !AllDigits(s) || s.size() > 3) return false;
-  std::vector<Factor> factors;
-  for (std::string_view rest = line.substr(times + 3);;) {
-    const std::size_t star = rest.find('*');
-    const std::optional<Factor> f = ReadFactor(rest.substr(0, star));
-    if (!f) return false;
-    factors.push_back(*f);
-    if (star == std::string_view::npos) break;
-    rest.remove_prefix(star + 1);
   }
   BeforeKnownLine(false);
-  if (!NeedSquareA("the product")) return true;
-  const int n = a_->Rows();
-  for (const Factor& f : factors)
-    if (!f.wellWritten) Fault(at_, "the factor " + Text(f.value) + " not written as a factor");
-  if (static_cast<int>(factors.size()) != n)
-    Fault(at_, std::to_string(factors.size()) + " factors for a diagonal of " + std::to_string(n));
-  // The matrix before it, unless an unknown step came between.
-  if (base_) {
-    const Matrix& m = *base_;
-    if (m.Rows() != n || m.Columns() != n) {
-      Fault(at_, "the matrix before the product is not of A's size");
-    } else {
-      for (int r = 2; r <= n; ++r)
-        for (int c = 1; c < r; ++c)
-          if (m(r, c) != 0)
-            Fault(at_, "the matrix before the product is not triangular: " + Text(m(r, c)) + " in row " +
-                           std::to_string(r) + ", column " + std::to_string(c));
-      for (int k = 1; k <= std::min<int>(n, static_cast<int>(factors.size())); ++k)
-        if (factors[k - 1].value != m(k, k))
-          Fault(at_, "factor " + std::to_string(k) + " is " + Text(factors[k - 1].value) +
-                         ", the diagonal has " + Text(m(k, k)));
+  computation_.line = at_;
+  computation_.name = std::string(name);
+  computation_.matrix = *matrix;
+  computation_.goingOn = std::string(name.size() + 1, ' ') + "= ";
+  const Matrix* mp = MatrixNamed(*matrix);
+  if (!mp || !mp->Square() || (*matrix == "A" && system_)) {
+    Fault(at_, "the determinant of a matrix not written before as a square one");
+    computation_ = {};
+    return true;
+  }
+  const Matrix m = *mp;  // the map may grow while it is read
+  const int n = m.Rows();
+  switch (form) {
+    case Form::kValue:
+      if (n != 1) Fault(at_, "a value with no computation, for a matrix of " + std::to_string(n) + " rows");
+      EndComputation(*value);
+      return true;
+    case Form::kFormula: {
+      const std::optional<std::vector<Product>> products = ReadProducts(*terms);
+      if (!products) {
+        Fault(at_, "a formula of what is not numbers");
+        computation_ = {};
+        return true;
+      }
+      const auto values = CheckFormula(*products, m);
+      if (!values) {
+        computation_ = {};
+        return true;
+      }
+      for (std::size_t t = 0; t < values->size(); ++t)
+        computation_.values.push_back({(*products)[t].sign, (*values)[t]});
+      computation_.next = Computation::Next::kValues;
+      return true;
+    }
+    case Form::kDiagonal: {
+      for (const Factor& f : diagonal)
+        if (!f.wellWritten) Fault(at_, "the factor " + Text(f.value) + " not written as a factor");
+      if (static_cast<int>(diagonal.size()) != n)
+        Fault(at_, std::to_string(diagonal.size()) + " factors for a diagonal of " + std::to_string(n));
+      // The matrix before it, unless an unknown step came between.
+      if (base_) {
+        const Matrix& t = *base_;
+        if (t.Rows() != n || t.Columns() != n) {
+          Fault(at_, "the matrix before the product is not of " + *matrix + "'s size");
+        } else {
+          for (int r = 2; r <= n; ++r)
+            for (int c = 1; c < r; ++c)
+              if (t(r, c) != 0)
+                Fault(at_, "the matrix before the product is not triangular: " + Text(t(r, c)) + " in row " +
+                               std::to_string(r) + ", column " + std::to_string(c));
+          for (int k = 1; k <= std::min<int>(n, static_cast<int>(diagonal.size())); ++k)
+            if (diagonal[k - 1].value != t(k, k))
+              Fault(at_, "factor " + std::to_string(k) + " is " + Text(diagonal[k - 1].value) +
+                             ", the diagonal has " + Text(t(k, k)));
+        }
+      }
+      const int swaps = std::stoi(std::string(swapsText));
+      if (swapsKnown_ && swaps != swaps_)
+        Fault(at_, "(-1)^" + std::string(swapsText) + " after " + std::to_string(swaps_) + " swaps");
+      Rational product = swaps % 2 ? -1 : 1;
+      for (const Factor& f : diagonal) product *= f.value;
+      computation_.sum = product;
+      computation_.next = Computation::Next::kValue;
+      return true;
+    }
+    case Form::kExpansion: {
+      const auto e = expansions_.find(*matrix);
+      if (e == expansions_.end()) {
+        Fault(at_, "an expansion of " + *matrix + " with no heading before it");
+        computation_ = {};
+        return true;
+      }
+      const Expansion& x = e->second;
+      if (static_cast<int>(terms->size()) != n) Fault(at_, "not one term for each entry of the line");
+      if (!x.zeros.empty() && !x.zerosNamed) Fault(at_, "no line naming the zero entries before it");
+      const std::string below = Below(*matrix);
+      for (int t = 1; t <= std::min<int>(n, static_cast<int>(terms->size())); ++t) {
+        const Term& term = (*terms)[t - 1];
+        const int i = x.Row(t), j = x.Col(t);
+        const std::string place = std::to_string(i) + std::to_string(j);
+        const Rational& entry = m(i, j);
+        const std::optional<Factor> f = term.factors.size() == 2 ? ReadFactor(term.factors[0]) : std::nullopt;
+        const bool entryWritten = *matrix == "A" ? term.factors.size() == 2 && term.factors[0] == "a" + place
+                                                 : f && f->wellWritten && f->value == entry;
+        if (term.sign != 1 || !entryWritten || term.factors[1] != "A" + place + below)
+          Fault(at_, "term " + std::to_string(t) + " is not the entry at " + place + " times its cofactor");
+        if (entry == 0) continue;
+        const auto cofactor = x.cofactors.find(t);
+        if (cofactor == x.cofactors.end()) {
+          Fault(at_, "no cofactor A" + place + below + " before it");
+          continue;
+        }
+        computation_.entries.emplace_back(entry, cofactor->second);
+      }
+      computation_.next = Computation::Next::kExpansionProducts;
+      return true;
     }
   }
-  const int swaps = std::stoi(std::string(s));
-  if (swapsKnown_ && swaps != swaps_)
-    Fault(at_, "(-1)^" + std::string(s) + " after " + std::to_string(swaps_) + " swaps");
-  Rational value = swaps % 2 ? -1 : 1;
-  for (const Factor& f : factors) value *= f.value;
-  if (value != DetA()) Fault(at_, "the product is " + Text(value) + ", det A is " + Text(DetA()));
-  product_ = value;
   return true;
+}
+
+// A line going on: the products' values "      = 4 - 6", the expansion's
+// products "      = 1*4 + 2*(-3)" and their values, the value "      = -2".
+bool Replay::ReadComputationGoingOn(std::string_view line) {
+  Computation& c = computation_;
+  if (c.line == 0 || !StartsWith(line, c.goingOn)) return false;
+  const std::string_view rest = line.substr(c.goingOn.size());
+  const std::optional<Value> value = ReadValue(rest);
+  const std::optional<std::vector<Term>> terms = ReadTerms(rest);
+  if (!value && !terms) return false;
+  if (c.next == Computation::Next::kExpansionProducts) {
+    if (value) {
+      Fault(c.line, "no line of the products of the entries and their cofactors after this one");
+      EndComputation(*value);
+      return true;
+    }
+    bool right = terms->size() == c.entries.size();
+    for (std::size_t t = 0; right && t < terms->size(); ++t) {
+      const Term& term = (*terms)[t];
+      const std::optional<Factor> e = term.factors.size() == 2 ? ReadFactor(term.factors[0]) : std::nullopt;
+      const std::optional<Factor> a = term.factors.size() == 2 ? ReadFactor(term.factors[1]) : std::nullopt;
+      right = term.sign == 1 && e && a && e->wellWritten && a->wellWritten &&
+              e->value == c.entries[t].first && a->value == c.entries[t].second;
+    }
+    if (!right) {
+      std::string expected;
+      for (const auto& [entry, cofactor] : c.entries)
+        expected += (expected.empty() ? "" : " + ") + FactorOf(entry) + "*" + FactorOf(cofactor);
+      Fault(at_, "the products of the non-zero entries and their cofactors are " + expected);
+    }
+    Rational sum = 0;
+    for (const auto& [entry, cofactor] : c.entries) {
+      sum += entry * cofactor;
+      c.values.push_back({1, entry * cofactor});
+    }
+    c.sum = sum;
+    c.next = c.values.size() > 1 ? Computation::Next::kValues : Computation::Next::kValue;
+    return true;
+  }
+  if (c.next == Computation::Next::kValues) {
+    if (value) {
+      Fault(c.line, "no line of the products' values after this formula");
+      EndComputation(*value);
+      return true;
+    }
+    if (terms->size() != c.values.size()) {
+      Fault(at_,
+            std::to_string(terms->size()) + " values for " + std::to_string(c.values.size()) + " products");
+      c.values.clear();
+    }
+    Rational sum = 0;
+    for (std::size_t t = 0; t < c.values.size(); ++t) {
+      const Term& term = (*terms)[t];
+      const std::optional<Factor> s = term.factors.size() == 1 ? ReadSummand(term.factors[0]) : std::nullopt;
+      const Computation::Expected& x = c.values[t];
+      sum += x.sign * x.summand;
+      if (!s) {
+        Fault(at_, "value " + std::to_string(t + 1) + " is not a number");
+        continue;
+      }
+      if (!s->wellWritten) Fault(at_, "value " + std::to_string(t + 1) + " not written as a term of a sum");
+      if (term.sign != x.sign || s->value != x.summand)
+        Fault(at_, "value " + std::to_string(t + 1) + " is " + Text(x.sign * x.summand) + ", written " +
+                       Text(term.sign * s->value));
+    }
+    c.sum = sum;
+    c.next = Computation::Next::kValue;
+    return true;
+  }
+  if (!value) {
+    Fault(at_, "a sum where the value is due");
+    computation_ = {};
+    return true;
+  }
+  EndComputation(*value);
+  return true;
+}
+
+// The value ending a computation: what the lines before it give, the
+// determinant computed here; with its decimal after "det", never after a
+// minor's.
+void Replay::EndComputation(const Value& value) {
+  const Computation c = std::exchange(computation_, {});
+  ++report_.checked["det value"];
+  const Rational& v = value.number.value;
+  if (!value.number.canonical) Fault(at_, "the value not written as the listing writes numbers");
+  if (StartsWith(c.name, "det "))
+    CheckDecimal(value.decimal, v);
+  else if (value.decimal)
+    Fault(at_, "a decimal after a minor");
+  const Rational det = Determinant(*MatrixNamed(c.matrix));
+  if (v != det) Fault(at_, c.name + " is " + Text(det) + ", written " + Text(v));
+  if (c.sum && *c.sum != v) Fault(at_, "the line before it gives " + Text(*c.sum));
+  detFound_[c.matrix] = v;
 }
 
 // The " ~ -2,33333333333333" after a value: there exactly when the value
@@ -891,30 +1532,111 @@ void Replay::CheckDecimal(std::optional<std::string_view> decimal, const Rationa
     Fault(at_, "the decimal " + std::string(*decimal) + " is not " + Text(value));
 }
 
-// "V" or "V ~ D" after the given words; nothing when the text is not such.
-std::optional<std::pair<Number, std::optional<std::string_view>>> ReadValue(std::string_view text) {
-  const std::size_t tilde = text.find(" ~ ");
-  const std::optional<Number> v = ReadNumber(text.substr(0, tilde));
-  if (!v) return std::nullopt;
-  if (tilde == std::string_view::npos) return std::pair(*v, std::optional<std::string_view>());
-  const std::string_view decimal = text.substr(tilde + 3);
-  if (!ReadDecimal(decimal)) return std::nullopt;
-  return std::pair(*v, std::optional<std::string_view>(decimal));
+// Why a determinant is 0, said at once: "Строка 2 состоит из нулей: det A
+// = 0.", "В M12 столбец 3 состоит из нулей: M12 = 0."; where the
+// elimination stops: "В столбце 3 нет ведущего элемента: det A = 0.", and
+// on A|E "Строка 4 левой части стала нулевой: det A = 0.".
+bool Replay::ReadZeroLine(std::string_view line) {
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos || !EndsWith(line, " = 0.")) return false;
+  const std::string_view head = line.substr(0, colon);
+  const std::string_view valueName = line.substr(colon + 2, line.size() - colon - 2 - 5);
+  const std::optional<std::string> matrix = MatrixOfValue(valueName);
+  constexpr std::string_view kNoPivot = " нет ведущего элемента", kZero = " состоит из нулей",
+                             kLeftZero = " левой части состоит из нулей",
+                             kLeftBecame = " левой части стала нулевой";
+  const bool noPivot = StartsWith(head, "В столбце ") && EndsWith(head, kNoPivot);
+  const bool left = StartsWith(head, "Строка ") && (EndsWith(head, kLeftZero) || EndsWith(head, kLeftBecame));
+  if (!matrix || (!noPivot && !left && !EndsWith(head, kZero))) return false;
+  BeforeKnownLine(false);
+  const std::string end = ": " + std::string(valueName) + " = 0.";
+  if (noPivot || left) {
+    // On the matrix the elimination has come to.
+    if (!base_ || !steps_.empty()) {
+      Fault(at_, "no matrix before it to see that in");
+      return true;
+    }
+    const Matrix& m = *base_;
+    const int columns = m.bar ? m.bar : m.Columns();
+    if (left) {
+      if (m.bar == 0 || *matrix != "A") Fault(at_, "a left part of a matrix with no right one");
+      const int r = FirstZeroRow(m, columns);
+      if (r == 0)
+        Fault(at_, "no row of the left part is zero");
+      else
+        Differs(line, "Строка " + std::to_string(r) +
+                          std::string(stepsSinceHeader_ ? kLeftBecame : kLeftZero) + end);
+    } else {
+      // Every column before it has its pivot on the diagonal and zeros
+      // below; this one has nothing at or below the diagonal.
+      int c = 0;
+      for (int k = 1; k <= std::min(columns, m.Rows()) && c == 0; ++k) {
+        bool below = true;
+        for (int r = k + 1; r <= m.Rows(); ++r) below = below && m(r, k) == 0;
+        if (!below) {
+          Fault(at_, "column " + std::to_string(k) + " is not eliminated below its diagonal");
+          return true;
+        }
+        if (m(k, k) == 0) c = k;
+      }
+      if (c == 0)
+        Fault(at_, "every column has its pivot");
+      else
+        Differs(line, "В столбце " + std::to_string(c) + std::string(kNoPivot) + end);
+    }
+  } else {
+    // On the matrix as written: its first zero row, else its first zero column.
+    const Matrix* m = MatrixNamed(*matrix);
+    if (!m) {
+      Fault(at_, "a line of zeros in a matrix not written before");
+      return true;
+    }
+    const int r = FirstZeroRow(*m, m->Columns());
+    const int c = r ? 0 : FirstZeroColumn(*m);
+    const std::string in = IsMinorName(*matrix) ? "В " + *matrix + " " : "";
+    const std::string row = in.empty() ? "Строка " : "строка ", column = in.empty() ? "Столбец " : "столбец ";
+    if (r == 0 && c == 0)
+      Fault(at_, *matrix + " has neither a zero row nor a zero column");
+    else
+      Differs(line,
+              in + (r ? row + std::to_string(r) : column + std::to_string(c)) + std::string(kZero) + end);
+  }
+  detFound_[*matrix] = 0;
+  return true;
 }
 
-// "det A = -19/3 ~ -6,33333333333333"
-bool Replay::ReadDetValue(std::string_view line) {
-  if (!StartsWith(line, "det A = ")) return false;
-  const auto value = ReadValue(line.substr(8));
-  if (!value) return false;
-  const Rational& v = value->first.value;
-  const std::optional<Rational> before = product_;
+// Whether det A was found by the steps, and as zero or not.
+bool Replay::CheckDetFound(const char* what, bool zero) {
+  if (!NeedSquareA(what)) return false;
+  const auto found = detFound_.find("A");
+  if (found == detFound_.end()) {
+    Fault(at_, std::string(what) + " before any step found det A");
+    return false;
+  }
+  if ((found->second == 0) != zero || (DetA() == 0) != zero) {
+    Fault(at_, std::string(what) + ", but det A is " + Text(DetA()));
+    return false;
+  }
+  return true;
+}
+
+// The conclusions in words that follow from det A, and their answers.
+bool Replay::ReadConclusion(std::string_view line) {
+  static const std::pair<std::string_view, bool> kConclusions[] = {
+      {"det A = 0: матрица вырожденная.", true},
+      {"det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод Гаусса (A*X=B).", true},
+      {"Обратной матрицы нет: матричный метод неприменим; есть ли решения, решает метод Гаусса (A*X=B).",
+       true},
+      {"det A не равен нулю: решение единственное, xk = det A_k / det A.", false},
+      {"Ответ: обратной матрицы нет, det A = 0.", true},
+      {"Ответ: формулы Крамера неприменимы, det A = 0.", true},
+  };
+  const auto it = std::find_if(std::begin(kConclusions), std::end(kConclusions),
+                               [&](const auto& c) { return c.first == line; });
+  if (it == std::end(kConclusions)) return false;
   BeforeKnownLine(false);
-  if (!value->first.canonical) Fault(at_, "the value not written as the listing writes numbers");
-  CheckDecimal(value->second, v);
-  if (!NeedSquareA("det A")) return true;
-  if (v != DetA()) Fault(at_, "det A is " + Text(DetA()) + ", written " + Text(v));
-  if (before && *before != v) Fault(at_, "the line before it gives " + Text(*before));
+  CheckDetFound(it->second ? "det A = 0" : "det A non-zero", it->second);
+  if (section_ == Section::kAnswer) answer_ = Answer::kDone;
   return true;
 }
 
@@ -925,8 +1647,7 @@ bool Replay::ReadDetValue(std::string_view line) {
 // "M12 = |1 2; 1 2| = 1*2 - 2*1 = 0, A12 = (-1)^(1+2)*0 = 0" (three).
 bool Replay::ReadCofactor(std::string_view line) {
   const std::size_t comma = line.find(", A");
-  if (line.size() < 4 || line[0] != 'M' || line[1] < '1' || line[1] > '9' || line[2] < '1' || line[2] > '9' ||
-      comma == std::string_view::npos)
+  if (line.size() < 4 || line[0] != 'M' || !IsPlace(line.substr(1, 2)) || comma == std::string_view::npos)
     return false;
   const int i = line[1] - '0';
   const int j = line[2] - '0';
@@ -944,7 +1665,8 @@ bool Replay::ReadCofactor(std::string_view line) {
   std::optional<std::vector<Product>> formula;
   if (parts.size() == 4) {
     written = ReadInlineMatrix(parts[1]);
-    formula = ReadSum(parts[2]);
+    const std::optional<std::vector<Term>> terms = ReadTerms(parts[2]);
+    if (terms) formula = ReadProducts(*terms);
     if (!written || !formula) return false;
   }
   const std::optional<Number> minorWritten = ReadNumber(parts.back());
@@ -966,7 +1688,7 @@ bool Replay::ReadCofactor(std::string_view line) {
     Fault(at_, "a cofactor of a matrix of " + std::to_string(n) + " rows");
     return true;
   }
-  const Matrix minor = Minor(a, i, j);
+  const Matrix minor = Without(a, i, j);
   const Rational minorValue = Determinant(minor);
   if ((n == 3) != written.has_value())
     Fault(at_, "a minor written as for " + std::string(written ? "three" : "two") + " rows");
@@ -975,7 +1697,8 @@ bool Replay::ReadCofactor(std::string_view line) {
                    ij.substr(1));
   if (written && formula) {
     if (const auto values = CheckFormula(*formula, minor)) {
-      const Rational v = std::accumulate(values->begin(), values->end(), Rational(0));
+      Rational v = 0;
+      for (std::size_t t = 0; t < values->size(); ++t) v += (*formula)[t].sign * (*values)[t];
       if (v != minorWritten->value) Fault(at_, "the formula of M" + ij + " gives " + Text(v));
     }
   }
@@ -1007,16 +1730,260 @@ bool Replay::ReadInverseFactor(std::string_view line) {
   const std::optional<Number> v = ReadNumber(line.substr(prefix.size()));
   if (!v) return false;
   BeforeKnownLine(false);
-  if (!NeedSquareA("1/det A")) return true;
-  if (DetA() == 0)
-    Fault(at_, "1/det A of a singular A");
-  else if (!v->canonical || v->value != 1 / DetA())
+  if (!CheckDetFound("1/det A", false)) return true;
+  if (!v->canonical || v->value != 1 / DetA())
     Fault(at_, "1/det A is " + Text(1 / DetA()) + ", written " + std::string(line.substr(prefix.size())));
   return true;
 }
 
 // ---------------------------------------------------------------------------
-// Ranks and the solution
+// The determinant by expansion
+
+// "Разложение det A по строке 3: в ней больше всего нулей (1).",
+// "Разложение M11 по столбцу 2: в нём больше всего нулей (2).",
+// "Разложение det A по строке 1: нулей в A нет.": the line with the most
+// zeros, a row before a column, the lower number first.
+bool Replay::ReadExpansionHeading(std::string_view line) {
+  constexpr std::string_view kStart = "Разложение ";
+  const std::size_t along = line.find(" по ");
+  if (!StartsWith(line, kStart) || along == std::string_view::npos) return false;
+  const std::optional<std::string> matrix = MatrixOfValue(line.substr(kStart.size(), along - kStart.size()));
+  if (!matrix) return false;
+  BeforeKnownLine(false);
+  const Matrix* m = MatrixNamed(*matrix);
+  if (!m || !m->Square() || m->Rows() < 2) {
+    Fault(at_, "an expansion of a matrix not written before as a square one of two rows or more");
+    return true;
+  }
+  const int n = m->Rows();
+  Expansion e;
+  int best = -1;
+  for (bool column : {false, true}) {
+    for (int k = 1; k <= n; ++k) {
+      int zeros = 0;
+      for (int t = 1; t <= n; ++t) zeros += (column ? (*m)(t, k) : (*m)(k, t)) == 0;
+      if (zeros <= best) continue;
+      best = zeros;
+      e.column = column;
+      e.number = k;
+    }
+  }
+  if (best == n) Fault(at_, "an expansion along a line of zeros");
+  for (int t = 1; t <= n; ++t)
+    if ((*m)(e.Row(t), e.Col(t)) == 0) e.zeros.push_back(t);
+  const std::string name(line.substr(kStart.size(), along - kStart.size()));
+  Differs(line, std::string(kStart) + name + " по " + (e.column ? "столбцу " : "строке ") +
+                    std::to_string(e.number) + ": " +
+                    (best == 0 ? "нулей в " + *matrix + " нет."
+                               : std::string(e.column ? "в нём" : "в ней") + " больше всего нулей (" +
+                                     std::to_string(best) + ")."));
+  if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
+  expansions_[*matrix] = e;
+  return true;
+}
+
+// "Элемент при A32 равен нулю: это слагаемое пропускаем.", "Элементы при
+// A12, A22 равны нулю: эти слагаемые пропускаем."
+bool Replay::ReadSkippedTerms(std::string_view line) {
+  constexpr std::string_view kOne = "Элемент при ", kMany = "Элементы при ";
+  const bool many = StartsWith(line, kMany);
+  if (!many && !StartsWith(line, kOne)) return false;
+  const std::string_view names = line.substr((many ? kMany : kOne).size());
+  // Whose: the first cofactor's name tells.
+  if (names.size() < 4 || names[0] != 'A' || !IsPlace(names.substr(1, 2))) return false;
+  const std::size_t end = names.find_first_of(", ");
+  std::string matrix = "A";
+  if (names[3] == '(') {
+    const std::size_t close = names.substr(0, end).rfind(')');
+    if (close == std::string_view::npos) return false;
+    matrix = std::string(names.substr(4, close - 4));
+  }
+  BeforeKnownLine(false);
+  const auto e = expansions_.find(matrix);
+  if (e == expansions_.end()) {
+    Fault(at_, "zero entries of a matrix not being expanded");
+    return true;
+  }
+  std::string expected = e->second.zeros.size() > 1 ? std::string(kMany) : std::string(kOne);
+  for (std::size_t k = 0; k < e->second.zeros.size(); ++k) {
+    const int t = e->second.zeros[k];
+    expected += (k ? ", A" : "A") + std::to_string(e->second.Row(t)) + std::to_string(e->second.Col(t)) +
+                Below(matrix);
+  }
+  expected += e->second.zeros.size() > 1 ? " равны нулю: эти слагаемые пропускаем."
+                                         : " равен нулю: это слагаемое пропускаем.";
+  if (e->second.zeros.empty()) Fault(at_, "the line expanded along has no zero entry");
+  Differs(line, expected);
+  e->second.zerosNamed = true;
+  return true;
+}
+
+// "A31 = (-1)^(3+1)*(-5/2) = -5/2", "A22(M11) = (-1)^(2+2)*1 = 1": the
+// cofactor of an entry of the line, from its minor's value.
+bool Replay::ReadExpansionCofactor(std::string_view line) {
+  const std::size_t eq = line.find(" = (-1)^(");
+  if (eq == std::string_view::npos || line[0] != 'A') return false;
+  const std::string name(line.substr(0, eq));
+  const std::string minor = "M" + name.substr(1);
+  if (!IsMinorName(minor)) return false;
+  const int i = name[1] - '0', j = name[2] - '0';
+  const std::string prefix = name + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*";
+  const std::string_view rest = line.substr(std::min(line.size(), prefix.size()));
+  const std::size_t last = rest.rfind(" = ");
+  if (!StartsWith(line, prefix) || last == std::string_view::npos) return false;
+  const std::optional<Factor> v = ReadFactor(rest.substr(0, last));
+  const std::optional<Number> w = ReadNumber(rest.substr(last + 3));
+  if (!v || !w) return false;
+  BeforeKnownLine(false);
+  const std::string parent = ParentOf(minor);
+  const auto e = expansions_.find(parent);
+  const Matrix* p = MatrixNamed(parent);
+  if (e == expansions_.end() || !p) {
+    Fault(at_, "a cofactor of a matrix not being expanded");
+    return true;
+  }
+  const int t = e->second.Place(i, j);
+  if (t == 0 || i > p->Rows() || j > p->Rows() || (*p)(i, j) == 0) {
+    Fault(at_,
+          name + " is not the cofactor of a non-zero entry of the line " + parent + " is expanded along");
+    return true;
+  }
+  const auto found = detFound_.find(minor);
+  const Rational value = Determinant(Without(*p, i, j));
+  if (found == detFound_.end())
+    Fault(at_, name + " before " + minor + " was found");
+  else if (!v->wellWritten || v->value != found->second)
+    Fault(at_, "the factor is not " + minor + " as found, " + Text(found->second));
+  if (v->value != value) Fault(at_, minor + " is " + Text(value) + ", its factor here " + Text(v->value));
+  const Rational cofactor = (i + j) % 2 == 0 ? v->value : Rational(-v->value);
+  if (!w->canonical || w->value != cofactor)
+    Fault(at_, name + " is " + Text(cofactor) + ", written " + std::string(rest.substr(last + 3)));
+  e->second.cofactors[t] = w->value;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cramer's rule and the entries of products and sums
+
+// "x2 = det A_2 / det A = (-11/4)/(-4) = 11/16 ~ 0,6875"
+bool Replay::ReadCramerUnknown(std::string_view line) {
+  const std::size_t eq = line.find(" = det A_");
+  if (eq == std::string_view::npos || !RowName(line.substr(0, eq), 'x')) return false;
+  const int k = RowName(line.substr(0, eq), 'x');
+  BeforeKnownLine(false);
+  const std::string ak = "A_" + std::to_string(k);
+  const auto dk = detFound_.find(ak);
+  const auto d = detFound_.find("A");
+  if (k != cramerNext_++) Fault(at_, "x" + std::to_string(k) + " out of order");
+  if (dk == detFound_.end() || d == detFound_.end() || d->second == 0) {
+    Fault(at_, "x" + std::to_string(k) + " before det " + ak + " and a non-zero det A were found");
+    return true;
+  }
+  const std::string expected = "x" + std::to_string(k) + " = det " + ak +
+                               " / det A = " + FactorOf(dk->second) + "/" + FactorOf(d->second) + " = ";
+  const Rational x = dk->second / d->second;
+  const std::optional<Value> v =
+      StartsWith(line, expected) ? ReadValue(line.substr(expected.size())) : std::nullopt;
+  if (!v || !v->number.canonical || v->number.value != x) {
+    Differs(line, expected + Text(x) + (denominator(x) != 1 ? " ~ ..." : ""));
+    return true;
+  }
+  CheckDecimal(v->decimal, x);
+  xFound_[k] = x;
+  return true;
+}
+
+// "X = A^-1*B:", the entries of X following.
+bool Replay::ReadProductOfInverse(std::string_view line) {
+  if (line != "X = A^-1*B:") return false;
+  BeforeKnownLine(false);
+  const Matrix* inverse = MatrixNamed("A^-1");
+  const Matrix* b = MatrixNamed("B");
+  if (!inverse || !b || inverse->Columns() != b->Rows()) {
+    Fault(at_, "X = A^-1*B with no A^-1 and B of its rows before it");
+    return true;
+  }
+  Entries e;
+  e.left = *inverse;
+  e.right = *b;
+  e.unknowns = true;
+  e.line = at_;
+  e.found = Zero(b->Rows(), b->Columns());
+  entries_ = e;
+  return true;
+}
+
+// An entry written out, in its turn, row by row: "c21 = 4*(1/5) + 0*(11/10)
+// = 4/5" of A*B or of the check's product, "c12 = (-1) - 1 = -2" of A-B,
+// "x2 = (3/7)*6 + (-2/7)*3 + (1/7)*2 = 2" of X = A^-1*B.
+bool Replay::ReadEntryOf(Entries& e, std::string_view line) {
+  const std::size_t eq = line.find(" = ");
+  if (eq == std::string_view::npos || eq < 2 || line[0] != (e.unknowns ? 'x' : 'c') ||
+      !AllDigits(line.substr(1, eq - 1)))
+    return false;
+  BeforeKnownLine(false);
+  if (e.Done()) {
+    Fault(at_, "an entry after the last one");
+    return true;
+  }
+  const int r = e.r, c = e.c;
+  const std::string name = std::string(1, line[0]) + std::to_string(r) +
+                           (e.unknowns && e.found.Columns() == 1 ? "" : std::to_string(c));
+  std::string expected = name + " = ";
+  Rational value = 0;
+  if (e.kind == Entries::Kind::kProduct) {
+    for (int k = 1; k <= e.left.Columns(); ++k) {
+      expected += (k > 1 ? " + " : "") + FactorOf(e.left(r, k)) + "*" + FactorOf(e.right(k, c));
+      value += e.left(r, k) * e.right(k, c);
+    }
+    expected += " = " + Text(value);
+  } else {
+    const Rational& a = e.left(r, c);
+    const Rational& b = e.right(r, c);
+    const std::string sum = expected + SummandOf(a) + " + " + SummandOf(b) + " = " + Text(a + b);
+    const std::string difference = expected + SummandOf(a) + " - " + SummandOf(b) + " = " + Text(a - b);
+    // The first entry tells a sum from a difference.
+    if (e.kind == Entries::Kind::kEntrywise)
+      e.kind = line == difference ? Entries::Kind::kDifference : Entries::Kind::kSum;
+    const bool subtract = e.kind == Entries::Kind::kDifference;
+    expected = subtract ? difference : sum;
+    value = subtract ? Rational(a - b) : Rational(a + b);
+  }
+  Differs(line, expected);
+  e.found(r, c) = value;
+  if (e.unknowns && e.found.Columns() == 1) xFound_[r] = value;
+  e.held = e.held && (e.expected.rows.empty() || value == e.expected(r, c));
+  if (++e.c > e.found.Columns()) {
+    e.c = 1;
+    ++e.r;
+  }
+  return true;
+}
+
+bool Replay::ReadEntry(std::string_view line) {
+  if (!entries_ && StartsWith(line, "c") && !system_) {
+    // The entries of an exact product, sum or difference of A and B.
+    const Matrix* b = MatrixNamed("B");
+    if (!a_ || !b || line.find(" = ") == std::string_view::npos) return false;
+    const std::string_view rest = line.substr(line.find(" = ") + 3);
+    Entries e;
+    e.kind = rest.find('*') != std::string_view::npos ? Entries::Kind::kProduct : Entries::Kind::kEntrywise;
+    e.left = *a_;
+    e.right = *b;
+    e.line = at_;
+    if (e.kind == Entries::Kind::kProduct ? a_->Columns() != b->Rows()
+                                          : a_->Rows() != b->Rows() || a_->Columns() != b->Columns()) {
+      Fault(at_, "entries of A and B of sizes that do not go together");
+      return true;
+    }
+    e.found = Zero(a_->Rows(), e.kind == Entries::Kind::kProduct ? b->Columns() : b->Columns());
+    entries_ = e;
+  }
+  return entries_ && ReadEntryOf(*entries_, line);
+}
+
+// ---------------------------------------------------------------------------
+// Ranks and systems
 
 // "rang A = 2"; "rang A = 2, rang A|b = 3" for a system.
 bool Replay::ReadRanks(std::string_view line) {
@@ -1044,23 +2011,67 @@ bool Replay::ReadRanks(std::string_view line) {
     if (rankAb != expectedAb)
       Fault(at_, "rang A|b is " + std::to_string(expectedAb) + ", written " + std::string(s));
     ranks_ = {rank, rankAb};
+  } else {
+    rankFound_ = rank;
   }
   return true;
 }
 
+// "rang A = rang A|b = 2 < 4: система совместна, решений бесконечно много;
+// свободных неизвестных: 2." and the like: the verdict the ranks give.
+bool Replay::ReadVerdict(std::string_view line) {
+  if (!StartsWith(line, "rang A < rang A|b") && !StartsWith(line, "rang A = rang A|b = ")) return false;
+  BeforeKnownLine(false);
+  if (!system_ || !a_) {
+    Fault(at_, "a verdict on no system");
+    return true;
+  }
+  if (!ranks_) Fault(at_, "a verdict before the ranks");
+  const SystemFacts& f = Facts();
+  std::string expected;
+  if (f.rankA < f.rankAb) {
+    expected = "rang A < rang A|b: система несовместна.";
+  } else {
+    expected = "rang A = rang A|b = " + std::to_string(f.rankA);
+    if (f.free.empty())
+      expected += ": система совместна, решение единственное.";
+    else
+      expected += " < " + std::to_string(f.unknowns) +
+                  ": система совместна, решений бесконечно много; свободных неизвестных: " +
+                  std::to_string(f.free.size()) + ".";
+  }
+  Differs(line, expected);
+  return true;
+}
+
+// "базисные неизвестные: x1, x3; свободные: x2, x4"
+bool Replay::ReadBasicAndFree(std::string_view line) {
+  if (!StartsWith(line, "базисные неизвестные: ") && !StartsWith(line, "базисных неизвестных нет"))
+    return false;
+  BeforeKnownLine(false);
+  if (!system_ || !a_) {
+    Fault(at_, "unknowns of no system");
+    return true;
+  }
+  const SystemFacts& f = Facts();
+  Differs(line, (f.basic.empty() ? "базисных неизвестных нет" : "базисные неизвестные: " + NamesOf(f.basic)) +
+                    "; свободные: " + NamesOf(f.free));
+  return true;
+}
+
 // "x1 = 2 - 2*x2 - 1/2*x4", "x2 = 8/5 ~ 1,6", "x3 = -x4", "x1 = 0"
-bool Replay::ReadSolution(std::string_view line) {
-  if (!system_) return false;
+std::optional<Replay::Solved> Replay::ReadSolved(std::string_view line, bool& canonical,
+                                                 std::optional<std::string_view>& decimal) {
   const std::size_t tilde = line.find(" ~ ");
   const std::vector<std::string_view> w = Words(line.substr(0, tilde));
-  if (w.size() < 3 || !RowName(w[0], 'x') || w[1] != "=" || w.size() % 2 == 0) return false;
+  if (w.size() < 3 || !RowName(w[0], 'x') || w[1] != "=" || w.size() % 2 == 0) return std::nullopt;
   Solved s{at_, RowName(w[0], 'x'), 0, {}};
-  bool canonical = true;
+  canonical = true;
   for (std::size_t i = 2; i < w.size(); i += 2) {
     int sign = 1;
     std::string_view t = w[i];
     if (i > 2) {
-      if (w[i - 1] != "+" && w[i - 1] != "-") return false;
+      if (w[i - 1] != "+" && w[i - 1] != "-") return std::nullopt;
       sign = w[i - 1] == "-" ? -1 : 1;
     } else if (StartsWith(t, "-") && t.find('x') != std::string_view::npos) {
       sign = -1;
@@ -1070,7 +2081,7 @@ bool Replay::ReadSolution(std::string_view line) {
     if (x == std::string_view::npos) {
       // The constant, first or nothing.
       const std::optional<Number> c = ReadNumber(t);
-      if (!c || i != 2) return false;
+      if (!c || i != 2) return std::nullopt;
       canonical = canonical && c->canonical;
       s.constant = c->value;
       continue;
@@ -1078,29 +2089,56 @@ bool Replay::ReadSolution(std::string_view line) {
     Rational coefficient = 1;
     if (x > 0) {
       const std::optional<Number> c = ReadNumber(t.substr(0, x - 1));
-      if (!c || t[x - 1] != '*') return false;
+      if (!c || t[x - 1] != '*') return std::nullopt;
       canonical = canonical && c->canonical && c->value > 0 && c->value != 1;
       coefficient = c->value;
     }
     const int j = RowName(t.substr(x), 'x');
-    if (!j) return false;
+    if (!j) return std::nullopt;
     s.terms.emplace_back(j, sign * coefficient);
   }
-  std::optional<std::string_view> decimal;
+  decimal.reset();
   if (tilde != std::string_view::npos) {
     decimal = line.substr(tilde + 3);
-    if (!ReadDecimal(*decimal)) return false;
+    if (!ReadDecimal(*decimal)) return std::nullopt;
   }
+  return s;
+}
+
+bool Replay::ReadSolution(std::string_view line) {
+  if (!system_) return false;
+  bool canonical = true;
+  std::optional<std::string_view> decimal;
+  std::optional<Solved> s = ReadSolved(line, canonical, decimal);
+  if (!s) return false;
   BeforeKnownLine(false);
   if (!canonical) Fault(at_, "a number not written as the listing writes numbers");
   // A unique solution's values have their decimals, as det A has; the lines
   // of a family are exact only.
   const bool unique = ranks_ && ranks_->first == a_->Columns() - 1;
-  if (unique && s.terms.empty())
-    CheckDecimal(decimal, s.constant);
-  else if (decimal)
+  if (unique && s->terms.empty()) {
+    CheckDecimal(decimal, s->constant);
+    xFound_[s->unknown] = s->constant;
+  } else if (decimal) {
     Fault(at_, "a decimal after a solution that is not one value");
-  solutions_.push_back(std::move(s));
+  }
+  solutions_.push_back(std::move(*s));
+  return true;
+}
+
+// "X = X0 + x2*F1 + x4*F2"
+bool Replay::ReadGeneralSolution(std::string_view line) {
+  if (!StartsWith(line, "X = X0")) return false;
+  BeforeKnownLine(false);
+  if (!system_ || !a_) {
+    Fault(at_, "a general solution of no system");
+    return true;
+  }
+  std::string expected = "X = X0";
+  const SystemFacts& f = Facts();
+  for (std::size_t i = 0; i < f.free.size(); ++i)
+    expected += " + " + Named("x", f.free[i]) + "*" + Named("F", static_cast<int>(i) + 1);
+  Differs(line, expected);
   return true;
 }
 
@@ -1158,6 +2196,259 @@ void Replay::CheckSolutions() {
       }
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The check: what the steps found, put back where it came from.
+
+void Replay::StartCheck() {
+  checkLine_ = at_;
+  const Matrix* x = MatrixNamed("X");
+  const Matrix* b = MatrixNamed("B");
+  const Matrix* inverse = MatrixNamed("A^-1");
+  if (!a_) {
+    Fault(at_, "a check with no A before it");
+    return;
+  }
+  if (x || inverse) {
+    // A*X = B entry by entry, or A*A^-1 = E.
+    Entries e;
+    e.left = *a_;
+    e.right = x ? *x : *inverse;
+    e.expected = x && b ? *b : Identity(a_->Rows());
+    e.equality = x ? "A*X = B" : "A*A^-1 = E";
+    e.line = at_;
+    e.found = Zero(a_->Rows(), e.right.Columns());
+    if (a_->Columns() != e.right.Rows() || e.expected.Rows() != e.found.Rows() ||
+        e.expected.Columns() != e.found.Columns()) {
+      Fault(at_, "a check of matrices whose sizes do not go together");
+      return;
+    }
+    productCheck_ = e;
+    return;
+  }
+  const Matrix* rightSides = MatrixNamed("b");
+  if (!system_ && !rightSides) {
+    Fault(at_, "a check of nothing the steps found");
+    return;
+  }
+  const int unknowns = system_ ? a_->Columns() - 1 : a_->Columns();
+  if (system_ && Facts().rankA < Facts().rankAb) Fault(at_, "a check of a system with no solution");
+  if (system_ && !Facts().free.empty()) return;  // X0 and each F checked in their turn
+  Substitution s;
+  s.line = at_;
+  s.what = "the solution";
+  for (int k = 1; k <= unknowns; ++k) {
+    const auto found = xFound_.find(k);
+    if (found == xFound_.end()) Fault(at_, "a check before x" + std::to_string(k) + " was found");
+    s.x.push_back(found == xFound_.end() ? Rational(0) : found->second);
+  }
+  for (int r = 1; r <= a_->Rows(); ++r)
+    s.rightSides.push_back(system_ ? (*a_)(r, unknowns + 1) : (*rightSides)(r, 1));
+  substitution_ = s;
+}
+
+void Replay::EndSubstitution() {
+  if (substitution_ && substitution_->next <= a_->Rows())
+    Fault(substitution_->line, "equations from " + std::to_string(substitution_->next) +
+                                   " on are not checked for " + substitution_->what);
+  substitution_.reset();
+}
+
+void Replay::EndCheck() {
+  EndSubstitution();
+  if (productCheck_ && !productCheck_->Done()) Fault(checkLine_, "not every entry of the product is checked");
+  if (productCheck_ && !productCheck_->said) Fault(checkLine_, "no line saying what the check found");
+  productCheck_.reset();
+  if (system_ && a_ && Facts().rankA == Facts().rankAb && !Facts().free.empty() &&
+      vectorsChecked_ != 1 + static_cast<int>(Facts().free.size()))
+    Fault(checkLine_, "not X0 and every F checked");
+  if (checkLines_ == 0) Fault(checkLine_, "an empty check");
+}
+
+bool Replay::ReadCheckEntry(std::string_view line) {
+  if (!productCheck_ || !ReadEntryOf(*productCheck_, line)) return false;
+  ++checkLines_;
+  return true;
+}
+
+// "A*A^-1 = E", "A*X = B" after the entries; a check that did not hold
+// says so, which is a fault here whatever it says.
+bool Replay::ReadEquality(std::string_view line) {
+  if (!productCheck_) return false;
+  const std::string& equality = productCheck_->equality;
+  const bool failed = line == "Проверка не сошлась: неверно, что " + equality + ".";
+  if (line != equality && !failed) return false;
+  BeforeKnownLine(false);
+  if (failed) Fault(at_, "the listing says its check failed");
+  if (!productCheck_->Done()) Fault(at_, "the check ends before its last entry");
+  if (!productCheck_->held) Fault(at_, equality + " does not hold for the entries written");
+  productCheck_->said = true;
+  ++checkLines_;
+  return true;
+}
+
+// "X0:", "F1, однородная система:": the vector whose equations follow.
+bool Replay::ReadCheckedVector(std::string_view line) {
+  constexpr std::string_view kHomogeneous = ", однородная система:";
+  const bool x0 = line == "X0:";
+  const bool f = StartsWith(line, "F") && EndsWith(line, kHomogeneous) &&
+                 AllDigits(line.substr(1, line.size() - 1 - kHomogeneous.size()));
+  if (!x0 && !f) return false;
+  BeforeKnownLine(false);
+  EndSubstitution();
+  const std::string name(line.substr(0, x0 ? 2 : line.size() - kHomogeneous.size()));
+  const Matrix* v = MatrixNamed(name);
+  if (!system_ || !a_ || !v || v->Columns() != 1 || v->Rows() != a_->Columns() - 1) {
+    Fault(at_, name + " checked, but no such column of the system's unknowns was written");
+    return true;
+  }
+  const int k = x0 ? 0 : std::stoi(name.substr(1));
+  if (k != vectorsChecked_) Fault(at_, name + " checked out of order");
+  ++vectorsChecked_;
+  Substitution s;
+  s.line = at_;
+  s.what = name;
+  for (int r = 1; r <= v->Rows(); ++r) s.x.push_back((*v)(r, 1));
+  for (int r = 1; r <= a_->Rows(); ++r) s.rightSides.push_back(x0 ? (*a_)(r, a_->Columns()) : Rational(0));
+  substitution_ = s;
+  ++checkLines_;
+  return true;
+}
+
+// "2*1 + (-1)*2 + 1*3 = 3": equation r with the values put in.
+bool Replay::ReadSubstitution(std::string_view line) {
+  if (!substitution_ || line.find(" = ") == std::string_view::npos || line.empty() ||
+      !(line[0] == '(' || (line[0] >= '0' && line[0] <= '9')))
+    return false;
+  Substitution& s = *substitution_;
+  BeforeKnownLine(false);
+  ++checkLines_;
+  if (s.next > a_->Rows()) {
+    Fault(at_, "an equation more than the system has");
+    return true;
+  }
+  const int r = s.next++;
+  std::string expected;
+  Rational left = 0;
+  for (std::size_t k = 0; k < s.x.size(); ++k) {
+    const Rational& coefficient = (*a_)(r, static_cast<int>(k) + 1);
+    expected += (k ? " + " : "") + FactorOf(coefficient) + "*" + FactorOf(s.x[k]);
+    left += coefficient * s.x[k];
+  }
+  expected += " = " + Text(left);
+  if (left != s.rightSides[r - 1]) {
+    expected += " ≠ " + Text(s.rightSides[r - 1]);
+    Fault(at_, "equation " + std::to_string(r) + " does not hold for " + s.what);
+  }
+  Differs(line, expected);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The answer block: what the steps found, said again.
+
+bool Replay::ReadAnswerHead(std::string_view line) {
+  constexpr std::string_view kDet = "Ответ: det A = ", kRank = "Ответ: rang A = ";
+  if (StartsWith(line, kDet)) {
+    const std::optional<Value> v = ReadValue(line.substr(kDet.size()));
+    if (!v) return false;
+    answer_ = Answer::kDone;
+    if (!v->number.canonical) Fault(at_, "the value not written as the listing writes numbers");
+    CheckDecimal(v->decimal, v->number.value);
+    if (!NeedSquareA("det A")) return true;
+    const auto found = detFound_.find("A");
+    if (found == detFound_.end())
+      Fault(at_, "an answer det A that no step found");
+    else if (found->second != v->number.value)
+      Fault(at_, "the answer is not the det A the steps found, " + Text(found->second));
+    if (DetA() != v->number.value)
+      Fault(at_, "det A is " + Text(DetA()) + ", written " + Text(v->number.value));
+    return true;
+  }
+  if (StartsWith(line, kRank)) {
+    const std::string_view r = line.substr(kRank.size());
+    if (!AllDigits(r) || r.size() > 2) return false;
+    answer_ = Answer::kDone;
+    if (!NeedA("rang A")) return true;
+    const int rank = std::stoi(std::string(r));
+    if (!rankFound_ || *rankFound_ != rank) Fault(at_, "an answer rang A that no step found");
+    if (rank != RankOf(*a_, a_->Columns()))
+      Fault(at_, "rang A is " + std::to_string(RankOf(*a_, a_->Columns())));
+    return true;
+  }
+  const bool none = line == "Ответ: решений нет.";
+  const bool unique = line == "Ответ: единственное решение";
+  const bool family = line == "Ответ: бесконечно много решений";
+  if (!none && !unique && !family) return false;
+  if (!NeedA("a system's answer")) return true;
+  if (system_) {
+    const SystemFacts& f = Facts();
+    const bool right = none ? f.rankA < f.rankAb : f.rankA == f.rankAb && unique == f.free.empty();
+    if (!right) Fault(at_, "not what the ranks say");
+  } else if (!unique || DetA() == 0) {
+    Fault(at_, "not the answer to A and b");
+  }
+  answer_ = none ? Answer::kDone : unique ? Answer::kUnique : Answer::kFamily;
+  answerNext_ = 1;
+  return true;
+}
+
+// "x2 = 8/5 ~ 1,6" for every unknown of one solution; the steps' "x1 = 2 -
+// 2*x2" for each basic unknown of a family.
+bool Replay::ReadAnswerUnknown(std::string_view line) {
+  if (answer_ != Answer::kUnique && answer_ != Answer::kFamily) return false;
+  bool canonical = true;
+  std::optional<std::string_view> decimal;
+  const std::optional<Solved> s = ReadSolved(line, canonical, decimal);
+  if (!s) return false;
+  BeforeKnownLine(false);
+  const int k = answerNext_++;
+  if (!canonical) Fault(at_, "a number not written as the listing writes numbers");
+  if (answer_ == Answer::kUnique) {
+    const auto found = xFound_.find(s->unknown);
+    if (s->unknown != k || !s->terms.empty())
+      Fault(at_, "not the value of x" + std::to_string(k));
+    else if (found == xFound_.end() || found->second != s->constant)
+      Fault(at_, "x" + std::to_string(k) + " is not what the steps found");
+    if (s->terms.empty()) CheckDecimal(decimal, s->constant);
+    return true;
+  }
+  if (decimal) Fault(at_, "a decimal after a solution that is not one value");
+  if (k > static_cast<int>(solutions_.size()) || !(solutions_[k - 1] == *s))
+    Fault(at_, "not the steps' solution line " + std::to_string(k));
+  return true;
+}
+
+// "x2, x4 — свободные неизвестные, любые числа"
+bool Replay::ReadAnswerFree(std::string_view line) {
+  if (answer_ != Answer::kFamily || line.find(" — свободн") == std::string_view::npos) return false;
+  BeforeKnownLine(false);
+  const SystemFacts& f = Facts();
+  if (answerNext_ != static_cast<int>(solutions_.size()) + 1 || freeNamed_)
+    Fault(at_, "the free unknowns named before every basic one or twice");
+  Differs(line, NamesOf(f.free) + (f.free.size() == 1 ? " — свободная неизвестная, любое число"
+                                                      : " — свободные неизвестные, любые числа"));
+  freeNamed_ = true;
+  return true;
+}
+
+void Replay::Finish() {
+  const int end = static_cast<int>(lines_.size());
+  if (section_ == Section::kCheck) EndCheck();
+  if (entries_ && !entries_->Done()) Fault(entries_->line, "not every entry is written");
+  if (a_ && answerLine_ == 0) Fault(end, "no answer block");
+  if (a_ && checkLine_ == 0 &&
+      (named_.count("A^-1") || !xFound_.empty() || (system_ && Facts().rankA == Facts().rankAb)))
+    Fault(end, "no check of what the steps found");
+  if (answer_ == Answer::kUnique) {
+    const int unknowns = system_ ? a_->Columns() - 1 : a_->Columns();
+    if (answerNext_ <= unknowns) Fault(answerLine_, "the answer ends before x" + std::to_string(answerNext_));
+  }
+  if (answer_ == Answer::kFamily &&
+      (answerNext_ <= static_cast<int>(solutions_.size()) || (!Facts().free.empty() && !freeNamed_)))
+    Fault(answerLine_, "the answer names not every unknown");
+  CheckSolutions();
 }
 
 }  // namespace

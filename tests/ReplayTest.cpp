@@ -1,29 +1,28 @@
 // Every step of the exact operations' listings replayed: the golden
-// listings and thousands of random ones up to 6 x 6 hold at every line, and
-// listings made wrong by hand are caught at the line that is wrong.
+// listings and thousands of random ones up to 6 x 6 hold at every line, with
+// no line the replay does not know, and listings made wrong by hand are
+// caught at the line that is wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Calculator.h"
-#include "ExactNumber.h"
-#include "FakeWindow.h"
+#include "ExactTestKit.h"
 #include "ListingReplay.h"
+#include "Operations.h"
 
 using core::Rational;
+using lorvena_test::Cells;
 using lorvena_test::ReplayListing;
 using lorvena_test::ReplayReport;
+using lorvena_test::SplitLines;
+using lorvena_test::Values;
 
 namespace {
-
-enum { kProduct = 0, kDet = 3, kInverse = 4, kTranspose = 5, kRank = 6, kSystem = 7 };
 
 // Fewer random listings where each costs much more: under the sanitizers
 // and under Wine.
@@ -41,17 +40,7 @@ constexpr int kRandomListings = 300;
 constexpr int kRandomListings = 2000;
 #endif
 
-using Cells = std::vector<std::vector<std::string>>;
-using Values = std::vector<std::vector<Rational>>;
 using Lines = std::vector<std::string>;
-
-std::string Listing(core::Calculator& calc, const Cells& a, int operation) {
-  lorvena_test::FakeWindow w(a, {});
-  w.operation = operation;
-  core::AnswerText answer;
-  calc.Button1Click(w, answer);
-  return answer.Text();
-}
 
 Cells CellsOf(const Values& v) {
   Cells cells;
@@ -62,31 +51,15 @@ Cells CellsOf(const Values& v) {
   return cells;
 }
 
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  for (std::size_t begin = 0;;) {
-    const std::size_t at = text.find("\r\n", begin);
-    lines.push_back(text.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
-    if (at == std::string::npos) return lines;
-    begin = at + 2;
-  }
-}
-
 std::string JoinLines(const Lines& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
   return text;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 Lines Golden(const std::string& name) {
-  const std::string text = ReadFile(std::filesystem::path(LORVENA_GOLDEN_DIR) / (name + ".txt"));
+  const std::string text =
+      lorvena_test::ReadFile((std::filesystem::path(LORVENA_GOLDEN_DIR) / (name + ".txt")).string());
   EXPECT_FALSE(text.empty()) << "no golden listing " << name;
   return SplitLines(text);
 }
@@ -95,11 +68,18 @@ Lines Golden(const std::string& name) {
 // The golden listings of the exact operations, every file of the folder
 // named for one, so that a regenerated or a new one is replayed too.
 
-// The kinds of line that hold the answer, by the files' first word.
+// The kinds of line that hold each operation's result, by the files' first
+// word: one of them must have been checked, and the answer block too.
 const std::pair<std::string, std::vector<const char*>> kGoldenAnswers[] = {
-    {"det_", {"det value"}}, {"inverse_", {"A^-1", "det value"}},
-    {"rank_", {"ranks"}},    {"system_", {"ranks"}},
+    {"det_", {"det value", "zero line"}},
+    {"inverse_", {"A^-1", "conclusion"}},
+    {"rank_", {"ranks"}},
+    {"system_", {"ranks"}},
     {"transpose_", {"A^T"}},
+    {"cramer_", {"Cramer", "conclusion"}},
+    {"matrix_method_", {"X", "conclusion"}},
+    {"expansion_", {"det value", "zero line"}},
+    {"exact_", {"C"}},
 };
 
 std::vector<std::string> GoldenNames() {
@@ -121,11 +101,13 @@ TEST_P(GoldenReplay, EveryStepAndEveryAnswerHolds) {
   const std::string& name = GetParam();
   const ReplayReport r = ReplayListing(JoinLines(Golden(name)));
   EXPECT_EQ(r.Text(), "");
+  EXPECT_EQ(r.skipped, 0) << "lines the replay does not know";
   EXPECT_EQ(r.unreplayed, 0);
+  EXPECT_GT(r.Checked("answer"), 0);
   for (const auto& [prefix, kinds] : kGoldenAnswers) {
     if (name.rfind(prefix, 0) != 0) continue;
     EXPECT_TRUE(std::any_of(kinds.begin(), kinds.end(), [&](const char* k) { return r.Checked(k) > 0; }))
-        << "the answer of " << name << " was not checked";
+        << "the result of " << name << " was not checked";
   }
 }
 
@@ -180,14 +162,68 @@ Values RandomMatrix(std::mt19937& random, int rows, int columns, int family) {
   return m;
 }
 
+Values Times(const Values& a, const Values& b) {
+  Values p(a.size(), std::vector<Rational>(b.at(0).size()));
+  for (std::size_t r = 0; r < a.size(); ++r)
+    for (std::size_t c = 0; c < b[0].size(); ++c)
+      for (std::size_t k = 0; k < b.size(); ++k) p[r][c] += a[r][k] * b[k][c];
+  return p;
+}
+
+// Right-hand sides of a known solution, or now and then not: `columns`
+// columns for A's rows.
+Values RightSides(std::mt19937& random, const Values& a, int columns, int i) {
+  if (i % 3 == 0) return RandomMatrix(random, static_cast<int>(a.size()), columns, 0);
+  Values b = Times(a, RandomMatrix(random, static_cast<int>(a[0].size()), columns, 1));
+  if (i % 7 == 0) b[0][0] += 1;
+  return b;
+}
+
 struct RandomCase {
   const char* name;
   int operation;
-  // The answer's line kinds, one of which every listing must have had checked.
-  std::vector<const char*> answers;
+  // The result's line kinds, one of which every listing must have had checked.
+  std::vector<const char*> results;
+  // Kinds of line each met in more than one listing of twenty, so that the
+  // random listings go down every branch of the operation.
+  std::vector<const char*> often;
 };
 
 void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+
+// The matrices of listing i: A (A|b for a system) and B where the
+// operation reads one.
+std::pair<Values, Values> RandomInput(std::mt19937& random, int operation, int i) {
+  // Three in eight of six rows.
+  const int rows = i % 8 < 6 ? 1 + i % 8 : 6;
+  const int wide = 1 + (i / 8) % 6;
+  switch (operation) {
+    case core::kRank:
+    case core::kTranspose:
+      return {RandomMatrix(random, rows, wide, i % 5), {}};
+    case core::kSystem: {
+      const int columns = 2 + (i / 8) % 5;
+      Values a = RandomMatrix(random, rows, columns - 1, i % 5);
+      const Values b = RightSides(random, a, 1, i);
+      for (int r = 0; r < rows; ++r) a[r].push_back(b[r][0]);
+      return {a, {}};
+    }
+    case core::kCramer:
+    case core::kMatrixMethod: {
+      const Values a = RandomMatrix(random, rows, rows, i % 5);
+      return {a, RightSides(random, a, operation == core::kCramer ? 1 : 1 + (i / 8) % 3, i)};
+    }
+    case core::kExactProduct: {
+      const int inner = 1 + (i / 48) % 6;
+      return {RandomMatrix(random, rows, inner, i % 2), RandomMatrix(random, inner, wide, i % 2)};
+    }
+    case core::kExactSum:
+    case core::kExactDifference:
+      return {RandomMatrix(random, rows, wide, i % 2), RandomMatrix(random, rows, wide, i % 2)};
+    default:
+      return {RandomMatrix(random, rows, rows, i % 5), {}};
+  }
+}
 
 class RandomReplay : public testing::TestWithParam<RandomCase> {};
 
@@ -195,51 +231,67 @@ TEST_P(RandomReplay, EveryStepAndEveryAnswerHolds) {
   const RandomCase& c = GetParam();
   std::mt19937 random(static_cast<unsigned>(40 + c.operation));
   core::Calculator calc(c.operation % 2 ? ',' : '.');
-  std::map<std::string, int> checked;
+  std::map<std::string, int> met;  // listings in which each kind was checked
   int sixRowsWithSteps = 0;
   int withSwaps = 0;
-  for (int i = 0; i < kRandomListings; ++i) {
-    // Three in eight of six rows.
-    const int rows = i % 8 < 6 ? 1 + i % 8 : 6;
-    int columns = rows;
-    if (c.operation == kRank || c.operation == kTranspose) columns = 1 + (i / 8) % 6;
-    if (c.operation == kSystem) columns = 2 + (i / 8) % 5;
-    Values a = RandomMatrix(random, rows, columns, i % 5);
-    if (c.operation == kSystem && i % 3 != 0) {
-      // Right-hand sides of a known solution, or now and then not.
-      const Values x = RandomMatrix(random, 1, columns - 1, 0);
-      for (int r = 0; r < rows; ++r) {
-        a[r][columns - 1] = i % 7 == 0 ? Rational(1) : Rational(0);
-        for (int k = 0; k < columns - 1; ++k) a[r][columns - 1] += a[r][k] * x[0][k];
-      }
-    }
-    const std::string listing = Listing(calc, CellsOf(a), c.operation);
+  // The expansion writes every minor down to 3 x 3: fewer of its listings.
+  const int listings = c.operation == core::kExpansion ? kRandomListings / 4 : kRandomListings;
+  for (int i = 0; i < listings; ++i) {
+    const auto [a, b] = RandomInput(random, c.operation, i);
+    const std::string listing = lorvena_test::Listing(calc, CellsOf(a), CellsOf(b), c.operation);
     const ReplayReport r = ReplayListing(listing);
     ASSERT_EQ(r.Text(), "") << "listing " << i << ":\n" << listing;
+    ASSERT_EQ(r.skipped, 0) << "a line the replay does not know, listing " << i << ":\n" << listing;
     ASSERT_EQ(r.unreplayed, 0) << "a step the replay does not know, listing " << i << ":\n" << listing;
+    ASSERT_GT(r.Checked("answer"), 0) << "the answer was not checked, listing " << i << ":\n" << listing;
     ASSERT_TRUE(
-        std::any_of(c.answers.begin(), c.answers.end(), [&](const char* k) { return r.Checked(k) > 0; }))
-        << "the answer was not checked, listing " << i << ":\n"
+        std::any_of(c.results.begin(), c.results.end(), [&](const char* k) { return r.Checked(k) > 0; }))
+        << "the result was not checked, listing " << i << ":\n"
         << listing;
-    for (const auto& [kind, count] : r.checked) checked[kind] += count;
-    if (rows == 6 && r.Checked("step") > 0) ++sixRowsWithSteps;
+    for (const auto& [kind, count] : r.checked) met[kind] += count > 0;
+    if (a.size() == 6 && r.Checked("step") > 0) ++sixRowsWithSteps;
     if (listing.find(" <-> ") != std::string::npos) ++withSwaps;
   }
-  if (c.operation != kTranspose) {
+  for (const char* kind : c.often) EXPECT_GT(met[kind], listings / 20) << kind;
+  if (c.operation == core::kDeterminant || c.operation == core::kInverse || c.operation == core::kRank ||
+      c.operation == core::kSystem) {
     // The replay looked at the steps, on six rows and over swaps often.
-    EXPECT_GT(checked["matrix after steps"], kRandomListings / 2);
-    EXPECT_GT(sixRowsWithSteps, kRandomListings / 10);
-    EXPECT_GT(withSwaps, kRandomListings / 10);
+    EXPECT_GT(met["matrix after steps"], listings / 2);
+    EXPECT_GT(sixRowsWithSteps, listings / 10);
+    EXPECT_GT(withSwaps, listings / 10);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, RandomReplay,
-                         testing::Values(RandomCase{"det", kDet, {"det value"}},
-                                         RandomCase{"inverse", kInverse, {"A^-1", "det value"}},
-                                         RandomCase{"rank", kRank, {"ranks"}},
-                                         RandomCase{"system", kSystem, {"ranks"}},
-                                         RandomCase{"transpose", kTranspose, {"A^T"}}),
-                         [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Operations, RandomReplay,
+    testing::Values(
+        RandomCase{"det", core::kDeterminant, {"det value", "zero line"}, {"det value", "zero line"}},
+        RandomCase{"inverse",
+                   core::kInverse,
+                   {"A^-1", "conclusion"},
+                   {"cofactor", "A|E", "A^-1", "conclusion", "zero line", "check"}},
+        RandomCase{"rank", core::kRank, {"ranks"}, {"ranks"}},
+        RandomCase{"system",
+                   core::kSystem,
+                   {"ranks"},
+                   {"verdict", "solution", "general solution", "X0", "F", "check"}},
+        RandomCase{"transpose", core::kTranspose, {"A^T"}, {"A^T"}},
+        RandomCase{"cramer",
+                   core::kCramer,
+                   {"Cramer", "conclusion"},
+                   {"A_k", "Cramer", "conclusion", "matrix after steps", "zero line", "check"}},
+        RandomCase{"matrix_method",
+                   core::kMatrixMethod,
+                   {"X", "conclusion"},
+                   {"cofactor", "A|E", "entry", "X", "conclusion", "check"}},
+        RandomCase{"expansion",
+                   core::kExpansion,
+                   {"det value", "zero line"},
+                   {"expansion", "minor", "zero line", "det value"}},
+        RandomCase{"exact_product", core::kExactProduct, {"C"}, {"entry"}},
+        RandomCase{"exact_sum", core::kExactSum, {"C"}, {"entry"}},
+        RandomCase{"exact_difference", core::kExactDifference, {"C"}, {"entry"}}),
+    [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The replay itself: golden listings made wrong in one line are caught
@@ -248,11 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Operations, RandomReplay,
 struct WrongCase {
   const char* what;
   const char* golden;
-  const char* line;         // the first line of the golden with this text...
+  const char* line;         // the first line of the golden with this text (the last one with `last`)...
   const char* replacement;  // ...becomes this one; nullptr: it is dropped
   int faultLine;            // in the listing as changed
   const char* says;         // a piece of the fault's text
   int alsoDropped = 0;      // lines dropped after the changed one
+  bool last = false;
 };
 
 void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.what; }
@@ -262,8 +315,10 @@ class ReplayFindsFault : public testing::TestWithParam<WrongCase> {};
 TEST_P(ReplayFindsFault, AtTheLineThatIsWrong) {
   const WrongCase& c = GetParam();
   Lines lines = Golden(c.golden);
-  const auto at = std::find(lines.begin(), lines.end(), c.line);
-  ASSERT_NE(at, lines.end()) << "no line \"" << c.line << "\" in " << c.golden;
+  const auto at = c.last ? std::find(lines.rbegin(), lines.rend(), c.line).base() - 1
+                         : std::find(lines.begin(), lines.end(), c.line);
+  ASSERT_TRUE(at >= lines.begin() && at < lines.end() && *at == c.line)
+      << "no line \"" << c.line << "\" in " << c.golden;
   lines.erase(at + 1, at + 1 + c.alsoDropped);
   if (c.replacement)
     *at = c.replacement;
@@ -280,10 +335,16 @@ TEST_P(ReplayFindsFault, AtTheLineThatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Listings, ReplayFindsFault,
     testing::Values(
+        // The steps of an elimination
         WrongCase{"StepSign", "det_4x4_swap", "R3 = R3 - 2*R1", "R3 = R3 + 2*R1", 11, "row 3 is 4 2 1 5"},
         WrongCase{"StepDropped", "det_4x4_swap", "R4 = R4 - R1", nullptr, 11, "row 4 is 1 3 2 0"},
         WrongCase{"SwapDropped", "det_4x4_swap", "R1 <-> R2", nullptr, 8, "row 1 is 0 2 1 3"},
         WrongCase{"StepOnAnotherRow", "det_4x4_swap", "R3 = R3 + R2", "R3 = R3 + R4", 17, "row 3"},
+        WrongCase{"GaussJordanFactor", "inverse_4x4", "R4 = R4 + 4*R3", "R4 = R4 + 3*R3", 31, "row 4"},
+        WrongCase{"GaussJordanScale", "inverse_4x4", "R3 = -1/4*R3", "R3 = 1/4*R3", 30, "row 3"},
+        WrongCase{"MatrixAfterStepsDropped", "system_none", "R2 = R2 - 2*R1", "R2 = R2 - 2*R1", 4,
+                  "no matrix written after these steps", 2},
+        // A determinant's computation
         WrongCase{"ProductFactorDropped", "det_4x4_swap", "det A = (-1)^1 * 1*2*2*(-5)",
                   "det A = (-1)^1 * 1*2*2", 24, "3 factors for a diagonal of 4"},
         WrongCase{"ProductFactorWrong", "det_4x4_swap", "det A = (-1)^1 * 1*2*2*(-5)",
@@ -292,22 +353,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "det A = (-1)^2 * 1*2*2*(-5)", 24, "(-1)^2 after 1 swaps"},
         WrongCase{"ProductFactorUnbracketed", "det_4x4_swap", "det A = (-1)^1 * 1*2*2*(-5)",
                   "det A = (-1)^1 * 1*2*2*-5", 24, "not written as a factor"},
-        WrongCase{"ValueAfterProduct", "det_4x4_swap", "det A = 20", "det A = -20", 25, "det A is 20"},
+        WrongCase{"ValueAfterProduct", "det_4x4_swap", "      = 20", "      = -20", 25, "det A is 20"},
         WrongCase{"FormulaTermSign", "det_3x3",
                   "det A = 2*3*(-2) + (-1)*1*4 + (1/2)*(1/3)*0 - (1/2)*3*4 - 2*1*0 - (-1)*(1/3)*(-2)",
                   "det A = 2*3*(-2) - (-1)*1*4 + (1/2)*(1/3)*0 - (1/2)*3*4 - 2*1*0 - (-1)*(1/3)*(-2)", 5,
                   "product 2 is no term"},
         WrongCase{"FormulaTermTwice", "det_2x2", "det A = 1*4 - 2*3", "det A = 1*4 + 1*4", 4,
                   "written twice"},
-        WrongCase{"FormulaValue", "det_3x3", "      = (-12) + (-4) + 0 - 6 - 0 - (2/3)",
-                  "      = 12 + (-4) + 0 - 6 - 0 - (2/3)", 6, "value 1 is -12"},
+        WrongCase{"FormulaValue", "det_3x3", "      = (-12) + (-4) + 0 - 6 - 0 - 2/3",
+                  "      = 12 + (-4) + 0 - 6 - 0 - 2/3", 6, "value 1 is -12"},
         WrongCase{"FormulaValueSign", "det_2x2", "      = 4 - 6", "      = 4 + 6", 5, "value 2 is -6"},
+        WrongCase{"FormulaValueBracketed", "det_3x3", "      = (-12) + (-4) + 0 - 6 - 0 - 2/3",
+                  "      = (-12) + (-4) + 0 - 6 - 0 - (2/3)", 6, "value 6 not written as a term"},
         WrongCase{"FormulaValuesDropped", "det_2x2", "      = 4 - 6", nullptr, 4,
                   "no line of the products' values"},
-        WrongCase{"DecimalLastDigit", "det_3x3", "det A = -68/3 ~ -22,6666666666667",
-                  "det A = -68/3 ~ -22,6666666666666", 7, "the decimal"},
+        WrongCase{"NotGoingOnUnderItsEquals", "det_2x2", "      = -2", "     = -2", 4,
+                  "never comes to its value"},
+        WrongCase{"DecimalLastDigit", "det_3x3", "      = -68/3 ~ -22,6666666666667",
+                  "      = -68/3 ~ -22,6666666666666", 7, "the decimal"},
         WrongCase{"DecimalMissing", "det_1x1", "det A = -7/3 ~ -2,33333333333333", "det A = -7/3", 3,
                   "no decimal after a fraction"},
+        WrongCase{"ZeroRow", "det_4x4_zero_row", "Строка 2 состоит из нулей: det A = 0.",
+                  "Строка 3 состоит из нулей: det A = 0.", 6, "expected \"Строка 2"},
+        WrongCase{"ZeroColumnIsNone", "det_4x4_zero_column", "7  8  1  0", "7  8  1  1", 6,
+                  "neither a zero row nor a zero column"},
+        WrongCase{"NoPivot", "det_4x4_no_pivot", "В столбце 2 нет ведущего элемента: det A = 0.",
+                  "В столбце 3 нет ведущего элемента: det A = 0.", 13, "expected \"В столбце 2"},
+        // The inverse
         WrongCase{"CofactorSign", "inverse_2x2", "M12 = 3, A12 = (-1)^(1+2)*3 = -3",
                   "M12 = 3, A12 = (-1)^(1+2)*3 = 3", 8, "A12 is -3"},
         WrongCase{"CofactorDropped", "inverse_2x2", "M21 = 2, A21 = (-1)^(2+1)*2 = -2", nullptr, 10,
@@ -322,26 +394,110 @@ INSTANTIATE_TEST_SUITE_P(
                   "A^-1 = 1/det A * (Aij)^T, 1/det A = 6", 21, "1/det A is 1/6"},
         WrongCase{"InverseEntry", "inverse_3x3", "   0   1/2  -1/2", "   0   1/2   1/2", 23,
                   "A times A^-1 has 3 in row 2, column 3"},
-        WrongCase{"GaussJordanFactor", "inverse_4x4", "R4 = R4 + 4*R3", "R4 = R4 + 3*R3", 31, "row 4"},
-        WrongCase{"GaussJordanScale", "inverse_4x4", "R3 = -1/4*R3", "R3 = 1/4*R3", 30, "row 3"},
-        WrongCase{"SingularNotZero", "inverse_4x4_singular", "det A = 0", "det A = 1", 31, "det A is 0"},
+        WrongCase{"AugmentedIdentity", "inverse_4x4", "1  0  1  2  |  0  1  0  0",
+                  "1  0  1  2  |  1  1  0  0", 8, "A|E: row 2"},
+        WrongCase{"SingularNotZero", "inverse_3x3_singular", "      = 0", "      = 1", 7, "det A is 0"},
+        WrongCase{"GaussJordanZeroRow", "inverse_4x4_singular",
+                  "Строка 4 левой части стала нулевой: det A = 0.",
+                  "Строка 4 левой части состоит из нулей: det A = 0.", 31, "стала нулевой"},
+        WrongCase{"InverseOfSingular", "inverse_4x4_no_pivot",
+                  "В столбце 2 нет ведущего элемента: det A = 0.", nullptr, 17,
+                  "before any step found det A"},
+        // Ranks and systems
         WrongCase{"Rank", "rank_3x4", "rang A = 2", "rang A = 3", 14, "rang A is 2"},
         WrongCase{"RankOfAb", "system_none", "rang A = 1, rang A|b = 2", "rang A = 1, rang A|b = 1", 7,
                   "rang A|b is 2"},
-        WrongCase{"SolutionValue", "system_unique", "x2 = 3", "x2 = 4", 30, "does not satisfy"},
-        WrongCase{"SolutionTerm", "system_two_parameters", "x3 = -1 + 1/2*x4", "x3 = -1 - 1/2*x4", 20,
+        WrongCase{"Verdict", "system_unique",
+                  "rang A = rang A|b = 3: система совместна, решение единственное.",
+                  "rang A < rang A|b: система несовместна.", 15, "written"},
+        WrongCase{"BasicAndFree", "system_two_parameters", "базисные неизвестные: x1, x3; свободные: x2, x4",
+                  "базисные неизвестные: x1, x2; свободные: x3, x4", 16, "written"},
+        WrongCase{"SolutionValue", "system_unique", "x2 = 3", "x2 = 4", 31, "does not satisfy"},
+        WrongCase{"SolutionTerm", "system_two_parameters", "x3 = -1 + 1/2*x4", "x3 = -1 - 1/2*x4", 22,
                   "does not satisfy"},
-        WrongCase{"SolutionDropped", "system_unique", "x3 = -1", nullptr, 30, "2 solution lines for rank 3"},
-        WrongCase{"SolutionDecimal", "system_unique_fractions", "x1 = -1/5 ~ -0,2", "x1 = -1/5 ~ -0,3", 15,
+        WrongCase{"SolutionDropped", "system_unique", "x3 = -1", nullptr, 31, "2 solution lines for rank 3"},
+        WrongCase{"SolutionDecimal", "system_unique_fractions", "x1 = -1/5 ~ -0,2", "x1 = -1/5 ~ -0,3", 16,
                   "the decimal"},
+        WrongCase{"GeneralSolution", "system_two_parameters", "X = X0 + x2*F1 + x4*F2", "X = X0 + x2*F1", 24,
+                  "written"},
+        WrongCase{"ParticularSolution", "system_two_parameters", " 2", " 3", 26, "X0 does not satisfy"},
+        WrongCase{"FundamentalSolution", "system_two_parameters", "-1/2", "-1/3", 36,
+                  "F2 does not satisfy equation 1 of the homogeneous"},
+        WrongCase{"FreeUnknownOfF", "system_last_free", "1", "2", 13, "the free unknown x2 is 2"},
         WrongCase{"Transpose", "transpose_2x3", "  1  1/2", "1/2    1", 5, "A^T: row 1 is 1 1/2"},
-        WrongCase{"AugmentedIdentity", "inverse_4x4", "1  0  1  2  |  0  1  0  0",
-                  "1  0  1  2  |  1  1  0  0", 8, "A|E: row 2"},
+        // Cramer's rule
+        WrongCase{"CramerColumn", "cramer_3x3", "2  3   1", "2  4   1", 23, "A_k: row 2 is 2 3 1"},
+        WrongCase{"CramerDeterminant", "cramer_3x3", "        = 14", "        = 15", 27, "det A_2 is 14"},
+        WrongCase{"CramerUnknown", "cramer_3x3", "x2 = det A_2 / det A = 14/7 = 2",
+                  "x2 = det A_2 / det A = 14/7 = 3", 28, "written"},
+        WrongCase{"CramerSingular", "cramer_singular", "      = 0", "      = 1", 9, "det A is 0"},
+        WrongCase{"CramerWithoutAk", "cramer_4x4", "В столбце 4 нет ведущего элемента: det A_4 = 0.", nullptr,
+                  127, "before det A_4"},
+        // The expansion
+        WrongCase{"ExpansionLine", "expansion_3x3_row",
+                  "Разложение det A по строке 3: в ней больше всего нулей (1).",
+                  "Разложение det A по строке 1: нулей в A нет.", 5,
+                  "expected \"Разложение det A по строке 3"},
+        WrongCase{"ExpansionZerosUnnamed", "expansion_3x3_row",
+                  "Элемент при A32 равен нулю: это слагаемое пропускаем.", nullptr, 20,
+                  "no line naming the zero entries"},
+        WrongCase{"ExpansionMinorMatrix", "expansion_3x3_row", "-1  1/2", "-1  1/3", 8,
+                  "minor: row 1 is -1 1/2"},
+        WrongCase{"ExpansionMinorValue", "expansion_3x3_row", "    = -5/2", "    = -3/2", 12, "M31 is -5/2"},
+        WrongCase{"ExpansionCofactorSign", "expansion_3x3_row", "A31 = (-1)^(3+1)*(-5/2) = -5/2",
+                  "A31 = (-1)^(3+1)*(-5/2) = 5/2", 13, "A31 is -5/2"},
+        WrongCase{"ExpansionProducts", "expansion_3x3_row", "      = 4*(-5/2) + (-2)*(19/3)",
+                  "      = 4*(-5/2) + 2*(19/3)", 22, "the products of the non-zero entries"},
+        WrongCase{"ExpansionCofactorOfMinor", "expansion_5x5", "A22(M11) = (-1)^(2+2)*1 = 1",
+                  "A22(M11) = (-1)^(2+2)*1 = -1", 23, "A22(M11) is 1"},
+        WrongCase{"ExpansionMinorOfMinor", "expansion_5x5", "M23(M11) =", "M24(M11) =", 26,
+                  "minor: row 2 is 1 1 0"},
+        // Entries of X = A^-1*B and of exact products, sums and differences
+        WrongCase{"MatrixMethodEntry", "matrix_method_3x3", "x2 = (3/7)*6 + (-2/7)*3 + (1/7)*2 = 2",
+                  "x2 = (3/7)*6 + (-2/7)*3 + (1/7)*2 = 3", 32, "written"},
+        WrongCase{"MatrixMethodX", "matrix_method_two_columns", "1  -1", "1  -2", 28, "X: row 2 is 1 -1"},
+        WrongCase{"ProductEntry", "exact_product_2x3_3x2", "c21 = 4*2 + (1/5)*(-1/3) + (-3/10)*1 = 229/30",
+                  "c21 = 4*2 + (1/5)*(-1/3) + (-3/10)*1 = 229/31", 10, "written"},
+        WrongCase{"DifferenceEntry", "exact_difference", "c12 = (-1) - 1 = -2", "c12 = (-1) + 1 = 0", 8,
+                  "written"},
+        WrongCase{"SumMatrix", "exact_sum", "1/2  7/3", "1/2  8/3", 13, "C: row 2 is 1/2 7/3"},
+        // The check
+        WrongCase{"CheckEntry", "inverse_3x3", "c12 = 2*(1/6) + 0*(1/2) + 1*(-1/3) = 0",
+                  "c12 = 2*(1/6) + 0*(1/2) + 1*(-1/3) = 1", 28, "written"},
+        WrongCase{"CheckEntryDropped", "inverse_2x2", "c21 = 3*(-2) + 4*(3/2) = 0", nullptr, 21,
+                  "expected \"c21 = "},
+        WrongCase{"CheckSaysFailed", "inverse_2x2", "A*A^-1 = E",
+                  "Проверка не сошлась: неверно, что A*A^-1 = E.", 23, "says its check failed"},
+        WrongCase{"CheckUnsaid", "inverse_2x2", "A*A^-1 = E", nullptr, 18,
+                  "no line saying what the check found"},
+        WrongCase{"Substitution", "cramer_3x3", "2*1 + (-1)*2 + 1*3 = 3", "2*1 + (-1)*2 + 1*3 = 4", 39,
+                  "written"},
+        WrongCase{"SubstitutionDropped", "cramer_3x3", "1*1 + 2*2 + (-1)*3 = 2", nullptr, 37,
+                  "equations from 3 on are not checked"},
+        WrongCase{"SubstitutionOfF", "system_two_parameters", "F2, однородная система:", nullptr, 40,
+                  "not X0 and every F checked", 3},
+        WrongCase{"CheckDropped", "system_unique_fractions", "Проверка:", nullptr, 20,
+                  "no check of what the steps found", 2},
+        // The answer block
+        WrongCase{"AnswerDet", "det_2x2", "Ответ: det A = -2", "Ответ: det A = 2", 7, "det A is -2"},
+        WrongCase{"AnswerRank", "rank_3x4", "Ответ: rang A = 2", "Ответ: rang A = 3", 15, "rang A is 2"},
+        WrongCase{"AnswerInverse", "inverse_2x2", "3/2  -1/2", "3/2   1/2", 26, "answer: row 2 is 3/2 -1/2",
+                  0, true},
+        WrongCase{"AnswerUnknown", "cramer_3x3", "x2 = 2", "x2 = 3", 43, "not what the steps found"},
+        WrongCase{"AnswerUnknownDropped", "system_unique", "x3 = -1", nullptr, 38,
+                  "the answer ends before x3", 0, true},
+        WrongCase{"AnswerFamilyLine", "system_two_parameters", "x3 = -1 + 1/2*x4", "x3 = -1 + x4", 55,
+                  "not the steps' solution line 2", 0, true},
+        WrongCase{"AnswerFree", "system_two_parameters", "x2, x4 — свободные неизвестные, любые числа",
+                  "x2 — свободная неизвестная, любое число", 56, "written"},
+        WrongCase{"AnswerOfNoSolution", "system_none", "Ответ: решений нет.", "Ответ: единственное решение",
+                  9, "not what the ranks say"},
+        WrongCase{"AnswerDropped", "det_2x2", "Ответ: det A = -2", nullptr, 6, "no answer block"},
+        WrongCase{"AnswerTwice", "transpose_2x3", "A^T =", "Ответ: A^T =", 8, "a second answer block"},
+        // How numbers and matrices are written
         WrongCase{"Layout", "det_2x2", "1  2", "1 2", 2, "not laid out as a matrix"},
         WrongCase{"NotReduced", "inverse_2x2", "3/2  -1/2", "6/4  -1/2", 17,
-                  "not written as the listing writes"},
-        WrongCase{"MatrixAfterStepsDropped", "system_none", "R2 = R2 - 2*R1", "R2 = R2 - 2*R1", 4,
-                  "no matrix written after these steps", 2}),
+                  "not written as the listing writes"}),
     [](const testing::TestParamInfo<WrongCase>& info) { return info.param.what; });
 
 // Correct listings with lines of kinds the replay does not know: it skips
@@ -355,26 +511,22 @@ TEST(ReplayTolerates, LinesItDoesNotKnow) {
     const char* stillChecked;
   };
   const Case cases[] = {
-      {"a conclusion between a step and its matrix",
+      {"a remark between a step and its matrix",
        "det_4x4_swap",
        "R4 = R4 - R1",
        {"Под ведущим элементом первого столбца нули."},
        "matrix after steps"},
-      {"a conclusion after the answer",
+      {"a remark after a value",
        "inverse_3x3_singular",
-       "det A = 0",
-       {"Определитель равен нулю: обратной матрицы нет."},
-       "det value"},
-      {"a check section",
+       "      = 0",
+       {"Значит, A вырожденная."},
+       "conclusion"},
+      {"a remark in the check",
        "inverse_2x2",
-       "",
-       {"Проверка:", "A*A^-1 =", "1  0", "R1 = R1 + R2", "5  5", "det A = 7", "x1 = 12"},
-       "cofactor"},
-      {"an answer block",
-       "system_unique",
-       "",
-       {"Ответ:", "x1 = 5", "rang A = 1, rang A|b = 6", "1  2  |  3"},
-       "solution"},
+       "c12 = 1*1 + 2*(-1/2) = 0",
+       {"Первая строка сошлась."},
+       "check"},
+      {"a remark in the answer block", "system_unique", "", {"Решение проверено."}, "answer"},
       // The matrix after it is not compared, the steps after that are.
       {"a step of another kind", "rank_3x4", "R3 = R3 - 3*R1", {"C2 <-> C4"}, "matrix after steps"},
   };
@@ -389,11 +541,9 @@ TEST(ReplayTolerates, LinesItDoesNotKnow) {
   }
   // The listing of another operation: nothing known in it, nothing wrong.
   core::Calculator calc(',');
-  lorvena_test::FakeWindow w({{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}});
-  w.operation = kProduct;
-  core::AnswerText answer;
-  calc.Button1Click(w, answer);
-  EXPECT_EQ(ReplayListing(answer.Text()).Text(), "");
+  const std::string product =
+      lorvena_test::Listing(calc, {{"1", "2"}, {"3", "4"}}, {{"5", "6"}, {"7", "8"}}, core::kProduct);
+  EXPECT_EQ(ReplayListing(product).Text(), "");
 }
 
 }  // namespace
