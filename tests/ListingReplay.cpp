@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <span>
 #include <utility>
 
@@ -33,8 +34,11 @@ struct Matrix {
   bool operator==(const Matrix&) const = default;
 };
 
-// By elimination on a copy; the row swaps change the sign.
+// By elimination on a copy; the row swaps change the sign. Every caller
+// has seen that m is square and said so where it is not; 0 for one that is
+// not all the same, so that a damaged listing is reported, never read past.
 Rational Determinant(Matrix m) {
+  if (!m.Square()) return 0;
   const int n = m.Rows();
   Rational det = 1;
   for (int c = 1; c <= n; ++c) {
@@ -519,6 +523,10 @@ class Replay {
     if (written != expected)
       Fault(at_, "written \"" + std::string(written) + "\", expected \"" + expected + "\"");
   }
+  // What a listing says once: a second time is a fault.
+  void Once(const std::string& what) {
+    if (!said_.insert(what).second) Fault(at_, what + " said a second time");
+  }
   bool NeedA(const char* what);
   bool NeedSquareA(const char* what);
   const Matrix* MatrixNamed(const std::string& name);
@@ -651,6 +659,15 @@ class Replay {
   enum class Answer { kNone, kUnique, kFamily, kDone } answer_ = Answer::kNone;
   int answerNext_ = 1;
   bool freeNamed_ = false;
+
+  std::set<std::string> said_;  // the conclusions in words, and the lines that must come once
+  // A kind of line that must be the next one read, and the line that
+  // asks for it: the verdict after a system's ranks, and the like.
+  struct Due {
+    int line;
+    std::string kind;
+  };
+  std::optional<Due> due_;
 };
 
 // Tried in order; the first that takes a line reads it. A new kind of step
@@ -674,7 +691,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"entry", &Replay::ReadEntry},
     {"ranks", &Replay::ReadRanks},
     {"verdict", &Replay::ReadVerdict},
-    {"verdict", &Replay::ReadBasicAndFree},
+    {"unknowns", &Replay::ReadBasicAndFree},
     {"solution", &Replay::ReadSolution},
     {"general solution", &Replay::ReadGeneralSolution},
 };
@@ -697,6 +714,7 @@ ReplayReport Replay::Run() {
   for (at_ = 1; at_ <= n; ++at_) {
     const std::string_view line = lines_[at_ - 1];
     if (std::optional<MatrixLine> first = ReadMatrixLine(line)) {
+      if (due_) Fault(due_->line, "no " + std::exchange(due_, std::nullopt)->kind + " line after this one");
       // The run of rows of one shape.
       std::vector<MatrixLine> rows;
       rows.push_back(std::move(*first));
@@ -711,6 +729,7 @@ ReplayReport Replay::Run() {
     }
     if (line == "Проверка:") {
       BeforeKnownLine(false);
+      if (due_) Fault(due_->line, "no " + std::exchange(due_, std::nullopt)->kind + " line after this one");
       if (section_ != Section::kSteps) Fault(at_, "a check after the steps' end");
       section_ = Section::kCheck;
       StartCheck();
@@ -723,6 +742,7 @@ ReplayReport Replay::Run() {
       section_ = Section::kAnswer;
       answerLine_ = at_;
     }
+    const std::optional<Due> due = std::exchange(due_, std::nullopt);
     const std::span<const LineKind> kinds =
         section_ == Section::kSteps   ? std::span<const LineKind>(kStepKinds)
         : section_ == Section::kCheck ? std::span<const LineKind>(kCheckKinds)
@@ -731,8 +751,11 @@ ReplayReport Replay::Run() {
         std::find_if(kinds.begin(), kinds.end(), [&](const LineKind& k) { return (this->*k.read)(line); });
     if (kind != kinds.end()) {
       if (std::string_view(kind->name) != "header") ++report_.checked[kind->name];
+      if (due && due->kind != kind->name) Fault(due->line, "no " + due->kind + " line after this one");
       continue;
     }
+    // A line the replay does not know neither brings nor stands for what is due.
+    due_ = due;
     ++report_.skipped;
     const std::vector<std::string_view> words = Words(line);
     if (section_ == Section::kSteps && (line.find("<->") != std::string_view::npos ||
@@ -741,6 +764,7 @@ ReplayReport Replay::Run() {
   }
   at_ = n + 1;
   BeforeKnownLine(false);
+  if (due_) Fault(due_->line, "no " + due_->kind + " line after this one");
   Finish();
   return std::move(report_);
 }
@@ -936,6 +960,8 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
     if (!NeedA(header.c_str())) return;
     if (header == "b" && (m.Columns() != 1 || m.Rows() != a_->Rows()))
       Fault(first, "b is not one column of as many rows as A");
+    if (header == "B" && m.Rows() != a_->Rows() && m.Rows() != a_->Columns())
+      Fault(first, "B has neither as many rows as A nor as many as A has columns");
     return;
   }
   if (header == "A|E") {
@@ -960,6 +986,8 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
       return;
     }
     const int k = header[2] - '0';
+    if (!said_.count("det A не равен нулю: решение единственное, xk = det A_k / det A."))
+      Fault(first - 1, header + " before it is said that det A is not zero");
     if (k > a_->Columns()) {
       Fault(first - 1, header + " of an A of " + std::to_string(a_->Columns()) + " columns");
       return;
@@ -999,6 +1027,7 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
             break;
           }
     } else if (const Matrix* adjugate = MatrixNamed("(Aij)^T"); adjugate && adjugate->Rows() == n) {
+      if (!said_.count("1/det A")) Fault(first - 1, "A^-1 with no 1/det A * (Aij)^T before it");
       for (int r = 1; r <= n; ++r)
         for (int c = 1; c <= n; ++c)
           if (DetA() != 0 && (*adjugate)(r, c) / DetA() != m(r, c)) {
@@ -1052,9 +1081,8 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
       Fault(first, header + " is not a column of " + std::to_string(f.unknowns) + " unknowns");
       return;
     }
-    const bool inTurn = x0       ? named_.size() > 0
-                        : k == 1 ? named_.count("X0")
-                                 : named_.count(Named("F", k - 1));
+    const bool inTurn =
+        x0 ? said_.count("X = X0") != 0 : named_.count(k == 1 ? "X0" : Named("F", k - 1)) != 0;
     if (!inTurn || k > static_cast<int>(f.free.size()))
       Fault(first - 1, header + " out of order or more than the free unknowns");
     // The free unknowns: all 0 in X0, one 1 in each F; then the basic ones
@@ -1417,7 +1445,14 @@ bool Replay::ReadComputation(std::string_view line) {
 // products "      = 1*4 + 2*(-3)" and their values, the value "      = -2".
 bool Replay::ReadComputationGoingOn(std::string_view line) {
   Computation& c = computation_;
-  if (c.line == 0 || !StartsWith(line, c.goingOn)) return false;
+  if (c.line == 0) {
+    const std::size_t equals = line.find_first_not_of(' ');
+    if (equals == 0 || equals == std::string_view::npos || line.substr(equals, 2) != "= ") return false;
+    BeforeKnownLine(false);
+    Fault(at_, "a line going on under no computation");
+    return true;
+  }
+  if (!StartsWith(line, c.goingOn)) return false;
   const std::string_view rest = line.substr(c.goingOn.size());
   const std::optional<Value> value = ReadValue(rest);
   const std::optional<std::vector<Term>> terms = ReadTerms(rest);
@@ -1505,6 +1540,7 @@ void Replay::EndComputation(const Value& value) {
   const Rational det = Determinant(*MatrixNamed(c.matrix));
   if (v != det) Fault(at_, c.name + " is " + Text(det) + ", written " + Text(v));
   if (c.sum && *c.sum != v) Fault(at_, "the line before it gives " + Text(*c.sum));
+  Once("the value of " + c.name);
   detFound_[c.matrix] = v;
 }
 
@@ -1601,6 +1637,7 @@ bool Replay::ReadZeroLine(std::string_view line) {
       Differs(line,
               in + (r ? row + std::to_string(r) : column + std::to_string(c)) + std::string(kZero) + end);
   }
+  Once("the value of " + std::string(valueName));
   detFound_[*matrix] = 0;
   return true;
 }
@@ -1622,20 +1659,36 @@ bool Replay::CheckDetFound(const char* what, bool zero) {
 
 // The conclusions in words that follow from det A, and their answers.
 bool Replay::ReadConclusion(std::string_view line) {
-  static const std::pair<std::string_view, bool> kConclusions[] = {
-      {"det A = 0: матрица вырожденная.", true},
-      {"det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод Гаусса (A*X=B).", true},
-      {"Обратной матрицы нет: матричный метод неприменим; есть ли решения, решает метод Гаусса (A*X=B).",
-       true},
-      {"det A не равен нулю: решение единственное, xk = det A_k / det A.", false},
-      {"Ответ: обратной матрицы нет, det A = 0.", true},
-      {"Ответ: формулы Крамера неприменимы, det A = 0.", true},
+  constexpr std::string_view kSingular = "det A = 0: матрица вырожденная.",
+                             kNoCramer =
+                                 "det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод "
+                                 "Гаусса (A*X=B).",
+                             kNoMatrixMethod =
+                                 "Обратной матрицы нет: матричный метод неприменим; есть ли решения, "
+                                 "решает метод Гаусса (A*X=B).";
+  struct Conclusion {
+    std::string_view text;
+    bool zero;                // what it says of det A
+    std::string_view before;  // what must have been said before it
+    std::string_view withB;   // and, where B was written, this too
+  };
+  static const Conclusion kConclusions[] = {
+      {kSingular, true, "", ""},
+      {kNoCramer, true, "", ""},
+      {kNoMatrixMethod, true, kSingular, ""},
+      {"det A не равен нулю: решение единственное, xk = det A_k / det A.", false, "", ""},
+      {"Ответ: обратной матрицы нет, det A = 0.", true, kSingular, kNoMatrixMethod},
+      {"Ответ: формулы Крамера неприменимы, det A = 0.", true, kNoCramer, ""},
   };
   const auto it = std::find_if(std::begin(kConclusions), std::end(kConclusions),
-                               [&](const auto& c) { return c.first == line; });
+                               [&](const Conclusion& c) { return c.text == line; });
   if (it == std::end(kConclusions)) return false;
   BeforeKnownLine(false);
-  CheckDetFound(it->second ? "det A = 0" : "det A non-zero", it->second);
+  CheckDetFound(it->zero ? "det A = 0" : "det A non-zero", it->zero);
+  for (std::string_view before : {it->before, named_.count("B") ? it->withB : std::string_view()})
+    if (!before.empty() && !said_.count(std::string(before)))
+      Fault(at_, "not said before it: \"" + std::string(before) + "\"");
+  if (!said_.insert(std::string(line)).second) Fault(at_, "said twice");
   if (section_ == Section::kAnswer) answer_ = Answer::kDone;
   return true;
 }
@@ -1709,6 +1762,7 @@ bool Replay::ReadCofactor(std::string_view line) {
   if (!cofactor->canonical || cofactor->value != Cofactor(a, i, j))
     Fault(at_,
           "A" + ij + " is " + Text(Cofactor(a, i, j)) + ", written " + std::string(right.substr(eq + 3)));
+  if (cofactorSeen_[i - 1][j - 1]) Fault(at_, "A" + ij + " written a second time");
   cofactorSeen_[i - 1][j - 1] = true;
   return true;
 }
@@ -1719,6 +1773,7 @@ bool Replay::ReadOnlyCofactor(std::string_view line) {
   BeforeKnownLine(false);
   if (!NeedSquareA("a cofactor")) return true;
   if (a_->Rows() != 1) Fault(at_, "A11 = 1 for a matrix of " + std::to_string(a_->Rows()) + " rows");
+  if (cofactorSeen_[0][0]) Fault(at_, "A11 written a second time");
   cofactorSeen_[0][0] = true;
   return true;
 }
@@ -1733,6 +1788,8 @@ bool Replay::ReadInverseFactor(std::string_view line) {
   if (!CheckDetFound("1/det A", false)) return true;
   if (!v->canonical || v->value != 1 / DetA())
     Fault(at_, "1/det A is " + Text(1 / DetA()) + ", written " + std::string(line.substr(prefix.size())));
+  if (!named_.count("(Aij)^T")) Fault(at_, "1/det A * (Aij)^T before (Aij)^T");
+  if (!said_.insert("1/det A").second) Fault(at_, "said twice");
   return true;
 }
 
@@ -1814,6 +1871,7 @@ bool Replay::ReadSkippedTerms(std::string_view line) {
                                          : " равен нулю: это слагаемое пропускаем.";
   if (e->second.zeros.empty()) Fault(at_, "the line expanded along has no zero entry");
   Differs(line, expected);
+  if (e->second.zerosNamed) Fault(at_, "the zero entries named a second time");
   e->second.zerosNamed = true;
   return true;
 }
@@ -1858,7 +1916,7 @@ bool Replay::ReadExpansionCofactor(std::string_view line) {
   const Rational cofactor = (i + j) % 2 == 0 ? v->value : Rational(-v->value);
   if (!w->canonical || w->value != cofactor)
     Fault(at_, name + " is " + Text(cofactor) + ", written " + std::string(rest.substr(last + 3)));
-  e->second.cofactors[t] = w->value;
+  if (!e->second.cofactors.emplace(t, w->value).second) Fault(at_, name + " written a second time");
   return true;
 }
 
@@ -1903,12 +1961,13 @@ bool Replay::ReadProductOfInverse(std::string_view line) {
     Fault(at_, "X = A^-1*B with no A^-1 and B of its rows before it");
     return true;
   }
+  if (entries_) Fault(at_, "X = A^-1*B a second time");
   Entries e;
   e.left = *inverse;
   e.right = *b;
   e.unknowns = true;
   e.line = at_;
-  e.found = Zero(b->Rows(), b->Columns());
+  e.found = Zero(inverse->Rows(), b->Columns());
   entries_ = e;
   return true;
 }
@@ -1924,6 +1983,16 @@ bool Replay::ReadEntryOf(Entries& e, std::string_view line) {
   BeforeKnownLine(false);
   if (e.Done()) {
     Fault(at_, "an entry after the last one");
+    return true;
+  }
+  const bool fits = e.kind == Entries::Kind::kProduct
+                        ? e.left.Columns() == e.right.Rows() && e.found.Rows() == e.left.Rows() &&
+                              e.found.Columns() == e.right.Columns()
+                        : e.left.Rows() == e.right.Rows() && e.left.Columns() == e.right.Columns() &&
+                              e.found.Rows() == e.left.Rows() && e.found.Columns() == e.left.Columns();
+  if (!fits || (!e.expected.rows.empty() &&
+                (e.expected.Rows() != e.found.Rows() || e.expected.Columns() != e.found.Columns()))) {
+    Fault(at_, "an entry of matrices whose sizes do not go together");
     return true;
   }
   const int r = e.r, c = e.c;
@@ -1976,7 +2045,7 @@ bool Replay::ReadEntry(std::string_view line) {
       Fault(at_, "entries of A and B of sizes that do not go together");
       return true;
     }
-    e.found = Zero(a_->Rows(), e.kind == Entries::Kind::kProduct ? b->Columns() : b->Columns());
+    e.found = Zero(a_->Rows(), b->Columns());
     entries_ = e;
   }
   return entries_ && ReadEntryOf(*entries_, line);
@@ -2010,8 +2079,11 @@ bool Replay::ReadRanks(std::string_view line) {
     const int expectedAb = RankOf(*a_, a_->Columns());
     if (rankAb != expectedAb)
       Fault(at_, "rang A|b is " + std::to_string(expectedAb) + ", written " + std::string(s));
+    Once("rang A|b");
     ranks_ = {rank, rankAb};
+    due_ = Due{at_, "verdict"};
   } else {
+    Once("rang A");
     rankFound_ = rank;
   }
   return true;
@@ -2041,6 +2113,8 @@ bool Replay::ReadVerdict(std::string_view line) {
                   std::to_string(f.free.size()) + ".";
   }
   Differs(line, expected);
+  Once("the verdict");
+  if (f.rankA == f.rankAb && !f.free.empty()) due_ = Due{at_, "unknowns"};
   return true;
 }
 
@@ -2056,6 +2130,7 @@ bool Replay::ReadBasicAndFree(std::string_view line) {
   const SystemFacts& f = Facts();
   Differs(line, (f.basic.empty() ? "базисных неизвестных нет" : "базисные неизвестные: " + NamesOf(f.basic)) +
                     "; свободные: " + NamesOf(f.free));
+  Once("the basic and free unknowns");
   return true;
 }
 
@@ -2139,6 +2214,8 @@ bool Replay::ReadGeneralSolution(std::string_view line) {
   for (std::size_t i = 0; i < f.free.size(); ++i)
     expected += " + " + Named("x", f.free[i]) + "*" + Named("F", static_cast<int>(i) + 1);
   Differs(line, expected);
+  if (f.free.empty()) Fault(at_, "a general solution of a system with one solution");
+  if (!said_.insert("X = X0").second) Fault(at_, "said twice");
   return true;
 }
 
@@ -2228,7 +2305,8 @@ void Replay::StartCheck() {
     return;
   }
   const Matrix* rightSides = MatrixNamed("b");
-  if (!system_ && !rightSides) {
+  if (!system_ &&
+      (!rightSides || rightSides->Rows() != a_->Rows() || rightSides->Columns() != 1 || !a_->Square())) {
     Fault(at_, "a check of nothing the steps found");
     return;
   }
@@ -2283,6 +2361,7 @@ bool Replay::ReadEquality(std::string_view line) {
   if (failed) Fault(at_, "the listing says its check failed");
   if (!productCheck_->Done()) Fault(at_, "the check ends before its last entry");
   if (!productCheck_->held) Fault(at_, equality + " does not hold for the entries written");
+  if (productCheck_->said) Fault(at_, "said a second time");
   productCheck_->said = true;
   ++checkLines_;
   return true;
@@ -2386,7 +2465,7 @@ bool Replay::ReadAnswerHead(std::string_view line) {
     const SystemFacts& f = Facts();
     const bool right = none ? f.rankA < f.rankAb : f.rankA == f.rankAb && unique == f.free.empty();
     if (!right) Fault(at_, "not what the ranks say");
-  } else if (!unique || DetA() == 0) {
+  } else if (!unique || !a_->Square() || DetA() == 0) {
     Fault(at_, "not the answer to A and b");
   }
   answer_ = none ? Answer::kDone : unique ? Answer::kUnique : Answer::kFamily;

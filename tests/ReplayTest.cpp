@@ -500,6 +500,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "not written as the listing writes"}),
     [](const testing::TestParamInfo<WrongCase>& info) { return info.param.what; });
 
+// Every line of every golden listing counts: without it, or with it
+// written twice, the listing gets a fault. Save one: A|b's rows and the
+// matrix after the step that is gone read as one matrix, and what is left
+// is the correct listing of a system of four equations.
+TEST(ReplayFindsFault, WhereverALineIsDroppedOrWrittenTwice) {
+  for (const std::string& name : GoldenNames()) {
+    const Lines golden = Golden(name);
+    for (std::size_t i = 0; i < golden.size(); ++i) {
+      const auto at = static_cast<std::ptrdiff_t>(i);
+      Lines dropped = golden;
+      dropped.erase(dropped.begin() + at);
+      if (name != "system_none" || i != 3)
+        EXPECT_FALSE(ReplayListing(dropped).faults.empty())
+            << name << " without line " << i + 1 << ": " << golden[i];
+      Lines twice = golden;
+      twice.insert(twice.begin() + at, golden[i]);
+      EXPECT_FALSE(ReplayListing(twice).faults.empty())
+          << name << " with line " << i + 1 << " twice: " << golden[i];
+    }
+  }
+}
+
 // Correct listings with lines of kinds the replay does not know: it skips
 // them, still checks what it knows, and finds no fault.
 TEST(ReplayTolerates, LinesItDoesNotKnow) {
