@@ -134,7 +134,7 @@ constexpr Operation kTable[] = {
      [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
     // A stand-in for A*X=B, which comes from its own branch: it only keeps
     // the rows after it at their indexes and is replaced by the real row.
-    {static_cast<OperationId>(8), "A*X=B", "A*X=B", "система A·X = B, метод Гаусса",
+    {static_cast<OperationId>(8), "A*X=B", "AX=B", "система A·X = B, метод Гаусса",
      "система A·X = B, метод Гаусса", Reads::kBoth, SecondSizes::kRowsFromRows,
      [](const Sizes&) {
        return std::optional<SizeMismatch>({"A*X=B в этой сборке ещё нет", ""});

@@ -66,12 +66,13 @@ class OperationItems : public QStyledItemDelegate {
 };
 
 // The largest size up to the designed 48 pixels at which the text fits the
-// closed selector's field: "*" keeps the designed size.
+// closed selector's field, and never below 11 pixels, where it stays
+// legible: "*" keeps the designed size.
 void FitOperationFont(QLineEdit* field, const QString& text) {
   QFont font = field->font();
   const int room = field->width() - 4;
   int pixels = 48;
-  for (; pixels > 12; --pixels) {
+  for (; pixels > 11; --pixels) {
     font.setPixelSize(pixels);
     if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
   }
