@@ -646,9 +646,28 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen third;
     CloseNextErrorBox(third);
     Compute();
-    QCOMPARE(third.text.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("'1/2' is not a valid floating point value."));
+    QCOMPARE(third.text,
+             QStringLiteral("'1/2' is not a valid floating point value.\nПервая матрица, строка 1, "
+                            "столбец 1: дробь. Дроби и точные числа считает действие «A*B точно»."));
+    QCOMPARE(third.buttons, 2);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // Its second button computes the same in fractions.
+    form->Cell('q', 1, 1)->setText(QStringLiteral("2"));
+    bool offered = false;
+    WhenModal<QMessageBox>([&offered](QMessageBox* box) {
+      auto* offer = box->findChild<QPushButton*>(QStringLiteral("OfferButton"));
+      offered = offer && offer->text() == QStringLiteral("Считать «A*B точно»");
+      if (offer) QTest::mouseClick(offer, Qt::LeftButton);
+    });
+    Compute();
+    QTRY_VERIFY(!form->Running());
+    QVERIFY(offered);
+    QCOMPARE(form->OperationIndex(), static_cast<int>(core::kExactProduct));
+    QVERIFY2(form->Memo1->toPlainText().contains(QStringLiteral("c11 = (1/2)*2 + 1*0 = 1")),
+             qPrintable(form->Memo1->toPlainText()));
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("\nОтвет: A*B =\n")));
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
+    form->ComboBox1->SetItemIndex(0);
   }
 
   // A listing wider than the answer area: after an exact operation the end
