@@ -62,6 +62,19 @@ std::optional<SizeMismatch> NotASystem(const Sizes& s) {
       ""};
 }
 
+std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
+  if (auto empty = FirstIsEmpty(s)) return empty;
+  if (s.bb2 == 0 || s.aa2 == 0)
+    return SizeMismatch{"Матрица B пуста (строк: " + std::to_string(s.bb2) + ", столбцов: " +
+                            std::to_string(s.aa2) + "): в A·X = B вторая матрица — правые части",
+                        s.bb2 == 0 ? "bb2" : "aa2"};
+  if (s.bb2 == s.bb) return std::nullopt;
+  return SizeMismatch{"В A·X = B у матрицы B столько же строк, сколько у A, а здесь A " + Shape(s.bb, s.aa) +
+                          " (" + Counted(s.bb, "строка", "строки", "строк") + "), B " + Shape(s.bb2, s.aa2) +
+                          " (" + Counted(s.bb2, "строка", "строки", "строк") + ").",
+                      "bb2"};
+}
+
 constexpr Operation kTable[] = {
     {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
     {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
@@ -77,6 +90,9 @@ constexpr Operation kTable[] = {
     {kSystem, "A|b", "A|b", "система уравнений, метод Гаусса", "система уравнений, метод Гаусса",
      Reads::kFirst, SecondSizes::kDesigned, NotASystem,
      [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
+    {kMatrixEquation, "A*X=B", "AX=B", "система A·X = B, метод Гаусса", "система A·X = B, метод Гаусса",
+     Reads::kBoth, SecondSizes::kRowsFromRows, NoMatrixEquation,
+     [](const ExactInput& in) { return MatrixEquationSteps(in.a, in.b, in.separator); }},
 };
 
 constexpr bool InOrder() {

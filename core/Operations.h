@@ -31,6 +31,7 @@ enum OperationId : int {
   kTranspose,
   kRank,
   kSystem,
+  kMatrixEquation = 8,
 };
 
 enum class Reads { kFirst, kBoth };

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         // stand unchanged; its extra rows and columns are ignored.
         ListingCase{"sumSecondSmaller", kA, {{"1"}}, 1, "\r\n2 | 2 | \r\n3 | 4 | "},
         ListingCase{"sumSecondLarger", {{"1"}}, kB, 1, "\r\n6 | "},
-        ListingCase{"noSelection", kA, kB, -1, ""}, ListingCase{"unknownOperation", kA, kB, 8, ""}),
+        ListingCase{"noSelection", kA, kB, -1, ""}, ListingCase{"unknownOperation", kA, kB, 99, ""}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
 TEST(CalculationRun, EmptySizes) {

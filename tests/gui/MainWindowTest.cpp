@@ -515,7 +515,7 @@ class MainWindowTest : public WindowSuite {
   void arrowsReachEveryOperationAndEachNameFits() {
     const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),    QStringLiteral("-"),
                                QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
-                               QStringLiteral("rang"), QStringLiteral("A|b")};
+                               QStringLiteral("rang"), QStringLiteral("A|b"),  QStringLiteral("A*X=B")};
     QCOMPARE(form->ComboBox1->count(), names.size());
     QLineEdit* field = form->ComboBox1->lineEdit();
     form->ComboBox1->setFocus(Qt::TabFocusReason);
@@ -537,7 +537,7 @@ class MainWindowTest : public WindowSuite {
       fits(i);
     }
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);  // the last stays
-    fits(7);
+    fits(static_cast<int>(names.size()) - 1);
     for (int i = names.size() - 2; i >= 0; --i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Up);
       fits(i);
@@ -741,7 +741,8 @@ class MainWindowTest : public WindowSuite {
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-|det|A^-1|A^T|rang|A|b");
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48,
+        "*|+|-|det|A^-1|A^T|rang|A|b|A*X=B");
     row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
     row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
