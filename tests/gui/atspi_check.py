@@ -129,7 +129,8 @@ try:
     # The longer ones read with what they do, as the list shows them.
     if items != ["*", "+", "-", "det — определитель", "A^-1 — обратная матрица",
                  "A^T — транспонированная матрица", "rang — ранг матрицы",
-                 "A|b — система уравнений, метод Гаусса"]:
+                 "A|b — система уравнений, метод Гаусса",
+                 "A*X=B — система A·X = B, метод Гаусса"]:
         fail(f"the operation selector's items are {items}")
 
     # Compute 2 × 2 of the worked example and read the answer back.
