@@ -18,9 +18,8 @@ program=$build/ui/lorvena
 minimal=$build/bench/minimal_window
 for f in "$probe" "$program" "$minimal"; do [ -x "$f" ] || { echo "build first: $f is missing"; exit 1; }; done
 
-xvfb_pid=
 out=$(mktemp -d)
-trap 'rm -rf "$out"; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true' EXIT
+trap 'rm -rf "$out"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   # shellcheck source=scripts/xvfb.sh
   source scripts/xvfb.sh

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Operations.h"
+#include "RunLimits.h"
 
 namespace core {
 namespace {
@@ -178,7 +179,14 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
   };
   ExactInput in{load('z', s.bb, s.aa), {}, separator_};
   if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
-  const Lines lines = op.exact(in);
+  Lines lines;
+  try {
+    lines = op.exact(in);
+  } catch (const ListingTooLong& e) {
+    // What was written so far is no use to anybody at that length.
+    answer.Append(e.what());
+    return;
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) answer.AppendLineBreak();
     if (lines.IsMatrixRow(i)) answer.MarkMatrixRow(i);

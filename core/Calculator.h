@@ -15,7 +15,9 @@
 // (Operations.h, ExactOperations.h): their cells may also hold "1/3", and
 // each reads the second matrix only where its row of the table says so.
 //
-// Failures throw CalcError; a run that fails leaves the answer empty.
+// Failures throw CalcError; a run that fails leaves the answer empty. An
+// exact run held to RunLimits (RunLimits.h) throws RunStopped when asked to
+// stop; a listing past its length is answered by one line saying so.
 #pragma once
 
 #include <array>
@@ -81,6 +83,8 @@ class Calculator {
   // The Compute command. Throws CalcError (with the cell's name when a cell
   // could not be read) after leaving the answer empty.
   void Button1Click(const CalcInputs& inputs, AnswerText& answer);
+
+  char Separator() const { return separator_; }
 
   Matrix MatrixA{};
   Matrix MatrixB{};

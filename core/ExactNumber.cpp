@@ -152,6 +152,7 @@ double NearestDouble(const Rational& value) {
 }
 
 std::string ApproxText(const Rational& value, char separator) {
+  if (value == 0) return "0";
   const double nearest = NearestDouble(value);
   if (std::isnormal(nearest)) return FormatNumber(nearest, separator);
 

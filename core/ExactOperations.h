@@ -108,4 +108,28 @@ bool WriteProductCheck(Lines& out, const ExactMatrix& a, const ExactMatrix& x, c
 bool WriteSystemCheck(Lines& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
                       const std::vector<Rational>& rightSides);
 
+// The systems as they are set, the determinant by expansion and the exact
+// entrywise operations: A is the first matrix, B (or b) the second. Each
+// listing starts from the matrices as read and ends with its answer block,
+// the line "Ответ: ..." and what follows it:
+//
+//   Крамер     "Ответ: единственное решение" and "xk = V" for each unknown,
+//              or "Ответ: формулы Крамера неприменимы, det A = 0."
+//   A^-1*B     as Крамер for one column of B, "Ответ: X =" and the rows of X
+//              for several, or "Ответ: обратной матрицы нет, det A = 0."
+//   det разл.  "Ответ: det A = V"
+//   A*B, A+B, A-B in fractions: "Ответ: A*B =" (A+B, A-B) and its rows
+//
+// CramerSteps: A square, b one column of as many rows.
+Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+// MatrixMethodSteps: A square, B of as many rows.
+Lines MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+// ExpansionSteps: A square.
+Lines ExpansionSteps(const ExactMatrix& a, char separator);
+// ExactProductSteps: as many columns in A as rows in B.
+Lines ExactProductSteps(const ExactMatrix& a, const ExactMatrix& b);
+// ExactSumSteps, ExactDifferenceSteps: A and B of one size.
+Lines ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b);
+Lines ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b);
+
 }  // namespace core

@@ -62,12 +62,63 @@ std::optional<SizeMismatch> NotASystem(const Sizes& s) {
       ""};
 }
 
-std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
-  if (auto empty = FirstIsEmpty(s)) return empty;
+// The operations on two matrices: each of them must hold a number.
+std::optional<SizeMismatch> EitherIsEmpty(const Sizes& s) {
+  if (s.bb == 0 || s.aa == 0)
+    return SizeMismatch{"Первая матрица пуста (строк: " + std::to_string(s.bb) +
+                            ", столбцов: " + std::to_string(s.aa) + "), вычислять нечего",
+                        ""};
   if (s.bb2 == 0 || s.aa2 == 0)
-    return SizeMismatch{"Матрица B пуста (строк: " + std::to_string(s.bb2) + ", столбцов: " +
-                            std::to_string(s.aa2) + "): в A·X = B вторая матрица — правые части",
+    return SizeMismatch{"Вторая матрица пуста (строк: " + std::to_string(s.bb2) +
+                            ", столбцов: " + std::to_string(s.aa2) + "), вычислять нечего",
                         s.bb2 == 0 ? "bb2" : "aa2"};
+  return std::nullopt;
+}
+
+// A system A*x = b or A*X = B solved through det A or A^-1: A square.
+std::optional<SizeMismatch> NotSquareSystem(const Sizes& s, const char* method) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  if (s.bb == s.aa) return std::nullopt;
+  return SizeMismatch{std::string(method) + " — только для квадратной матрицы A, а в первой матрице строк: " +
+                          std::to_string(s.bb) + ", столбцов: " + std::to_string(s.aa),
+                      ""};
+}
+
+std::optional<SizeMismatch> NoCramer(const Sizes& s) {
+  if (auto refused = NotSquareSystem(s, "Формулы Крамера")) return refused;
+  if (s.aa2 == 1 && s.bb2 == s.bb) return std::nullopt;
+  return SizeMismatch{"Во второй матрице нужен один столбец правых частей b из " +
+                          Counted(s.bb, "строки", "строк", "строк") + ", по одной на уравнение, а она " +
+                          Shape(s.bb2, s.aa2),
+                      s.aa2 != 1 ? "aa2" : "bb2"};
+}
+
+std::optional<SizeMismatch> NoMatrixMethod(const Sizes& s) {
+  if (auto refused = NotSquareSystem(s, "Матричный метод")) return refused;
+  if (s.bb2 == s.bb) return std::nullopt;
+  return SizeMismatch{"В B должно быть столько же строк, сколько в A: в A " +
+                          Counted(s.bb, "строка", "строки", "строк") + ", в B " +
+                          Counted(s.bb2, "строка", "строки", "строк"),
+                      "bb2"};
+}
+
+std::optional<SizeMismatch> NoExactProduct(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  return CannotMultiply(s);
+}
+
+std::optional<SizeMismatch> NoExactSum(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  return CannotAdd(s);
+}
+
+std::optional<SizeMismatch> NoExactDifference(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  return CannotSubtract(s);
+}
+
+std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
   if (s.bb2 == s.bb) return std::nullopt;
   return SizeMismatch{"В A·X = B у матрицы B столько же строк, сколько у A, а здесь A " + Shape(s.bb, s.aa) +
                           " (" + Counted(s.bb, "строка", "строки", "строк") + "), B " + Shape(s.bb2, s.aa2) +
@@ -93,6 +144,23 @@ constexpr Operation kTable[] = {
     {kMatrixEquation, "A*X=B", "AX=B", "система A·X = B, метод Гаусса", "система A·X = B, метод Гаусса",
      Reads::kBoth, SecondSizes::kRowsFromRows, NoMatrixEquation,
      [](const ExactInput& in) { return MatrixEquationSteps(in.a, in.b, in.separator); }},
+    {kCramer, "Крамер", "Кр", "система, формулы Крамера", "система, формулы Крамера", Reads::kBoth,
+     SecondSizes::kColumnOfRows, NoCramer,
+     [](const ExactInput& in) { return CramerSteps(in.a, in.b, in.separator); }},
+    {kMatrixMethod, "A^-1*B", "A⁻¹B", "матричный метод, X = A^-1·B", "матричный метод", Reads::kBoth,
+     SecondSizes::kRowsFromRows, NoMatrixMethod,
+     [](const ExactInput& in) { return MatrixMethodSteps(in.a, in.b, in.separator); }},
+    {kExpansion, "det разл.", "Разл", "определитель разложением по строке или столбцу",
+     "определитель разложением по строке или столбцу", Reads::kFirst, SecondSizes::kDesigned, NoDeterminant,
+     [](const ExactInput& in) { return ExpansionSteps(in.a, in.separator); }},
+    {kExactProduct, "A*B точно", "A*B·", "произведение в дробях", "произведение в дробях", Reads::kBoth,
+     SecondSizes::kRowsFromColumns, NoExactProduct,
+     [](const ExactInput& in) { return ExactProductSteps(in.a, in.b); }},
+    {kExactSum, "A+B точно", "A+B·", "сумма в дробях", "сумма в дробях", Reads::kBoth,
+     SecondSizes::kSameSizes, NoExactSum, [](const ExactInput& in) { return ExactSumSteps(in.a, in.b); }},
+    {kExactDifference, "A-B точно", "A-B·", "разность в дробях", "разность в дробях", Reads::kBoth,
+     SecondSizes::kSameSizes, NoExactDifference,
+     [](const ExactInput& in) { return ExactDifferenceSteps(in.a, in.b); }},
 };
 
 constexpr bool InOrder() {

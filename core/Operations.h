@@ -32,6 +32,12 @@ enum OperationId : int {
   kRank,
   kSystem,
   kMatrixEquation = 8,
+  kCramer = 9,
+  kMatrixMethod = 10,
+  kExpansion = 11,
+  kExactProduct = 12,
+  kExactSum = 13,
+  kExactDifference = 14,
 };
 
 enum class Reads { kFirst, kBoth };

@@ -14,13 +14,29 @@ for build in build/sanitize build/test; do
 done
 [ -n "$monkey" ] || { echo "no Monkey built: run scripts/test.sh first (or build the Monkey target)" >&2; exit 1; }
 export LC_ALL=C.UTF-8 LORVENA_MONKEY_SECONDS=$((minutes * 60))
+# The program runs as a child in the background, and this shell waits for
+# it and ends with its status. So however the shell ends (at the program's
+# end, on an interrupt, which a background child leaves to the shell, or on
+# a kill), on its exit it ends the program first, then the display; a child
+# in the foreground would outlive a kill of the shell.
+child=
+# shellcheck disable=SC2317  # run by the exit trap
+end_child() {
+  [ -z "$child" ] || { kill "$child" 2> /dev/null; wait "$child" 2> /dev/null; }
+}
+trap end_child EXIT
 if [ "${PLATFORM:-offscreen}" = xcb ]; then
+  # shellcheck source=scripts/xvfb.sh
   source scripts/xvfb.sh
-  trap '[ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null; true' EXIT
   start_xvfb 1920x1080
   export QT_QPA_PLATFORM=xcb
 else
   export QT_QPA_PLATFORM=offscreen:configfile=$PWD/tests/gui/screens/1920x1080.json
 fi
 echo "$monkey for $minutes minutes on $QT_QPA_PLATFORM"
-exec "$monkey"
+"$monkey" &
+child=$!
+status=0
+wait "$child" || status=$?
+child=
+exit "$status"

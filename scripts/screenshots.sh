@@ -11,8 +11,7 @@ geometry=$2
 scale=$3
 shift 3
 program=
-xvfb_pid=
-trap '[ -z "$program" ] || kill "$program" 2> /dev/null || true; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true' EXIT
+trap '[ -z "$program" ] || kill "$program" 2> /dev/null || true' EXIT
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb "$geometry"

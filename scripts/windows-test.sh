@@ -38,12 +38,11 @@ bash scripts/windows-package.sh "$build" "$qt"
 # A virtual display: Wine opens windows of its own even for the offscreen
 # platform.
 export WINEPREFIX=$root/$build/wine-prefix
-xvfb_pid=
-# The run's Wine server and everything it started end with the run.
+# The run's Wine server and everything it started end with the run, before
+# the display they use.
 cleanup() {
   wineserver -k 2> /dev/null || true
   wineserver -w 2> /dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
 # shellcheck source=scripts/xvfb.sh

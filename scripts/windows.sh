@@ -13,11 +13,12 @@
 # source, patches and options, so that later runs reuse it. Nothing of it
 # enters the repository.
 #
-# The cache survives an interruption: downloads and unpacked trees are made
-# in a temporary folder and moved into place only when whole, the build
-# folder is kept under its digest so that a build cut off resumes, and an
-# installed Qt counts only once it carries its .complete mark. A lock keeps
-# two runs that share the cache from working on it at once.
+# The cache survives an interruption at any point: downloads and unpacked
+# trees are made in a temporary folder and moved into place only when whole,
+# the build folder is kept under its digest so that a build cut off resumes,
+# an installed Qt counts only once it carries its .complete mark, and the
+# build folder goes only after that mark is set. A lock keeps two runs that
+# share the cache from working on it at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -223,8 +224,18 @@ configure=(cmake -S "$tree/qtbase" -B "$work" -G Ninja
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}")
 
+# The build folder goes once its Qt is marked complete. Its own mark goes
+# first: a removal cut off leaves at most a folder that counts as never
+# configured, and the next run takes the installed Qt and removes the rest.
+remove_build_folder() {
+  [ -e "$work" ] || return 0
+  rm -f "$work/.configured"
+  rm -rf "$work"
+}
+
 build_qt() {
   if [ -f "$qt_prefix/.complete" ]; then
+    remove_build_folder
     echo "Qt for Windows: $qt_prefix (cached)"
     return
   fi
@@ -238,6 +249,8 @@ build_qt() {
   fi
   echo "Building Qt $qt_upstream for Windows into $qt_prefix ($jobs jobs; log: $logs/qt-build-$digest.log)"
   logged "$logs/qt-build-$digest.log" cmake --build "$work" --parallel "$jobs"
+  # An install cut off is done again, from the build folder, which stays
+  # until the Qt is complete.
   rm -rf "$qt_prefix"
   logged "$logs/qt-install-$digest.log" cmake --install "$work"
   # The licence texts go with it, and its source as built, for the source
@@ -255,8 +268,8 @@ build_qt() {
     echo "Built with: cmake --build <build>; installed with: cmake --install <build>"
     echo "Compiler: x86_64-w64-mingw32-g++-posix $(x86_64-w64-mingw32-g++-posix -dumpversion) (Debian's MinGW-w64)"
   } > "$qt_prefix/source/BUILT-FROM.txt"
-  rm -rf "$work"
   touch "$qt_prefix/.complete"
+  remove_build_folder
 }
 
 # Wine takes the regional settings from the locale, which must exist.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeWindow.h"
+#include "Operations.h"
 
 using core::AnswerText;
 using core::CalcError;
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stand unchanged; its extra rows and columns are ignored.
         ListingCase{"sumSecondSmaller", kA, {{"1"}}, 1, "\r\n2 | 2 | \r\n3 | 4 | "},
         ListingCase{"sumSecondLarger", {{"1"}}, kB, 1, "\r\n6 | "},
-        ListingCase{"noSelection", kA, kB, -1, ""}, ListingCase{"unknownOperation", kA, kB, 99, ""}),
+        ListingCase{"noSelection", kA, kB, -1, ""},
+        ListingCase{"unknownOperation", kA, kB, static_cast<int>(core::Operations().size()), ""}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
 TEST(CalculationRun, EmptySizes) {

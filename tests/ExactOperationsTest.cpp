@@ -1,6 +1,17 @@
 // The exact operations: reading a cell as an exact value, the listings
 // (golden files, byte for byte), what cannot be computed, and thousands of
 // random matrices checked against computations made here independently.
+//
+// A golden file is written from the program itself when the test runs with
+// LORVENA_WRITE_GOLDEN set: after a deliberate change of a listing, or for a
+// new row of the table below (its file is made then),
+//   LORVENA_WRITE_GOLDEN=1 ctest --test-dir build/test -R 'Golden\.ListingIsWrittenExactly/det_4x4_swap'
+// (all of them: -R 'Golden\.ListingIsWrittenExactly'), or the same filter as
+// --gtest_filter='Listings/Golden.*/det_4x4_swap' of core_tests. A file so
+// written says only what the code writes today, so it is checked before it
+// is committed: read through by hand, line by line against a computation of
+// one's own (git diff tests/golden), and replayed step by step by
+// ReplayTest.cpp's GoldenReplay, which reads every file of the folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,6 +277,10 @@ TEST(NearestDouble, IsCorrectlyRounded) {
 
 TEST(ApproxText, TheNearestDoubleAsTheAnswerWritesIt) {
   const cpp_int ten = 10;
+  const auto tenTo = [](int k) {
+    const cpp_int p = boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(std::abs(k)));
+    return k >= 0 ? Rational(p) : Rational(1, p);
+  };
   const std::pair<Rational, const char*> cases[] = {
       {Rational(-7, 3), "-2,33333333333333"},
       {Rational(2, 3), "0,666666666666667"},
@@ -276,9 +291,33 @@ TEST(ApproxText, TheNearestDoubleAsTheAnswerWritesIt) {
       {Rational(-2, 3 * boost::multiprecision::pow(ten, 400)), "-6,66666666666667E-401"},
       {Rational(1, boost::multiprecision::pow(ten, 320)), "1E-320"},
       {Rational(boost::multiprecision::pow(ten, 315) - 1), "1E315"},
+      // At the powers of ten beyond a double and next to them: the decade
+      // found for the value, and the rounding that carries into the next.
+      {tenTo(400), "1E400"},
+      {tenTo(400) + tenTo(-50), "1E400"},
+      {tenTo(400) - tenTo(-50), "1E400"},
+      {tenTo(400) + tenTo(386), "1,00000000000001E400"},
+      {tenTo(400) - tenTo(385), "9,99999999999999E399"},
+      {tenTo(400) - tenTo(385) / 2, "1E400"},  // half way: up
+      {tenTo(400) - tenTo(385) / 2 - tenTo(-50), "9,99999999999999E399"},
+      {tenTo(-400), "1E-400"},
+      {tenTo(-400) + tenTo(-450), "1E-400"},
+      {tenTo(-400) - tenTo(-450), "1E-400"},
+      {tenTo(-400) + tenTo(-414), "1,00000000000001E-400"},
+      {tenTo(-400) - tenTo(-415) / 2, "1E-400"},
+      {tenTo(-400) - tenTo(-415) / 2 - tenTo(-450), "9,99999999999999E-401"},
+      {-tenTo(400), "-1E400"},
+      {-(tenTo(400) - tenTo(-50)), "-1E400"},
+      {-(tenTo(400) - tenTo(385)), "-9,99999999999999E399"},
+      {-tenTo(-400), "-1E-400"},
+      {-(tenTo(-400) - tenTo(-450)), "-1E-400"},
+      {-(tenTo(-400) + tenTo(-414)), "-1,00000000000001E-400"},
+      {tenTo(309), "1E309"},
+      {tenTo(-324), "1E-324"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(core::ApproxText(value, ','), text) << ExactText(value);
   EXPECT_EQ(core::ApproxText(Rational(5, 2), '.'), "2.5");
+  EXPECT_EQ(core::ApproxText(Rational(0), ','), "0");
 }
 
 // ---------------------------------------------------------------------------
@@ -407,17 +446,15 @@ TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
       {kTranspose, 2, 0, "Матрица пуста (строк: 2, столбцов: 0), вычислять нечего"},
       {kRank, 0, 6, "Матрица пуста (строк: 0, столбцов: 6), вычислять нечего"},
       {kSystem, 0, 2, "Матрица пуста (строк: 0, столбцов: 2), вычислять нечего"},
-      {kEquation, 0, 3, "Матрица пуста (строк: 0, столбцов: 3), вычислять нечего", 0, 1},
+      {kEquation, 0, 3, "Первая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", 0, 1},
       {kEquation, 3, 3,
        "В A·X = B у матрицы B столько же строк, сколько у A, а здесь A 3 × 3 (3 строки), B 2 × 1 (2 строки).",
        2, 1, "bb2"},
       {kEquation, 1, 2,
        "В A·X = B у матрицы B столько же строк, сколько у A, а здесь A 1 × 2 (1 строка), B 5 × 2 (5 строк).",
        5, 2, "bb2"},
-      {kEquation, 2, 2, "Матрица B пуста (строк: 2, столбцов: 0): в A·X = B вторая матрица — правые части", 2,
-       0, "aa2"},
-      {kEquation, 2, 2, "Матрица B пуста (строк: 0, столбцов: 3): в A·X = B вторая матрица — правые части", 0,
-       3, "bb2"},
+      {kEquation, 2, 2, "Вторая матрица пуста (строк: 2, столбцов: 0), вычислять нечего", 2, 0, "aa2"},
+      {kEquation, 2, 2, "Вторая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", 0, 3, "bb2"},
   };
   Calculator calc(',');
   for (const auto& c : cases) {

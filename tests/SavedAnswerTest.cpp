@@ -25,6 +25,15 @@ TEST_P(SavedLinesTest, WritesTheDesignedLinesAndNeverCutsTheAnswer) {
   EXPECT_EQ(core::SavedLines(c.answer, c.bb, c.aa2), c.saved) << c.what;
 }
 
+TEST(SavedLines, AnExactListingIsWrittenWholeWhateverTheSizes) {
+  // det of a 1 x 1 with six columns in the second matrix: no padding
+  // counted from the second matrix's sizes.
+  const Lines listing = {"A =", "5", "Ответ: det A = 5"};
+  for (const auto& [bb, aa2] : {std::pair{1, 6}, std::pair{0, 0}, std::pair{6, 6}})
+    EXPECT_EQ(core::SavedLines(listing, bb, aa2, core::SavedRule::kWhole),
+              (Lines{"A =", "5", "Ответ: det A = 5", "", ""}));
+}
+
 // `head`, then empty lines up to `size` lines in all.
 Lines Padded(Lines head, std::size_t size) {
   head.resize(size);

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
+
+#include "AlignedRows.h"
 
 namespace ui {
 
@@ -136,7 +139,11 @@ bool HoldsText(const QMimeData* source) {
 
 }  // namespace
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent), rows_(new AlignedRows(this)) {}
+
+void TextArea::SetText(const QString& text, const std::vector<std::size_t>& matrixRows) {
+  rows_->SetText(text, matrixRows);
+}
 
 bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
   return HoldsText(source) && QPlainTextEdit::canInsertFromMimeData(source);
@@ -144,6 +151,14 @@ bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
   if (HoldsText(source)) QPlainTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* TextArea::createMimeDataFromSelection() const {
+  // Qt's own adds the selection as HTML, Markdown and OpenDocument text, in
+  // the area's face: pasted into a word processor, the answer would keep it.
+  auto* data = new QMimeData;
+  data->setText(textCursor().selection().toPlainText());
+  return data;
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {

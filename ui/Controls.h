@@ -4,8 +4,12 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cstddef>
+#include <vector>
 
 namespace ui {
+
+class AlignedRows;
 
 // A drop-down list with an edit field that knows whether its text was
 // chosen from the list: ItemIndex() is the chosen item, or -1 as soon as
@@ -59,16 +63,29 @@ void PressOnEnter(QPushButton* button);
 // Input method events that carry nothing, which IBus sends when the focus
 // moves, are let through only while a composition is open (they end it):
 // Qt 6.4 reports a change of text for each of them (QTBUG-112953).
+//
+// The rows of a written matrix that SetText is told of are drawn with their
+// columns lined up in whatever face the area has (AlignedRows); the text
+// stays plain, and copying or dragging from the area gives plain text only.
 class TextArea : public QPlainTextEdit {
   Q_OBJECT
 
  public:
   explicit TextArea(QWidget* parent = nullptr);
 
+  // The whole text, `matrixRows` the indexes of its lines, from 0, that are
+  // rows of a written matrix.
+  void SetText(const QString& text, const std::vector<std::size_t>& matrixRows);
+  const AlignedRows& Rows() const { return *rows_; }
+
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  AlignedRows* rows_;
 };
 
 }  // namespace ui

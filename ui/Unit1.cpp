@@ -8,8 +8,11 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -29,9 +32,14 @@ namespace {
 const QString kCaption = QStringLiteral("Нахождение произведения  и суммы матриц  и ход решения");
 constexpr QPoint kPlace{234, 128};
 constexpr QSize kOuterSize{862, 751};
-// What the controls need of the client area: the answer area's right edge
-// and «Вычислить»'s bottom edge, with a margin.
+// What the controls need of the client area at their designed places: the
+// answer area's right edge and «Вычислить»'s bottom edge, with a margin.
 constexpr QSize kContentSize{833, 689};
+// The designed places of what follows the window's size: the answer area,
+// «Вычислить» below it, and the diskette button at its top right corner.
+constexpr QRect kAnswerPlace{24, 272, 801, 369};
+constexpr QRect kComputePlace{32, 648, 777, 33};
+constexpr QPoint kSavePlace{776, 280};
 
 constexpr int kCellWidth = 50;
 constexpr int kCellHeight = 21;
@@ -40,9 +48,10 @@ constexpr int kCellStepY = 32;
 constexpr int kGridTop = 72;
 
 constexpr int kDescriptionRole = Qt::UserRole + 1;
+constexpr int kFullNameRole = Qt::UserRole + 2;
 
-// The list writes an operation's description after its name; the closed
-// selector shows the name alone.
+// The list writes an operation's full name and its description; the closed
+// selector shows the item's text, the short form that fits its field.
 class OperationItems : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -51,7 +60,8 @@ class OperationItems : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     const QString description = index.data(kDescriptionRole).toString();
-    if (!description.isEmpty()) option->text += QStringLiteral(" — ") + description;
+    if (description.isEmpty()) return;
+    option->text = index.data(kFullNameRole).toString() + QStringLiteral(" — ") + description;
   }
 };
 
@@ -83,6 +93,23 @@ QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int 
   label->setGeometry(x, y, pixels * (static_cast<int>(text.size()) + 1), pixels * 3 / 2);
   return label;
 }
+
+// Runs `resized` whenever the watched widget's size has changed.
+class OnResize : public QObject {
+ public:
+  OnResize(QWidget* watched, std::function<void()> resized) : QObject(watched), resized_(std::move(resized)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
 
 }  // namespace
 
@@ -124,8 +151,10 @@ TForm1::TForm1(char separator) : calc_(separator) {
   // The text of the program's taskbar button, where the desktop shows one.
   setWindowIconText(kAppTitle);
 
-  // The controls lie at their designed places in the client area, which
-  // scrolls only when the screen is too small for the designed window.
+  // The controls lie at their designed places in the client area while the
+  // window has its designed size; see FitToClientArea for other sizes. The
+  // area scrolls only where the window is too low even for the least
+  // answer area.
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("ClientScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -136,7 +165,6 @@ TForm1::TForm1(char separator) : calc_(separator) {
   area->setObjectName(QStringLiteral("ClientArea"));
   area->setBackgroundRole(QPalette::Button);
   area->setAutoFillBackground(true);
-  area->setMinimumSize(kContentSize);
   scroll->setWidget(area);
   setCentralWidget(scroll);
 
@@ -144,6 +172,12 @@ TForm1::TForm1(char separator) : calc_(separator) {
   BuildSizeFields(area);
   BuildGrids(area);
   BuildCommands(area);
+  // The answer area keeps at least five lines of its designed font.
+  const int answerFloor = 5 * QFontMetrics(Memo1->font()).lineSpacing() + 2 * Memo1->frameWidth() +
+                          2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                          Memo1->horizontalScrollBar()->sizeHint().height();
+  area->setMinimumSize(kContentSize - QSize(0, kAnswerPlace.height() - answerFloor));
+  new OnResize(area, [this] { FitToClientArea(); });
   SetTabOrder();
   // The boxes inside the sizes show from the start, as after every change
   // of a size: what Compute reads is what the user sees.
@@ -244,7 +278,7 @@ void TForm1::BuildGrids(QWidget* area) {
 void TForm1::BuildCommands(QWidget* area) {
   Memo1 = new TextArea(area);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(24, 272, 801, 369);
+  Memo1->setGeometry(kAnswerPlace);
   Memo1->setFont(PixelFont(kTimes, 19));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -260,7 +294,7 @@ void TForm1::BuildCommands(QWidget* area) {
     PressOnEnter(b);
     return b;
   };
-  Button1 = button("Button1", QStringLiteral("Вычислить"), {32, 648, 777, 33}, 29);
+  Button1 = button("Button1", QStringLiteral("Вычислить"), kComputePlace, 29);
   Button4 = button("Button4", QStringLiteral("Сброс"), {384, 8, 75, 25}, 19);
   Button3 = button("Button3", QStringLiteral("="), {382, 40, 75, 25}, 64);
 
@@ -281,14 +315,16 @@ void TForm1::BuildCommands(QWidget* area) {
     const int i = ComboBox1->count();
     const QString name = QString::fromUtf8(op.name);
     const QString description = QString::fromUtf8(op.description);
-    ComboBox1->addItem(name);
+    ComboBox1->addItem(QString::fromUtf8(op.shortName));
     if (description.isEmpty()) {
       ComboBox1->setItemData(i, QSize(57, 55), Qt::SizeHintRole);
       continue;
     }
+    ComboBox1->setItemData(i, name, kFullNameRole);
     ComboBox1->setItemData(i, description, kDescriptionRole);
     ComboBox1->setItemData(i, longFont, Qt::FontRole);
-    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(name, description), Qt::AccessibleTextRole);
+    ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(QString::fromUtf8(op.spokenName), name),
+                           Qt::AccessibleTextRole);
     const int width = longMetrics.horizontalAdvance(name + QStringLiteral(" — ") + description) + 16;
     ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
     listWidth = std::max(listWidth, width);
@@ -301,6 +337,9 @@ void TForm1::BuildCommands(QWidget* area) {
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
                    [operationField](const QString& text) { FitOperationFont(operationField, text); });
   ComboBox1->setAccessibleName(QStringLiteral("Действие"));
+  ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm1::ComboBox1Change);
+  for (QObject* part : std::initializer_list<QObject*>{ComboBox1, ComboBox1->lineEdit(), ComboBox1->view()})
+    part->installEventFilter(this);
 
   // Over the answer area's top right corner, and above it.
   BitBtn1 = new QPushButton(area);
@@ -317,9 +356,32 @@ void TForm1::BuildCommands(QWidget* area) {
   PressOnEnter(BitBtn1);
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  // Esc stops a run, as «Остановить» does; it does nothing otherwise.
+  stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  stopKey_->setEnabled(false);
+  connect(stopKey_, &QShortcut::activated, this, [this] {
+    if (run_) run_->Stop();
+  });
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::FitToClientArea() {
+  const QWidget* area = Memo1->parentWidget();
+  // The client room at the designed outer size: the frame and the menu bar
+  // keep their sizes whatever the window's.
+  const QSize designed = centralWidget()->size() - (frameGeometry().size() - kOuterSize);
+  const QSize room = designed.expandedTo(kContentSize);
+  // Beyond the designed size the answer area takes all the room; below
+  // what the controls need, it gives up height first, down to the area's
+  // least height.
+  const int wider = std::max(0, area->width() - room.width());
+  const int taller =
+      std::max(0, area->height() - room.height()) - std::max(0, kContentSize.height() - area->height());
+  Memo1->setGeometry(kAnswerPlace.adjusted(0, 0, wider, taller));
+  Button1->setGeometry(kComputePlace.adjusted(0, taller, wider, taller));
+  BitBtn1->move(kSavePlace + QPoint(wider, 0));
 }
 
 void TForm1::SetTabOrder() {
@@ -363,17 +425,89 @@ std::string TForm1::CellText(const std::string& cellName) const {
 int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 
 void TForm1::Button1Click() {
+  // «Остановить» while an exact run is under way.
+  if (run_) {
+    run_->Stop();
+    return;
+  }
   // The answer is cleared first, so a run that fails leaves it empty.
   Memo1->clear();
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  savedRule_ = op && op->exact ? core::SavedRule::kWhole : core::SavedRule::kDesignedCount;
   // Matrices that cannot be combined get no answer; the error box names
   // both sizes, and the second matrix's size field to change gets the focus.
   if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))
     throw core::CalcError(mismatch->message, mismatch->field);
+  if (op && op->exact) {
+    StartExactRun();
+    return;
+  }
   core::AnswerText answer;
   calc_.Button1Click(*this, answer);
-  Memo1->setPlainText(
-      QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  ShowAnswer(answer);
+}
+
+void TForm1::ShowAnswer(const core::AnswerText& answer) {
+  Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                 answer.MatrixRows());
   Memo1->moveCursor(QTextCursor::End);
+  // The exact operations write whole matrices, whose rows run wider than
+  // the area: the end of the listing shows with the starts of its lines,
+  // where the names and the rows begin.
+  if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
+    Memo1->moveCursor(QTextCursor::StartOfBlock);
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  }
+}
+
+void TForm1::StartExactRun() {
+  run_ = std::make_unique<ExactRun>(*this, calc_.Separator());
+  connect(run_.get(), &ExactRun::finished, this, &TForm1::FinishExactRun);
+  SetRunning(true);
+  // A run that takes a moment shows nothing of itself; a longer one shows
+  // the busy cursor.
+  QTimer::singleShot(500, run_.get(), [this] { setCursor(Qt::BusyCursor); });
+}
+
+void TForm1::FinishExactRun() {
+  // Taken out first: what follows may show an error box, whose own event
+  // loop must see no run under way.
+  const std::unique_ptr<ExactRun> run = std::move(run_);
+  SetRunning(false);
+  unsetCursor();
+  if (const std::exception_ptr failure = run->Failure()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const core::RunStopped& stopped) {
+      Memo1->setPlainText(QString::fromUtf8(stopped.what()));
+    } catch (...) {
+      RunHandler(this, [failure] { std::rethrow_exception(failure); });
+    }
+    return;
+  }
+  ShowAnswer(run->Answer());
+}
+
+void TForm1::SetRunning(bool running) {
+  // What the run has read stays as it was until the run ends.
+  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, BitBtn1})
+    w->setEnabled(!running);
+  for (QLineEdit* cell : cells_) cell->setEnabled(!running);
+  if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
+    settings->setEnabled(!running);
+  if (!running) ShowWhatIsRead();
+  Memo1->setReadOnly(running);
+  Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
+  stopKey_->setEnabled(running);
+  if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // The run is told to stop and ends at its next line; the window then
+  // closes as any other time.
+  run_.reset();
+  QMainWindow::closeEvent(event);
 }
 
 void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {
@@ -390,10 +524,56 @@ void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {
 
 void TForm1::aaChange() {
   Normalise(aa, bb);
-  // The second matrix gets as many rows as the first has columns, so that
-  // the two can be multiplied.
-  bb2->setText(aa->text());
+  // As designed the second matrix gets as many rows as the first has
+  // columns, so that the two can be multiplied; an operation of its own
+  // sizes (a system's right-hand sides, a sum's equal shapes) has its rule.
+  FollowSizes(false);
   ShowGridA();
+}
+
+void TForm1::FollowSizes(bool chosen) {
+  const auto follow = core::FollowingSizes(ReadSizes(), OperationIndex(), chosen);
+  if (!follow) return;
+  // Each setText() runs aa2Change at once, nested.
+  aa2->setText(QString::number(follow->aa2));
+  bb2->setText(QString::number(follow->bb2));
+}
+
+void TForm1::ComboBox1Change() {
+  ShowWhatIsRead();
+  // The sizes follow the choice once it is made, not while the arrows or
+  // the wheel pass through the items.
+  followPending_ = true;
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  // What a screen reader says of the choice: its Russian name, not "det".
+  ComboBox1->setAccessibleName(op ? QStringLiteral("Действие: %1").arg(QString::fromUtf8(op->spokenName))
+                                  : QStringLiteral("Действие"));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A choice is made when the list closes, on Enter, and when the focus
+  // leaves the selector.
+  const bool made =
+      (watched == ComboBox1->view() && event->type() == QEvent::Hide) || event->type() == QEvent::FocusOut ||
+      (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+  if (made && followPending_) {
+    followPending_ = false;
+    RunHandler(this, [this] { FollowSizes(true); });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::ShowWhatIsRead() {
+  // The second matrix is greyed while the operation reads the first alone:
+  // its texts stay, Tab and Enter pass it by, a screen reader hears it as
+  // unavailable. Nothing chosen reads both, as designed.
+  const core::Operation* op = core::OperationAt(OperationIndex());
+  const bool second = !op || op->reads == core::Reads::kBoth;
+  aa2->setEnabled(second);
+  bb2->setEnabled(second);
+  for (int r = 1; r <= core::kMaxSize; ++r)
+    for (int c = 1; c <= core::kMaxSize; ++c) Cell('q', r, c)->setEnabled(second);
 }
 
 void TForm1::aa2Change() {
@@ -426,13 +606,23 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::FocusNextBox(QLineEdit* from) {
-  QList<QLineEdit*> boxes = {aa, bb, aa2, bb2};
-  for (QLineEdit* cell : cells_) boxes.append(cell);
-  const auto at = std::find(boxes.begin(), boxes.end(), from);
-  for (auto it = at == boxes.end() ? at : at + 1; it != boxes.end(); ++it) {
-    if ((*it)->isVisibleTo(this)) {
-      (*it)->setFocus(Qt::TabFocusReason);
-      (*it)->selectAll();
+  const auto focus = [](QLineEdit* box) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+  };
+  // What the user types after a matrix's sizes are its numbers, never the
+  // other matrix's sizes.
+  if (from == aa || from == aa2) {
+    focus(from == aa ? bb : bb2);
+    return;
+  }
+  auto it = std::find(cells_.begin(), cells_.end(), from);
+  if (it != cells_.end()) ++it;
+  if (from == bb) it = cells_.begin();
+  if (from == bb2) it = cells_.begin() + core::CellSlot('q', 1, 1);
+  for (; it != cells_.end(); ++it) {
+    if ((*it)->isVisibleTo(this) && (*it)->isEnabled()) {
+      focus(*it);
       return;
     }
   }

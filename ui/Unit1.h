@@ -9,10 +9,14 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <array>
+#include <memory>
 
 #include "Calculator.h"
 #include "Controls.h"
+#include "ExactRun.h"
+#include "SavedAnswer.h"
 
 namespace ui {
 
@@ -43,6 +47,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QLineEdit* Cell(char letter, int row, int column) const;
   // Lines of the answer area, counted from 0.
   QStringList AnswerLines() const;
+  // How a save writes the answer: by the run that wrote it.
+  core::SavedRule SavedRule() const { return savedRule_; }
 
   // core::CalcInputs
   core::Sizes ReadSizes() const override;
@@ -56,15 +62,21 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void BitBtn1Click();
   void aaChange();
   void aa2Change();
+  // A choice in the selector: which matrices it reads, how the second
+  // matrix's sizes follow.
+  void ComboBox1Change();
   void N1Click();
   void N2Click();
   void N3Click();
+
+  // While an exact run is under way: «Вычислить» reads «Остановить».
+  bool Running() const { return run_ != nullptr; }
 
   QLineEdit* aa;
   QLineEdit* bb;
   QLineEdit* aa2;
   QLineEdit* bb2;
-  QPlainTextEdit* Memo1;
+  TextArea* Memo1;
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button4;
@@ -81,11 +93,32 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
-  // Enter in a size field or a cell: the next box shown, after the last one
-  // «Вычислить».
+  void ShowWhatIsRead();
+  // The second matrix's sizes as the chosen operation asks for them, after
+  // a choice (`chosen`) or a change of the first matrix's sizes.
+  void FollowSizes(bool chosen);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The answer area, «Вычислить» and the diskette button fitted to the
+  // client area's size.
+  void FitToClientArea();
+  // Enter in a size field or a cell: a matrix's columns lead to its rows
+  // and its rows to its first box shown; a box leads to the next box shown,
+  // and the last one to «Вычислить».
   void FocusNextBox(QLineEdit* from);
+  // An exact operation off the window's thread, the inputs held still
+  // meanwhile; its end shows the answer or the failure.
+  void StartExactRun();
+  void FinishExactRun();
+  void SetRunning(bool running);
+  void ShowAnswer(const core::AnswerText& answer);
+  void closeEvent(QCloseEvent* event) override;
 
   core::Calculator calc_;
+  core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;
+  std::unique_ptr<ExactRun> run_;
+  // A choice in the selector whose sizes have not followed yet.
+  bool followPending_ = false;
+  QShortcut* stopKey_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

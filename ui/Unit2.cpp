@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "AnswerFile.h"
@@ -28,6 +30,28 @@ namespace {
 SaveStart FirstSave() { return SaveStartIn(QString::fromStdString(DocumentsFolder())); }
 
 }  // namespace
+
+QString SaveFailureDetail(const std::string& path, const std::string& message) {
+  const QFileInfo file(QString::fromStdString(path));
+  const QString shown = QDir::toNativeSeparators(file.filePath());
+  const QString folder = QDir::toNativeSeparators(file.path());
+  if (message == "Invalid filename" || message == "File not found") {
+    if (!file.dir().exists())
+      return QStringLiteral("Папки «%1» нет: создайте её или укажите другую.").arg(folder);
+    return QStringLiteral("Такого имени файла быть не может: «%1». Укажите другое имя.").arg(shown);
+  }
+  if (message == "File access denied") {
+    if (file.isDir()) return QStringLiteral("«%1» — папка, а не файл: допишите к пути имя файла.").arg(shown);
+    return QStringLiteral("Писать в «%1» нельзя: нет прав или файл только для чтения. Укажите другую папку.")
+        .arg(shown);
+  }
+  if (message == "Too many open files")
+    return QStringLiteral("Открыто слишком много файлов: закройте другие программы и сохраните снова.");
+  return QStringLiteral("Ответ в «%1» не записан или записан не весь (например, на диске нет места).")
+      .arg(shown);
+}
+
+namespace {}  // namespace
 
 TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   SetUpWindow(this, "Form2", QStringLiteral("Сохранить"), {735, 326}, {280, 132});
@@ -63,7 +87,13 @@ void TForm2::Button1Click() {
   const core::Sizes sizes = form1_.ReadSizes();
   std::vector<std::string> answer;
   for (const QString& line : form1_.AnswerLines()) answer.push_back(line.toStdString());
-  AppendLines(path, core::SavedLines(answer, sizes.bb, sizes.aa2));
+  try {
+    AppendLines(path, core::SavedLines(answer, sizes.bb, sizes.aa2, form1_.SavedRule()));
+  } catch (const FileError& e) {
+    // The designed message stays as it is; the line under it names what
+    // failed and what to do.
+    throw core::CalcError(e.what(), {}, SaveFailureDetail(path, e.what()).toStdString());
+  }
   accept();
 }
 

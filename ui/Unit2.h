@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
 namespace ui {
 
@@ -24,6 +25,11 @@ struct SaveStart {
 // first save. Where Documents has no drive letter (a network path) or is
 // not known, the start is C:\1.txt.
 SaveStart SaveStartIn(const QString& documents);
+
+// The Russian line under a failed save's message: what failed at the path
+// and what to do ("Папки «/home/u/work» нет: создайте её или укажите
+// другую.").
+QString SaveFailureDetail(const std::string& path, const std::string& message);
 
 class TForm2 : public QDialog {
   Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
@@ -14,7 +16,7 @@
 
 namespace ui {
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+TForm4::TForm4(QWidget* parent) : QDialog(parent), OpenUrl(&QDesktopServices::openUrl) {
   SetUpWindow(this, "Form4", QStringLiteral("О программе"), {375, 182}, {556, 278});
 
   Memo1 = new QTextBrowser(this);
@@ -34,7 +36,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   // Read-only, the box takes no paste and no drop. The link opens in the
   // system's browser, not inside the box.
   Memo1->setOpenLinks(false);
-  connect(Memo1, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+  connect(Memo1, &QTextBrowser::anchorClicked, this, &TForm4::OpenGuide);
   ShowGuide(GuidePath(QCoreApplication::applicationDirPath()));
 
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
@@ -47,6 +49,21 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm4::BitBtn1Click() { accept(); }
+
+void TForm4::OpenGuide(const QUrl& url) {
+  if (OpenUrl(url)) return;
+  QMessageBox box(QMessageBox::Warning, kAppTitle,
+                  QStringLiteral("Не удалось открыть руководство пользователя: система не нашла "
+                                 "программу для страниц HTML.\n\n"
+                                 "Откройте этот файл в браузере, путь можно скопировать:\n%1")
+                      .arg(QDir::toNativeSeparators(url.toLocalFile())),
+                  QMessageBox::Ok, this);
+  // The path is to be copied: the text is selected with the mouse or the
+  // keyboard, and read as it is, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
+}
 
 void TForm4::ShowGuide(const QString& guidePath) {
   Memo1->setPlainText(QStringLiteral("     Это эксперементальная программа, служащая для\n"

@@ -18,7 +18,8 @@ namespace {
 // the available area of its screen (the screen less panels and task bars);
 // where only the size fits, it is moved in just as far as needed; where the
 // size does not fit either, it takes the available area in that direction
-// (the main window's client area then scrolls). resize() sets the size
+// (the main window's answer area then gives up height, and its client area
+// scrolls only where that is not enough). resize() sets the size
 // inside the frame, so the frame is taken off. Windows knows the frame at
 // the first showing; an X11 window manager only once it has framed the
 // window, a moment later: the size is set again then, once, unless the

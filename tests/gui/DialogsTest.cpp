@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,8 +111,11 @@ class DialogsTest : public WindowSuite {
       return QStringLiteral("<not the error box>");
     // No watch may outlive this call and meet the next test's error box.
     delete watch.data();
-    return box.text;
+    // The designed message; the Russian line under it is kept apart.
+    lastDetail_ = box.text.section(QLatin1Char('\n'), 1);
+    return box.text.section(QLatin1Char('\n'), 0, 0);
   }
+  QString lastDetail_;
 
   void Compute2x2(int operation) {
     TypeOver(form->aa, QStringLiteral("2"));
@@ -122,7 +126,7 @@ class DialogsTest : public WindowSuite {
       for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QString::number(++v));
     form->ComboBox1->SetItemIndex(operation);
-    Click(form->Button1);
+    ComputeIn(form);
   }
 
   static constexpr const char* kProduct =
@@ -184,7 +188,7 @@ class DialogsTest : public WindowSuite {
     if (operation >= 0) Compute2x2(operation);
     if (noRows) {
       TypeOver(form->bb, QStringLiteral("0"));
-      Click(form->Button1);
+      ComputeIn(form);
     }
     QCOMPARE(Save(), QString());
     QCOMPARE(Read(HomeFile(QStringLiteral("1.txt"))), file);
@@ -306,10 +310,15 @@ class DialogsTest : public WindowSuite {
 #endif
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")),
              QStringLiteral("Invalid filename."));
+    // One line under it names the folder that is missing.
+    QCOMPARE(lastDetail_, QStringLiteral("Папки «%1» нет: создайте её или укажите другую.")
+                              .arg(QDir::toNativeSeparators(HomeFile(QStringLiteral("missing")))));
     QVERIFY(!QFile::exists(HomeFile(QStringLiteral("missing"))));
 
     QVERIFY(QDir(home->path()).mkdir(QStringLiteral("folder.txt")));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("folder.txt")), QStringLiteral("File access denied."));
+    QCOMPARE(lastDetail_, QStringLiteral("«%1» — папка, а не файл: допишите к пути имя файла.")
+                              .arg(QDir::toNativeSeparators(HomeFile(QStringLiteral("folder.txt")))));
 
 #ifdef Q_OS_WIN
     // A read-only file, where the system keeps it so: Wine run by root
@@ -780,6 +789,63 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(QDir::toNativeSeparators(catcher.urls.value(0).toLocalFile()), guide);
   }
 
+  // Where nothing opens the guide (a desktop without a program for web
+  // pages), a box says so and gives the guide's path, to be selected and
+  // copied.
+  void aGuideThatNothingOpensIsNamedInABox() {
+    const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
+    QList<QUrl> tried;
+    form->Form4().OpenUrl = [&tried](const QUrl& url) {
+      tried << url;
+      return false;
+    };
+    ErrorBoxSeen box;
+    Qt::TextInteractionFlags flags;
+    QString selected;
+    QString copied;
+    QGuiApplication::clipboard()->clear();
+    WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
+                           [&](ui::TForm4* about) {
+                             WhenModal<QMessageBox>([&](QMessageBox* shown) {
+                               box.seen = true;
+                               box.title = shown->windowTitle();
+                               box.text = shown->text();
+                               box.icon = shown->icon();
+                               box.buttons = static_cast<int>(shown->buttons().size());
+                               auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                               box.format = label->textFormat();
+                               flags = label->textInteractionFlags();
+                               // Selected and copied with the keyboard, as a user would.
+                               label->setFocus(Qt::TabFocusReason);
+                               QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+                               selected = label->selectedText();
+                               QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                               copied = QGuiApplication::clipboard()->text();
+                               QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+                             });
+                             QTextCursor inLink(about->Memo1->document());
+                             inLink.movePosition(QTextCursor::End);
+                             inLink.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, 4);
+                             QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton, {},
+                                               about->Memo1->cursorRect(inLink).center());
+                             // Back in the about box, which goes on as before.
+                             QVERIFY(about->isVisible());
+                             Click(about->BitBtn1);
+                           });
+    QCOMPARE(tried, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Лорвена"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось открыть руководство пользователя")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QLatin1Char('\n') + guide), qPrintable(box.text));
+    QCOMPARE(box.format, Qt::PlainText);
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse) && flags.testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY2(selected.contains(guide), qPrintable(selected));
+    QVERIFY2(copied.contains(guide), qPrintable(copied));
+  }
+
   // However long the folder's path (a OneDrive folder, a deep unzip), the
   // link shows the start and the end of it, on its one line, inside the box.
   void aLongGuidePathIsShortenedInTheMiddle() {
@@ -921,7 +987,7 @@ class DialogsTest : public WindowSuite {
     photograph(QStringLiteral("about"),
                [this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("x"));
-    photograph(QStringLiteral("error"), [this] { Click(form->Button1); });
+    photograph(QStringLiteral("error"), [this] { ComputeIn(form); });
     QCOMPARE(framed, QStringList({"save", "settings", "about", "error"}));
   }
 

@@ -107,6 +107,13 @@ inline QString ExpectedFace(const QString& family) {
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// «Вычислить» clicked, and the end of the run waited for: an exact run goes
+// on off the window's thread, and its answer or its error box comes after.
+inline void ComputeIn(ui::TForm1* form) {
+  Click(form->Button1);
+  QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), 120000);
+}
+
 // Two 2 x 2 matrices typed in, 1 2 / 3 4 and 5 6 / 7 8, with their sizes.
 inline void TypeMatrices2x2(ui::TForm1* form) {
   TypeOver(form->aa, QStringLiteral("2"));
@@ -117,6 +124,20 @@ inline void TypeMatrices2x2(ui::TForm1* form) {
   for (char letter : {'z', 'q'})
     for (int r = 1; r <= 2; ++r)
       for (int c = 1; c <= 2; ++c) TypeOver(form->Cell(letter, r, c), QLatin1String(texts[i++]));
+}
+
+// The program started as a user starts it, with "," as the decimal
+// separator and an empty home folder of its own, so that a save writes
+// nowhere else; its main window shown.
+inline void StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<ui::Program>& program,
+                         ui::TForm1*& form) {
+  home = std::make_unique<QTemporaryDir>();
+  QVERIFY(home->isValid());
+  qputenv("HOME", QFile::encodeName(home->path()));
+  program = std::make_unique<ui::Program>(',');
+  form = program->Form1.get();
+  program->Start();
+  QVERIFY(QTest::qWaitForWindowExposed(form));
 }
 
 // A suite whose every test starts the program afresh, as a user does, with
@@ -148,15 +169,7 @@ class WindowSuite : public QObject {
     ui::InitialiseApplication();
     qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
   }
-  void init() {
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-  }
+  void init() { StartProgram(home, program, form); }
   void cleanup() {
     // A box that never came leaves its watch behind: it refers to the
     // finished test's locals, so it must not run.

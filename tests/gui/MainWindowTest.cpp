@@ -32,8 +32,20 @@ class MainWindowTest : public WindowSuite {
         if (form->Cell(letter, r, c)->isVisible()) seen += QStringLiteral("%1%2 ").arg(r).arg(c);
     return seen.trimmed();
   }
-  void Compute() { Click(form->Button1); }
+  void Compute() { ComputeIn(form); }
   QWidget* ClientArea() { return form->findChild<QWidget*>(QStringLiteral("ClientArea")); }
+  // Sets the window's outer size, frame included, and waits until it has it.
+  bool ResizeOuter(QSize outer) {
+    form->resize(outer - (form->frameGeometry().size() - form->size()));
+    return QTest::qWaitFor([&] { return form->frameGeometry().size() == outer; }, 5000);
+  }
+  // Where each control of the client area is, by name.
+  QMap<QString, QRect> Places() {
+    QMap<QString, QRect> places;
+    for (QWidget* w : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      places.insert(w->objectName(), w->geometry());
+    return places;
+  }
 
  private slots:
   void startUpState() {
@@ -146,23 +158,55 @@ class MainWindowTest : public WindowSuite {
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("1"));
-    // Enter: aa, bb, aa2, bb2, the boxes shown, then «Вычислить».
+    // Enter: a matrix's columns, its rows, its boxes shown; the first
+    // matrix's boxes lead on to the second's, the last box to «Вычислить».
     TypeOver(form->aa2, QStringLiteral("2"));
-    QTest::mouseClick(form->aa, Qt::LeftButton);
-    QList<QWidget*> seenFocus;
-    for (int i = 0; i < 7; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      seenFocus.append(QApplication::focusWidget());
-    }
-    const QList<QWidget*> expected = {form->bb,
-                                      form->aa2,
-                                      form->bb2,
-                                      form->Cell('z', 1, 1),
-                                      form->Cell('q', 1, 1),
-                                      form->Cell('q', 1, 2),
-                                      form->Button1};
-    QCOMPARE(seenFocus, expected);
+    const auto enters = [](QWidget* from, int times) {
+      QTest::mouseClick(from, Qt::LeftButton);
+      QList<QWidget*> seenFocus;
+      for (int i = 0; i < times; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        seenFocus.append(QApplication::focusWidget());
+      }
+      return seenFocus;
+    };
+    QCOMPARE(enters(form->aa, 5), QList<QWidget*>({form->bb, form->Cell('z', 1, 1), form->Cell('q', 1, 1),
+                                                   form->Cell('q', 1, 2), form->Button1}));
+    QCOMPARE(enters(form->aa2, 2), QList<QWidget*>({form->bb2, form->Cell('q', 1, 1)}));
+    // A matrix with no box shown: its rows lead on to the next box shown.
+    TypeOver(form->bb, QStringLiteral("0"));
+    QCOMPARE(enters(form->bb, 1), QList<QWidget*>({form->Cell('q', 1, 1)}));
+    TypeOver(form->aa2, QStringLiteral("0"));
+    QCOMPARE(enters(form->bb2, 1), QList<QWidget*>({form->Button1}));
     QCOMPARE(form->Memo1->toPlainText(), QString());
+  }
+
+  // A new user's way in: the sizes typed, each with Enter, then the numbers,
+  // each with Enter. What is typed after the first matrix's rows goes into
+  // its boxes, never into the second matrix's sizes.
+  void sizesThenNumbersWithEnterOnly() {
+    const auto type = [](const QString& text) {
+      QTest::keyClicks(QApplication::focusWidget(), text);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    QCOMPARE(QApplication::focusWidget(), form->aa);
+    for (const char* typed : {"2", "2", "1", "2", "3", "4"}) type(QLatin1String(typed));
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    QStringList first;
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 2; ++c) first << form->Cell('z', r, c)->text();
+    QCOMPARE(first, QStringList({"1", "2", "3", "4"}));
+    // After the first matrix's last box, the second's first one.
+    QCOMPARE(QApplication::focusWidget(), form->Cell('q', 1, 1));
+    // The second matrix the same way, from its columns.
+    QTest::mouseClick(form->aa2, Qt::LeftButton);
+    for (const char* typed : {"2", "2", "5", "6", "7", "8"}) type(QLatin1String(typed));
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(),
+             QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
+                            "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"));
   }
 
   // A cell holds what was typed or pasted, whole: nothing is cut at five
@@ -361,7 +405,7 @@ class MainWindowTest : public WindowSuite {
     TypeKeys(QApplication::focusWidget(), mend);
     ErrorBoxSeen none;
     CloseNextErrorBox(none);
-    Click(form->Button1);
+    ComputeIn(form);
     QVERIFY(!none.seen);
     QCOMPARE(form->Memo1->toPlainText(), answer);
   }
@@ -515,7 +559,7 @@ class MainWindowTest : public WindowSuite {
   void arrowsReachEveryOperationAndEachNameFits() {
     const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),    QStringLiteral("-"),
                                QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
-                               QStringLiteral("rang"), QStringLiteral("A|b"),  QStringLiteral("A*X=B")};
+                               QStringLiteral("rang"), QStringLiteral("A|b")};
     QCOMPARE(form->ComboBox1->count(), names.size());
     QLineEdit* field = form->ComboBox1->lineEdit();
     form->ComboBox1->setFocus(Qt::TabFocusReason);
@@ -537,7 +581,7 @@ class MainWindowTest : public WindowSuite {
       fits(i);
     }
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);  // the last stays
-    fits(static_cast<int>(names.size()) - 1);
+    fits(7);
     for (int i = names.size() - 2; i >= 0; --i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Up);
       fits(i);
@@ -546,7 +590,7 @@ class MainWindowTest : public WindowSuite {
     // The list names each operation with its description, wide enough for
     // the longest.
     QCOMPARE(form->ComboBox1->itemData(7, Qt::AccessibleTextRole).toString(),
-             QStringLiteral("A|b — система уравнений, метод Гаусса"));
+             QStringLiteral("система уравнений, метод Гаусса — A|b"));
     QStyleOptionViewItem option;
     option.initFrom(form->ComboBox1->view());
     const QSize hint =
@@ -604,6 +648,62 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(third.text.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("'1/2' is not a valid floating point value."));
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
+  }
+
+  // A listing wider than the answer area: after an exact operation the end
+  // of the listing shows with the starts of its lines, where a matrix's
+  // name and its rows begin; after "*" the view follows the caret to the
+  // end of the last line, as it always has.
+  void listingEndShowsWithTheStartsOfTheLines() {
+    QScrollBar* across = form->Memo1->horizontalScrollBar();
+    QScrollBar* down = form->Memo1->verticalScrollBar();
+    for (QLineEdit* size : {form->aa, form->bb, form->aa2}) TypeOver(size, QStringLiteral("6"));
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) TypeOver(form->Cell(letter, r, c), QStringLiteral("123456789"));
+    const auto computeProduct = [&] {
+      Compute();
+      QCoreApplication::processEvents();
+      return QPoint(across->value(), down->value());
+    };
+    QCOMPARE(form->OperationIndex(), 0);
+    const QPoint product = computeProduct();
+    QVERIFY(form->Memo1->textCursor().atEnd());
+    QVERIFY(product.x() > across->minimum());
+    QVERIFY(product.y() > down->minimum());
+
+    // The first matrix's inverse: the Hilbert matrix over a thousand million,
+    // whose inverse has integers of up to sixteen digits, after a listing of
+    // fractions.
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        TypeOver(form->Cell('z', r, c), QStringLiteral("1/%1").arg(qint64{r + c - 1} * 1000000000));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("A^-1"));
+    Compute();
+    QCOMPARE(form->AnswerLines().last().split(QLatin1Char(' '), Qt::SkipEmptyParts),
+             QStringList({"-2772000000000", "83160000000000", "-582120000000000", "1552320000000000",
+                          "-1746360000000000", "698544000000000"}));
+    // The lines run wider than the area, and the listing is longer.
+    QVERIFY(across->maximum() > across->minimum());
+    QVERIFY(down->maximum() > down->minimum());
+    // As shown, as painted, and with the focus in the answer area.
+    for (int look = 0; look < 3; ++look) {
+      if (look == 1) QVERIFY(QTest::qWaitForWindowExposed(form));
+      if (look == 2) QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {}, {5, 5});
+      QCoreApplication::processEvents();
+      QCOMPARE(across->value(), across->minimum());
+      QCOMPARE(down->value(), down->maximum());
+    }
+
+    // Back to "*": the view as it was.
+    for (int k = 0; k < 4; ++k) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c) TypeOver(form->Cell('z', r, c), QStringLiteral("123456789"));
+    QCOMPARE(form->OperationIndex(), 0);
+    QCOMPARE(computeProduct(), product);
+    QVERIFY(form->Memo1->textCursor().atEnd());
   }
 
   void enterMovesToTheNextVisibleBox() {
@@ -741,8 +841,7 @@ class MainWindowTest : public WindowSuite {
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48,
-        "*|+|-|det|A^-1|A^T|rang|A|b|A*X=B");
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-|det|A^-1|A^T|rang|A|b");
     row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
     row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
@@ -847,6 +946,71 @@ class MainWindowTest : public WindowSuite {
     QVERIFY(form->Memo1->geometry().contains(form->BitBtn1->geometry()));
     QCOMPARE(form->childAt(ClientArea()->mapTo(form, QPoint(786, 290))), form->BitBtn1);
     QVERIFY(!form->BitBtn1->icon().isNull());
+  }
+
+  // The window is resizable. What it has beyond its designed size goes to
+  // the answer area and to «Вычислить» below it, the diskette button keeping
+  // to the answer area's top right corner; lower than designed, the answer
+  // area gives up height first, down to five lines, and only below that the
+  // client area scrolls. At the designed size everything is where it was.
+  void answerAreaTakesTheWindowsRoom() {
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+    const auto scrolls = [scroll] {
+      return scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
+    };
+    const QMap<QString, QRect> designed = Places();
+    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 5 + 1);
+    QCOMPARE(designed.value("Memo1"), QRect(24, 272, 801, 369));
+    QCOMPARE(designed.value("Button1"), QRect(32, 648, 777, 33));
+    QCOMPARE(designed.value("BitBtn1"), QRect(776, 280, 20, 20));
+    const auto placedAs = [this](const QMap<QString, QRect>& expected) {
+      const QMap<QString, QRect> seen = Places();
+      QStringList wrong;
+      for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (seen.value(it.key()) != it.value())
+          wrong << QStringLiteral("%1 at %2,%3 %4x%5")
+                       .arg(it.key())
+                       .arg(seen.value(it.key()).x())
+                       .arg(seen.value(it.key()).y())
+                       .arg(seen.value(it.key()).width())
+                       .arg(seen.value(it.key()).height());
+      return wrong.join(QStringLiteral("; "));
+    };
+    auto changed = [&designed](int wider, int taller) {
+      QMap<QString, QRect> places = designed;
+      places["Memo1"].adjust(0, 0, wider, taller);
+      places["Button1"].adjust(0, taller, wider, taller);
+      places["BitBtn1"].translate(wider, 0);
+      return places;
+    };
+
+    QVERIFY(ResizeOuter({1500, 950}));
+    QCOMPARE(placedAs(changed(1500 - 862, 950 - 751)), QString());
+    QVERIFY(!scrolls());
+    QVERIFY(ResizeOuter({862, 751}));
+    QCOMPARE(placedAs(designed), QString());
+
+    // Lower: «Вычислить» keeps its margin at the bottom, the answer area
+    // ends above it where it ended before.
+    QVERIFY(ResizeOuter({862, 600}));
+    const int lower = ClientArea()->height() - 689;
+    QVERIFY(lower < 0);
+    QCOMPARE(placedAs(changed(0, lower)), QString());
+    QVERIFY(!scrolls());
+    QVERIFY(scroll->viewport()->rect().contains(form->Button1->geometry()));
+
+    // Too low even for five lines: the client area scrolls, and «Вычислить»
+    // is below the answer area's five lines.
+    QVERIFY(ResizeOuter({862, 300}));
+    QVERIFY(scrolls());
+    QVERIFY(form->Memo1->viewport()->height() >= 5 * QFontMetrics(form->Memo1->font()).lineSpacing());
+    QVERIFY(form->Memo1->height() < 5 * 2 * QFontMetrics(form->Memo1->font()).lineSpacing());
+    QCOMPARE(placedAs(changed(0, form->Memo1->height() - 369)), QString());
+    QCOMPARE(ClientArea()->height(), form->Button1->geometry().bottom() + 1 + 8);
+
+    QVERIFY(ResizeOuter({862, 751}));
+    QCOMPARE(placedAs(designed), QString());
+    QVERIFY(!scrolls());
   }
 
   // Qt's own texts are Russian too: the cell boxes' and the answer's menus.

@@ -149,7 +149,7 @@ class PasteTest : public WindowSuite {
     TypeOver(form->aa2, QStringLiteral("1"));
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("2"));
     TypeOver(form->Cell('q', 1, 1), QStringLiteral("3"));
-    Click(form->Button1);
+    ComputeIn(form);
     const QString before = answer->toPlainText();
     QVERIFY(!before.isEmpty());
     QVERIFY(!before.contains(kPasted));
@@ -167,7 +167,7 @@ class PasteTest : public WindowSuite {
     }
     // The program goes on as before: it computes again.
     TypeOver(form->Cell('q', 1, 1), QStringLiteral("4"));
-    Click(form->Button1);
+    ComputeIn(form);
     QVERIFY(form->isVisible());
     QVERIFY2(answer->toPlainText().contains(QStringLiteral("=8")), qPrintable(answer->toPlainText()));
   }
@@ -208,7 +208,7 @@ class PasteTest : public WindowSuite {
   void emptyInputMethodEventsChangeNothing() {
     TypeOver(form->aa, QStringLiteral("2"));
     TypeOver(form->Cell('z', 1, 1), QStringLiteral("5"));
-    Click(form->Button1);
+    ComputeIn(form);
     const QString answer = form->Memo1->toPlainText();
     const QList<QWidget*> boxes = {
         form->aa,   form->bb, form->aa2, form->bb2, form->Cell('z', 1, 1), form->ComboBox1->lineEdit(),

@@ -53,7 +53,7 @@ int Saver(int argc, char** argv) {
   for (int i = 0; i < saves; ++i) {
     try {
       save.Button1Click();
-    } catch (const ui::FileError& e) {
+    } catch (const core::CalcError& e) {
       std::printf("%s\n", qPrintable(ui::ErrorBoxText(QString::fromUtf8(e.what()))));
       return 1;
     }

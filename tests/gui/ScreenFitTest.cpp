@@ -1,7 +1,9 @@
 // Started by CTest on screens of several sizes and scales; the environment
 // says where the windows must open there: EXPECTED_MAIN and EXPECTED_SAVE
 // are "x,y,width,height" of the outer rectangle, EXPECTED_SCROLL whether
-// the main window's client area scrolls ("none" or "vertical").
+// the main window's client area scrolls ("none", "vertical", "horizontal"
+// or "both"). Where it does not, the whole window shows, «Вычислить»
+// included, as it opens.
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,9 +41,31 @@ class ScreenFitTest : public WindowSuite {
     QCOMPARE(QString::fromLatin1(vertical ? (horizontal ? "both" : "vertical")
                                           : (horizontal ? "horizontal" : "none")),
              QString::fromLatin1(qgetenv("EXPECTED_SCROLL")));
-    // The controls stay at their designed places inside the client area.
-    QCOMPARE(form->Button1->geometry(), QRect(32, 648, 777, 33));
-    QCOMPARE(form->Memo1->geometry(), QRect(24, 272, 801, 369));
+    // At its designed size the window is as designed. Lower, the answer
+    // area gives up height, and «Вычислить» stays right below it.
+    if (form->frameGeometry().size() == QSize(862, 751)) {
+      QCOMPARE(form->Button1->geometry(), QRect(32, 648, 777, 33));
+      QCOMPARE(form->Memo1->geometry(), QRect(24, 272, 801, 369));
+    }
+    QCOMPARE(form->Memo1->geometry().topLeft(), QPoint(24, 272));
+    QCOMPARE(form->Memo1->width(), 801);
+    QCOMPARE(form->Button1->geometry(), QRect(32, form->Memo1->geometry().bottom() + 8, 777, 33));
+    qInfo("answer area %dx%d in a client area of %dx%d", form->Memo1->width(), form->Memo1->height(),
+          scroll->viewport()->width(), scroll->viewport()->height());
+    const int line = QFontMetrics(form->Memo1->font()).lineSpacing();
+    QVERIFY2(form->Memo1->viewport()->height() >= 5 * line,
+             qPrintable(QString::number(form->Memo1->height())));
+    if (!vertical && !horizontal) {
+      const QRect shown(form->Button1->mapTo(scroll->viewport(), QPoint(0, 0)), form->Button1->size());
+      QVERIFY2(scroll->viewport()->rect().contains(shown),
+               qPrintable(QStringLiteral("«Вычислить» at %1,%2 in %3x%4")
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(scroll->viewport()->width())
+                              .arg(scroll->viewport()->height())));
+      QVERIFY(QRect(QPoint(0, 0), form->size())
+                  .contains(QRect(form->Button1->mapTo(form, QPoint(0, 0)), form->Button1->size())));
+    }
 
     // «Вычислить» can be reached: the focus brings the area to it, it is
     // then what the window shows at its place, and Enter presses it.

@@ -237,13 +237,8 @@ class ScreenReaderTest : public QObject {
  private slots:
   void initTestCase() {
     ui::InitialiseApplication();
-    home = std::make_unique<QTemporaryDir>();
-    QVERIFY(home->isValid());
-    qputenv("HOME", QFile::encodeName(home->path()));
-    program = std::make_unique<ui::Program>(',');
-    form = program->Form1.get();
-    program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    StartProgram(home, program, form);
+    if (QTest::currentTestFailed()) return;
     reader = std::make_unique<Reader>(GetCurrentThreadId());
     QVERIFY2(reader->Start(), "uiautomationcore.dll has no UI Automation client");
   }
@@ -269,7 +264,7 @@ class ScreenReaderTest : public QObject {
             if (cell->isVisible() && (r + c + typed) % 4 == 0)
               TypeOver(cell, QString::number(++typed % 9 + 1));
           }
-      Click(form->Button1);
+      ComputeIn(form);
       QVERIFY(!form->Memo1->toPlainText().isEmpty());
       QVERIFY(RoundsGo(1));
     }
@@ -312,7 +307,7 @@ class ScreenReaderTest : public QObject {
       TypeOver(form->Cell('z', 1, 1), QStringLiteral("1x"));
       heard = false;
       WhileUp<QMessageBox>(
-          [this] { Click(form->Button1); }, QString(), QStringLiteral("Лорвена"), [](QMessageBox*) {},
+          [this] { ComputeIn(form); }, QString(), QStringLiteral("Лорвена"), [](QMessageBox*) {},
           [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }, heard);
       QVERIFY2(heard, qPrintable(QStringLiteral("the error box was not read while it was up; read: ") +
                                  reader->Everything().join(u", ")));
@@ -330,7 +325,7 @@ class ScreenReaderTest : public QObject {
     qInfo("%d rounds of the reader in all, %d odd readings", reader->Rounds(), reader->Odd());
     QVERIFY(form->isVisible());
     TypeMatrices2x2(form);
-    Click(form->Button1);
+    ComputeIn(form);
     QCOMPARE(form->Memo1->toPlainText(),
              QStringLiteral("+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
                             "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"));

@@ -15,6 +15,7 @@
 #endif
 
 #include "Combinable.h"
+#include "ErrorBox.h"
 #include "GuiTest.h"
 #include "Program.h"
 #include "SavedAnswer.h"
@@ -87,16 +88,17 @@ class SoakTest : public WindowSuite {
     QString expectedError;
     // Matrices that cannot be combined are refused before the run.
     if (const auto mismatch = core::Mismatch(form->ReadSizes(), form->OperationIndex())) {
-      expectedError = QString::fromStdString(mismatch->message);
+      expectedError = ui::ErrorBoxText(QString::fromStdString(mismatch->message));
     } else {
       try {
         reference.Button1Click(*form, expected);
       } catch (const core::CalcError& e) {
-        expectedError = QString::fromUtf8(e.what()) + QLatin1Char('.');
+        expectedError = ui::ErrorBoxText(QString::fromUtf8(e.what()));
+        if (!e.Detail().empty()) expectedError += QLatin1Char('\n') + QString::fromUtf8(e.Detail());
       }
     }
     const int errorsBefore = errorsSeen;
-    Click(form->Button1);
+    ComputeIn(form);
     const QString shown = form->Memo1->toPlainText();
     if (!expectedError.isEmpty()) {
       if (errorsSeen != errorsBefore + 1 || lastError != expectedError || !shown.isEmpty())
@@ -133,6 +135,14 @@ class SoakTest : public WindowSuite {
         {"311", {"0,5", "-3", "2"}, {"4", "1", "1E-5"}, 0, "+\n0,5*4+-3*1+2*1E-5 | 11 |     =-0,99998"},
     };
     const Case& c = cases[Pick(static_cast<int>(std::size(cases)))];
+    // The operation first, as a user chooses it: an operation on the first
+    // matrix alone greys the second, which then takes no typing.
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    // A step down first: an arrow that does not move chooses nothing, and
+    // the field may hold a typed text.
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
     TypeOver(form->aa, QString(QLatin1Char(c.sizes[0])));
     TypeOver(form->bb, QString(QLatin1Char(c.sizes[1])));
     TypeOver(form->aa2, QString(QLatin1Char(c.sizes[2])));
@@ -145,13 +155,7 @@ class SoakTest : public WindowSuite {
       TypeOver(form->Cell('z', i / columns + 1, i % columns + 1), c.first[i]);
     for (int i = 0; i < c.second.size(); ++i)
       TypeOver(form->Cell('q', i / columns2 + 1, i % columns2 + 1), c.second[i]);
-    form->ComboBox1->setFocus(Qt::TabFocusReason);
-    // A step down first: an arrow that does not move chooses nothing, and
-    // the field may hold a typed text.
-    QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    for (int i = 0; i < 10; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
-    for (int i = 0; i < c.operation; ++i) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-    Click(form->Button1);
+    ComputeIn(form);
     const QString shown = form->Memo1->toPlainText();
     if (shown != QString::fromUtf8(c.listing))
       return QStringLiteral("the fixed case %1 gives:\n%2\nwritten by hand:\n%3")
@@ -168,7 +172,7 @@ class SoakTest : public WindowSuite {
     for (const QString& line : form->AnswerLines()) lines.push_back(line.toStdString());
     QByteArray added;
     for (const std::string& line :
-         core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt()))
+         core::SavedLines(lines, form->bb->text().toInt(), form->aa2->text().toInt(), form->SavedRule()))
       added += QByteArray::fromStdString(line) + "\r\n";
     WhenModal<ui::TForm2>([this](ui::TForm2* d) {
       d->Edit2->setText(Typed(QStringLiteral("1.txt")));

@@ -127,10 +127,9 @@ try:
     combo = by_name(app, "*", {pyatspi.ROLE_COMBO_BOX})
     items = [n.name for n in walk(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM] if combo else []
     # The longer ones read with what they do, as the list shows them.
-    if items != ["*", "+", "-", "det — определитель", "A^-1 — обратная матрица",
-                 "A^T — транспонированная матрица", "rang — ранг матрицы",
-                 "A|b — система уравнений, метод Гаусса",
-                 "A*X=B — система A·X = B, метод Гаусса"]:
+    if items != ["*", "+", "-", "определитель — det", "обратная матрица — A^-1",
+                 "транспонированная матрица — A^T", "ранг матрицы — rang",
+                 "система уравнений, метод Гаусса — A|b"]:
         fail(f"the operation selector's items are {items}")
 
     # Compute 2 × 2 of the worked example and read the answer back.

@@ -5,9 +5,8 @@
 #   bash atspi_check.sh PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
-xvfb_pid=
 runtime=$(mktemp -d)
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true; rm -rf "$runtime"' EXIT
+trap 'rm -rf "$runtime"' EXIT
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 start_xvfb 1280x1024

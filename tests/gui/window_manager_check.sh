@@ -10,15 +10,16 @@ program=$1
 main=$2
 dialogs=$3
 here=$(cd "$(dirname "$0")" && pwd)
+runtime=$(mktemp -d)
+wm=
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2> /dev/null; [ -z "$wm" ] || kill "$wm" 2> /dev/null; rm -rf "$runtime"' EXIT
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 start_xvfb 1920x1080 || exit 1
-runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 openbox --sm-disable > "$runtime/openbox.log" 2>&1 &
 wm=$!
-pid=
-trap '[ -z "$pid" ] || kill "$pid" 2> /dev/null; kill "$wm" "$xvfb_pid" 2> /dev/null; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.05; done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; cat "$runtime/openbox.log"; exit 1; }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(dirname "$0")
 program=$1
 pid=
-trap '[ -z "$pid" ] || kill "$pid" 2> /dev/null || true; [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2> /dev/null || true' EXIT
+trap '[ -z "$pid" ] || kill "$pid" 2> /dev/null || true' EXIT
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
 start_xvfb 1280x1024

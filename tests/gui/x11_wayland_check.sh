@@ -11,7 +11,6 @@ chmod 700 "$runtime"
 weston=
 stop() {
   if [ -n "$weston" ]; then kill "$weston" 2> /dev/null || true; wait "$weston" 2> /dev/null || true; fi
-  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2> /dev/null || true; fi
   rm -rf "$runtime"
 }
 trap stop EXIT
@@ -25,9 +24,7 @@ echo "on X11 ($DISPLAY):"
 QT_QPA_PLATFORM=xcb "$suite" > "$runtime/x11.txt" 2>&1 || status=$?
 grep -hE "^(PASS|FAIL|Totals)|platform|Actual|Expected|Loc:|Received signal|Sanitizer" "$runtime/x11.txt" || true
 [ "$status" -eq 0 ] || { tail -n 40 "$runtime/x11.txt"; echo "the suite failed on X11 (status $status)"; exit 1; }
-kill "$xvfb_pid" 2> /dev/null || true
-xvfb_pid=
-unset DISPLAY
+stop_xvfb
 
 socket=wayland-lorvena-$$
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1920 --height=1080 \

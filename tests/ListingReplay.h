@@ -1,0 +1,62 @@
+// The replay of an exact operation's listing: the listing read and checked
+// as a teacher checks a student's work, line by line, knowing nothing of how
+// the core wrote it (no step writer, no elimination of the core's: its own
+// arithmetic in core::Rational, its own reading of the numbers).
+//
+// Every row operation it names is done again on the matrix written before it,
+// and the result compared with the matrix written after it. The determinant's
+// formula lines, the product of the diagonal, the cofactors, (Aij)^T, 1/det A,
+// A^-1, A^T, the ranks and the solution of a system are computed again from
+// the listing's own A (the matrix after "A =" or "A|b =").
+//
+//   A =             |  A =
+//   1  2            |  1  2
+//   3  4            |  3  4
+//   R2 = R2 - 3*R1  |  R2 = R2 + 3*R1
+//   1   2           |  1   2
+//   0  -2           |  0  -2
+//   rang A = 2      |  rang A = 2
+//   no faults       |  line 6: "after the steps of line 4: row 2 is 6 10, written 0 -2"
+//
+// A matrix is a run of lines that read as rows of numbers of one count (one
+// "|" allowed, at one place), and it must be laid out as the listings lay
+// one out. It never asserts: the faults come back as a list, so that a test
+// prints them all. A line it does not know is skipped (a new kind of line is
+// one more reader in the table of ListingReplay.cpp). An unknown line that names a
+// row ("C1 <-> C2", "R1 = R1/2") may change the matrix, so the steps after it
+// are not checked up to the next matrix written. The replay ends at a line
+// opening a section of another kind ("Проверка:", "Ответ:"): what follows is
+// not a step of the calculation. A correct listing never gets a fault.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorvena_test {
+
+struct ReplayFault {
+  int line;  // counted from 1
+  std::string what;
+};
+
+struct ReplayReport {
+  std::vector<ReplayFault> faults;
+  // Lines verified, by their kind: "step", "matrix after steps", "det formula",
+  // "det values", "det product", "det value", "cofactor", "1/det A", "A|E",
+  // "A^-1", "A^T", "(Aij)^T", "ranks", "solution".
+  std::map<std::string, int> checked;
+  int skipped = 0;     // lines of a kind the replay does not know
+  int unreplayed = 0;  // unknown lines naming rows, after which the steps went unchecked
+
+  int Checked(const std::string& kind) const;
+  // One line per fault, "line 12: ...".
+  std::string Text() const;
+};
+
+ReplayReport ReplayListing(const std::vector<std::string>& lines);
+// The answer's text: lines separated by CR LF.
+ReplayReport ReplayListing(std::string_view text);
+
+}  // namespace lorvena_test
