@@ -174,6 +174,19 @@ static_assert(InOrder(), "each operation stands at its own index");
 
 std::span<const Operation> Operations() { return kTable; }
 
+int ExactTwin(int operation) {
+  switch (operation) {
+    case kProduct:
+      return kExactProduct;
+    case kSum:
+      return kExactSum;
+    case kDifference:
+      return kExactDifference;
+    default:
+      return -1;
+  }
+}
+
 const Operation* OperationAt(int index) {
   if (index < 0 || index >= static_cast<int>(std::size(kTable))) return nullptr;
   return &kTable[index];

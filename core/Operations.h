@@ -86,6 +86,10 @@ struct Operation {
 // Every operation, in the selector's order: Operations()[i].id == i.
 std::span<const Operation> Operations();
 
+// The exact operation that computes what a designed one does, in fractions:
+// "A*B точно" for "*", and so on; -1 for every other operation.
+int ExactTwin(int operation);
+
 // The operation at a selector index, or nullptr (-1, nothing selected, or
 // an index past the table).
 const Operation* OperationAt(int index);

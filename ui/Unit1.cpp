@@ -66,12 +66,13 @@ class OperationItems : public QStyledItemDelegate {
 };
 
 // The largest size up to the designed 48 pixels at which the text fits the
-// closed selector's field: "*" keeps the designed size.
+// closed selector's field, and never below 11 pixels, where it stays
+// legible: "*" keeps the designed size.
 void FitOperationFont(QLineEdit* field, const QString& text) {
   QFont font = field->font();
   const int room = field->width() - 4;
   int pixels = 48;
-  for (; pixels > 12; --pixels) {
+  for (; pixels > 11; --pixels) {
     font.setPixelSize(pixels);
     if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
   }
@@ -443,7 +444,25 @@ void TForm1::Button1Click() {
     return;
   }
   core::AnswerText answer;
-  calc_.Button1Click(*this, answer);
+  try {
+    calc_.Button1Click(*this, answer);
+  } catch (const core::CalcError& e) {
+    const core::Operation* twin = core::OperationAt(e.Suggested());
+    if (!twin) throw;
+    // A fraction under "*": the designed message, and a button that
+    // computes the same in fractions.
+    if (!ShowErrorBoxOffering(this, QString::fromUtf8(e.what()), QString::fromUtf8(e.Detail()),
+                              QStringLiteral("Считать «%1»").arg(QString::fromUtf8(twin->name)))) {
+      FocusFailedBox(this, QString::fromStdString(e.Cell()));
+      return;
+    }
+    ComboBox1->SetItemIndex(twin->id);
+    ComboBox1Change();
+    followPending_ = false;
+    FollowSizes(true);
+    Button1Click();
+    return;
+  }
   ShowAnswer(answer);
 }
 

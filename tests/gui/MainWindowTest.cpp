@@ -16,6 +16,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "GuiTest.h"
+#include "Operations.h"
 #include "Program.h"
 
 using namespace guitest;
@@ -557,9 +558,9 @@ class MainWindowTest : public WindowSuite {
   }
 
   void arrowsReachEveryOperationAndEachNameFits() {
-    const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),    QStringLiteral("-"),
-                               QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
-                               QStringLiteral("rang"), QStringLiteral("A|b")};
+    // Every row of the table of operations, by its short form.
+    QStringList names;
+    for (const core::Operation& op : core::Operations()) names.append(QString::fromUtf8(op.shortName));
     QCOMPARE(form->ComboBox1->count(), names.size());
     QLineEdit* field = form->ComboBox1->lineEdit();
     form->ComboBox1->setFocus(Qt::TabFocusReason);
@@ -574,15 +575,15 @@ class MainWindowTest : public WindowSuite {
       if (i < 3)
         QCOMPARE(field->font().pixelSize(), 48);
       else
-        QVERIFY(field->font().pixelSize() >= 12);
+        QVERIFY(field->font().pixelSize() >= 11);
     };
     for (int i = 1; i < names.size(); ++i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Down);
       fits(i);
     }
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);  // the last stays
-    fits(7);
-    for (int i = names.size() - 2; i >= 0; --i) {
+    fits(static_cast<int>(names.size()) - 1);
+    for (int i = static_cast<int>(names.size()) - 2; i >= 0; --i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Up);
       fits(i);
     }
@@ -645,9 +646,28 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen third;
     CloseNextErrorBox(third);
     Compute();
-    QCOMPARE(third.text.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("'1/2' is not a valid floating point value."));
+    QCOMPARE(third.text,
+             QStringLiteral("'1/2' is not a valid floating point value.\nПервая матрица, строка 1, "
+                            "столбец 1: дробь. Дроби и точные числа считает действие «A*B точно»."));
+    QCOMPARE(third.buttons, 2);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // Its second button computes the same in fractions.
+    form->Cell('q', 1, 1)->setText(QStringLiteral("2"));
+    bool offered = false;
+    WhenModal<QMessageBox>([&offered](QMessageBox* box) {
+      auto* offer = box->findChild<QPushButton*>(QStringLiteral("OfferButton"));
+      offered = offer && offer->text() == QStringLiteral("Считать «A*B точно»");
+      if (offer) QTest::mouseClick(offer, Qt::LeftButton);
+    });
+    Compute();
+    QTRY_VERIFY(!form->Running());
+    QVERIFY(offered);
+    QCOMPARE(form->OperationIndex(), static_cast<int>(core::kExactProduct));
+    QVERIFY2(form->Memo1->toPlainText().contains(QStringLiteral("c11 = (1/2)*2 + 1*0 = 1")),
+             qPrintable(form->Memo1->toPlainText()));
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("\nОтвет: A*B =\n")));
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
+    form->ComboBox1->SetItemIndex(0);
   }
 
   // A listing wider than the answer area: after an exact operation the end
@@ -841,7 +861,10 @@ class MainWindowTest : public WindowSuite {
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-|det|A^-1|A^T|rang|A|b");
+    QStringList operations;
+    for (const core::Operation& op : core::Operations()) operations.append(QString::fromUtf8(op.shortName));
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48,
+        operations.join(QLatin1Char('|')));
     row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
     row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
