@@ -117,6 +117,15 @@ std::optional<SizeMismatch> NoExactDifference(const Sizes& s) {
   return CannotSubtract(s);
 }
 
+std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  if (s.bb2 == s.bb) return std::nullopt;
+  return SizeMismatch{"В A·X = B у матрицы B столько же строк, сколько у A, а здесь A " + Shape(s.bb, s.aa) +
+                          " (" + Counted(s.bb, "строка", "строки", "строк") + "), B " + Shape(s.bb2, s.aa2) +
+                          " (" + Counted(s.bb2, "строка", "строки", "строк") + ").",
+                      "bb2"};
+}
+
 constexpr Operation kTable[] = {
     {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
     {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
@@ -132,14 +141,9 @@ constexpr Operation kTable[] = {
     {kSystem, "A|b", "A|b", "система уравнений, метод Гаусса", "система уравнений, метод Гаусса",
      Reads::kFirst, SecondSizes::kDesigned, NotASystem,
      [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
-    // A stand-in for A*X=B, which comes from its own branch: it only keeps
-    // the rows after it at their indexes and is replaced by the real row.
-    {static_cast<OperationId>(8), "A*X=B", "AX=B", "система A·X = B, метод Гаусса",
-     "система A·X = B, метод Гаусса", Reads::kBoth, SecondSizes::kRowsFromRows,
-     [](const Sizes&) {
-       return std::optional<SizeMismatch>({"A*X=B в этой сборке ещё нет", ""});
-     },
-     [](const ExactInput&) { return Lines{}; }},
+    {kMatrixEquation, "A*X=B", "AX=B", "система A·X = B, метод Гаусса", "система A·X = B, метод Гаусса",
+     Reads::kBoth, SecondSizes::kRowsFromRows, NoMatrixEquation,
+     [](const ExactInput& in) { return MatrixEquationSteps(in.a, in.b, in.separator); }},
     {kCramer, "Крамер", "Кр", "система, формулы Крамера", "система, формулы Крамера", Reads::kBoth,
      SecondSizes::kColumnOfRows, NoCramer,
      [](const ExactInput& in) { return CramerSteps(in.a, in.b, in.separator); }},

@@ -31,7 +31,7 @@ enum OperationId : int {
   kTranspose,
   kRank,
   kSystem,
-  // Index 8 belongs to the matrix equation A*X=B.
+  kMatrixEquation = 8,
   kCramer = 9,
   kMatrixMethod = 10,
   kExpansion = 11,

@@ -96,11 +96,16 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
              (first == "Ответ: A^-1 =" && rows(s.bb));
     case core::kTranspose:
       return first == "Ответ: A^T =" && rows(s.aa);
-    case core::kSystem:
+    case core::kMatrixEquation:
+      if (s.aa2 > 1) return (first == "Ответ: X =" && rows(s.aa)) || first == "Ответ: по столбцам B";
+      [[fallthrough]];
+    case core::kSystem: {
+      const int unknowns = op.id == core::kSystem ? s.aa - 1 : s.aa;
       if (first == "Ответ: решений нет.") return blockLines == 1;
-      if (first == "Ответ: единственное решение") return rows(s.aa - 1);
+      if (first == "Ответ: единственное решение") return rows(unknowns);
       return first == "Ответ: бесконечно много решений" &&
              lines.back().find(" — свободн") != std::string::npos;
+    }
     default:
       return true;
   }
