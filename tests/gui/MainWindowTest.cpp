@@ -670,6 +670,71 @@ class MainWindowTest : public WindowSuite {
     form->ComboBox1->SetItemIndex(0);
   }
 
+  // A system as students are set it: A on the left, b on the right. The
+  // second matrix is greyed while the operation reads the first alone, and
+  // its sizes follow the operation once it is chosen.
+  void theSecondMatrixFollowsTheOperation() {
+    const auto choose = [this](int operation) {
+      form->ComboBox1->setFocus(Qt::TabFocusReason);
+      while (form->OperationIndex() > operation) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+      while (form->OperationIndex() < operation) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+      // Enter makes the choice; the arrows alone only pass through.
+      QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+      QCOMPARE(form->OperationIndex(), operation);
+    };
+    const auto secondEnabled = [this] {
+      bool all = form->aa2->isEnabled() && form->bb2->isEnabled();
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) all = all && form->Cell('q', r, c)->isEnabled();
+      return all;
+    };
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("3"));
+    const char* a[] = {"1", "1", "1", "2", "-1", "1", "1", "2", "-1"};
+    for (int i = 0; i < 9; ++i) TypeOver(form->Cell('z', 1 + i / 3, 1 + i % 3), QLatin1String(a[i]));
+    QVERIFY(secondEnabled());
+
+    choose(core::kDeterminant);
+    QVERIFY(!form->aa2->isEnabled() && !form->bb2->isEnabled());
+    QVERIFY(!form->Cell('q', 1, 1)->isEnabled());
+    QCOMPARE(form->Cell('q', 1, 1)->text(), QStringLiteral("0"));  // greyed, its text kept
+    // Enter from the first matrix's last box passes the greyed one by.
+    form->Cell('z', 3, 3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Cell('z', 3, 3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Button1));
+
+    // b on the right, as the student typed it: the 3 x 3 and one column.
+    choose(core::kMatrixEquation);
+    QVERIFY(secondEnabled());
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));  // as many equations
+    TypeOver(form->aa2, QStringLiteral("1"));
+    const char* b[] = {"6", "3", "2"};
+    for (int r = 0; r < 3; ++r) TypeOver(form->Cell('q', r + 1, 1), QLatin1String(b[r]));
+    const QString solution = QStringLiteral("\nОтвет: единственное решение\nx1 = 1\nx2 = 2\nx3 = 3");
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+
+    // Cramer's rule takes b as one column of as many rows, whatever was set.
+    TypeOver(form->aa2, QStringLiteral("4"));
+    choose(core::kCramer);
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    choose(core::kMatrixMethod);
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    // And the rows follow a change of the first matrix's rows.
+    TypeOver(form->bb, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+
+    // Back to "*": the second matrix as designed, bb2 following aa.
+    choose(core::kProduct);
+    QVERIFY(secondEnabled());
+    TypeOver(form->aa, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+  }
+
   // A listing wider than the answer area: after an exact operation the end
   // of the listing shows with the starts of its lines, where a matrix's
   // name and its rows begin; after "*" the view follows the caret to the
