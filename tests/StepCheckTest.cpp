@@ -1,0 +1,598 @@
+// The check of a student's step: golden listings of every verdict, and
+// random chains of steps replayed here by a parser of the step's text of
+// our own, so that a right step is never called anything but right and a
+// wrong entry is always named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Calculator.h"
+#include "ExactNumber.h"
+#include "FakeWindow.h"
+#include "Operations.h"
+#include "StepCheck.h"
+
+using boost::multiprecision::cpp_int;
+using core::ExactMatrix;
+using core::ExactText;
+using core::ParseExact;
+using core::Rational;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+constexpr int kChains = 15;
+#else
+constexpr int kChains = 150;
+#endif
+
+using Cells = std::vector<std::vector<std::string>>;
+
+ExactMatrix Read(const Cells& cells) {
+  ExactMatrix m(static_cast<int>(cells.size()), static_cast<int>(cells[0].size()));
+  for (int r = 1; r <= m.Rows(); ++r)
+    for (int c = 1; c <= m.Columns(); ++c) m(r, c) = ParseExact(cells[r - 1][c - 1]);
+  return m;
+}
+
+std::vector<std::string> Check(const ExactMatrix& a, const ExactMatrix& b) {
+  const core::Lines lines = core::StepCheckSteps(a, b);
+  return {lines.begin(), lines.end()};
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// "12", "-7/3" as a listing writes them.
+Rational ReadExact(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return Rational(cpp_int(text));
+  return Rational(cpp_int(text.substr(0, slash)), cpp_int(text.substr(slash + 1)));
+}
+
+// ---------------------------------------------------------------------------
+// Golden listings
+
+struct GoldenCase {
+  const char* name;
+  Cells a, b;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class StepGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(StepGolden, ListingIsWrittenExactly) {
+  const GoldenCase& c = GetParam();
+  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
+  const std::string listing = Joined(Check(Read(c.a), Read(c.b)));
+  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
+  const std::string golden = ReadFile(path);
+  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
+  EXPECT_EQ(listing, golden);
+}
+
+const Cells kSystem = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
+const Cells kAfterFirstColumn = {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "2", "1", "5"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, StepGolden,
+    testing::Values(
+        GoldenCase{"step_equal", {{"1", "2"}, {"3", "4"}}, {{"1", "2,0"}, {"6/2", "4"}}},
+        GoldenCase{"step_swap",
+                   {{"0", "1", "2"}, {"1", "0", "3"}, {"4", "-3", "8"}},
+                   {{"1", "0", "3"}, {"0", "1", "2"}, {"4", "-3", "8"}}},
+        GoldenCase{"step_scale", {{"1", "2", "3"}, {"0", "2", "-4"}}, {{"1", "2", "3"}, {"0", "1", "-2"}}},
+        GoldenCase{"step_add", {{"1", "2", "-1"}, {"2", "1", "3"}}, {{"1", "2", "-1"}, {"0", "-3", "5"}}},
+        // A swap bringing the pivot into place, the pivot scaled to 1 and
+        // the column cleared under it, in one go.
+        GoldenCase{"step_combined",
+                   {{"1", "1", "2"}, {"2", "4", "-2"}, {"3", "1", "0"}},
+                   {{"1", "2", "-1"}, {"0", "-1", "3"}, {"0", "-5", "3"}}},
+        // R2 = R2 - 2*R1 and then R3 = R3 - R2 written as one step.
+        GoldenCase{"step_merged",
+                   {{"1", "1", "1"}, {"2", "3", "1"}, {"1", "2", "3"}},
+                   {{"1", "1", "1"}, {"0", "1", "-1"}, {"1", "1", "4"}}},
+        // The worked example: the first column cleared, right, and the
+        // second with a sign lost in the last column.
+        GoldenCase{"step_augmented_3x4", kSystem, kAfterFirstColumn},
+        GoldenCase{"step_augmented_3x4_wrong_entry",
+                   kAfterFirstColumn,
+                   {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "0", "-1", "9"}}},
+        // A row lost: every row of B lies in the rows of A.
+        GoldenCase{"step_rank_lost",
+                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
+                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "3", "4"}}}),
+    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The answer block's first lines, for the branches a golden file does not
+// show.
+
+TEST(StepCheck, SmallAndDegenerateMatrices) {
+  struct Case {
+    Cells a, b;
+    std::vector<std::string> block;  // from the "Ответ:" line to the end
+  };
+  const Case cases[] = {
+      {{{"2"}}, {{"-1/3"}}, {"Ответ: шаг верен: R1 = -1/6*R1"}},
+      {{{"0"}}, {{"0,0"}}, {"Ответ: B = A"}},
+      // Nothing but a factor 0 would come nearer: no step is named, the
+      // entries are.
+      {{{"2"}},
+       {{"0"}},
+       {"Ответ: шаг неверен", "Все строки B — линейные комбинации строк A, но rang A = 1, rang B = 0.",
+        "Ни один шаг не приближает A к B.",
+        "Отличия B от A:", "строка 1, столбец 1: ожидалось 2, записано 0"}},
+      {{{"0", "0"}, {"0", "0"}},
+       {{"0", "1"}, {"0", "0"}},
+       {"Ответ: шаг неверен", "Строка 1 матрицы B — не линейная комбинация строк A.",
+        "rang A = 0, rang B = 1.", "Ни один шаг не приближает A к B.",
+        "Отличия B от A:", "строка 1, столбец 2: ожидалось 0, записано 1"}},
+      // A copied with one entry changed and no step made.
+      {{{"1", "2", "3"}, {"4", "5", "6"}},
+       {{"1", "2", "3"}, {"4", "7", "6"}},
+       {"Ответ: шаг неверен", "Строка 2 матрицы B — не линейная комбинация строк A.",
+        "Ни один шаг не приближает A к B.",
+        "Отличия B от A:", "строка 2, столбец 2: ожидалось 5, записано 7"}},
+      // Rows that are equal: a swap of them changes nothing, and the
+      // multiple of either may be named; the first is.
+      {{{"1", "1"}, {"1", "1"}, {"2", "5"}},
+       {{"1", "1"}, {"1", "1"}, {"0", "3"}},
+       {"Ответ: шаг верен: R3 = R3 - 2*R1"}},
+      // R1 = -R1 and R1 = R1 + 2*R2 give the same B: a scaling comes
+      // before an addition.
+      {{{"1", "2"}, {"-1", "-2"}}, {{"-1", "-2"}, {"-1", "-2"}}, {"Ответ: шаг верен: R1 = -R1"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Check(Read(c.a), Read(c.b));
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.starts_with("Ответ:"); });
+    EXPECT_EQ(std::vector<std::string>(at, lines.end()), c.block) << Joined(lines);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The run: both matrices read in exact fractions, sizes refused before any
+// cell is read. One workspace for all the runs, as in the program.
+
+// The item stands at index 15, after the systems' operations; until their
+// rows are in the table, it is not in the selector either.
+const core::Operation* StepCheckItem() { return core::OperationAt(core::kStepCheck); }
+
+TEST(StepCheckRun, ReadsBothMatricesAndRefusesDifferentSizes) {
+  const core::Operation* op = StepCheckItem();
+  if (!op) GTEST_SKIP() << "the table ends before index " << core::kStepCheck;
+  EXPECT_STREQ(op->name, "A ~ B");
+  const core::Sizes sizes{4, 3, 2, 5};
+  const auto follow = core::FollowingSizes(sizes, core::kStepCheck, true);
+  ASSERT_TRUE(follow);
+  EXPECT_EQ(std::pair(follow->bb2, follow->aa2), std::pair(3, 4));
+
+  core::Calculator calc(',');
+  struct Refused {
+    core::Sizes sizes;
+    const char* message;
+    const char* field;
+  };
+  const Refused refused[] = {
+      {{3, 2, 3, 3},
+       "Матрицы разного размера (2 × 3 и 3 × 3) нельзя получить одну из другой преобразованиями строк.",
+       "bb2"},
+      {{3, 2, 2, 2},
+       "Матрицы разного размера (2 × 3 и 2 × 2) нельзя получить одну из другой преобразованиями строк.",
+       "aa2"},
+      {{3, 0, 3, 0}, "Матрица пуста (строк: 0, столбцов: 3), вычислять нечего", ""},
+  };
+  for (const Refused& r : refused) {
+    lorvena_test::FakeWindow w;
+    w.sizes = r.sizes;
+    w.operation = core::kStepCheck;
+    w.cells["z11"] = "bad";
+    core::AnswerText answer;
+    answer.Append("an earlier answer");
+    try {
+      calc.Button1Click(w, answer);
+      ADD_FAILURE() << r.message;
+    } catch (const core::CalcError& e) {
+      EXPECT_EQ(std::string(e.what()), r.message);
+      EXPECT_EQ(e.Cell(), r.field);
+    }
+    EXPECT_EQ(answer.Text(), "");
+    EXPECT_TRUE(w.read.empty());
+  }
+
+  lorvena_test::FakeWindow w(kSystem, kAfterFirstColumn);
+  w.operation = core::kStepCheck;
+  core::AnswerText answer;
+  calc.Button1Click(w, answer);
+  EXPECT_EQ(answer.Text(), ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/step_augmented_3x4.txt"));
+  EXPECT_EQ(w.read.size(), 24u);
+  EXPECT_EQ(w.read[12], "q11");
+
+  w.cells["q23"] = "1/0";
+  try {
+    calc.Button1Click(w, answer);
+    ADD_FAILURE() << "no error";
+  } catch (const core::CalcError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Вторая матрица, строка 2, столбец 3: '1/0' — знаменатель дроби равен нулю");
+    EXPECT_EQ(e.Cell(), "q23");
+  }
+  EXPECT_EQ(answer.Text(), "");
+}
+
+// ---------------------------------------------------------------------------
+// Steps replayed from their text
+
+struct Operation {
+  enum Kind { kSwap, kScale, kAdd } kind;
+  int row;    // the row it changes (the first of a swap)
+  int other;  // the second row of a swap, the source of an addition
+  Rational k;
+};
+
+Rational Factor(const std::string& sign, const std::string& digits) {
+  const Rational magnitude = digits.empty() ? Rational(1) : ReadExact(digits);
+  return sign == "-" ? -magnitude : magnitude;
+}
+
+// A step's text as the check writes it, read with the rules of one step:
+// at most a swap first, then at most one scaling, of the pivot row, then
+// additions of multiples of that one row to other rows in ascending order;
+// with a swap beside other operations the pivot is one of the swapped
+// rows. Nothing where the text breaks a rule.
+std::optional<std::vector<Operation>> ParseStep(const std::string& text) {
+  static const std::regex swap(R"(R(\d) <-> R(\d))");
+  static const std::regex scale(R"(R(\d) = (-?)(?:(\d+(?:/\d+)?)\*)?R(\d))");
+  static const std::regex add(R"(R(\d) = R(\d) ([+-]) (?:(\d+(?:/\d+)?)\*)?R(\d))");
+  std::vector<Operation> ops;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = text.find(", ", begin);
+    const std::string part = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::smatch m;
+    if (std::regex_match(part, m, swap)) {
+      ops.push_back({Operation::kSwap, std::stoi(m[1]), std::stoi(m[2]), 0});
+    } else if (std::regex_match(part, m, add) && m[1] == m[2]) {
+      ops.push_back({Operation::kAdd, std::stoi(m[1]), std::stoi(m[5]), Factor(m[3], m[4])});
+    } else if (std::regex_match(part, m, scale) && m[1] == m[4]) {
+      ops.push_back({Operation::kScale, std::stoi(m[1]), 0, Factor(m[2], m[3])});
+    } else {
+      return std::nullopt;
+    }
+    if (end == std::string::npos) break;
+    begin = end + 2;
+  }
+  int pivot = 0, lastTarget = 0;
+  bool scaled = false;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const Operation& op = ops[i];
+    switch (op.kind) {
+      case Operation::kSwap:
+        if (i != 0 || op.row >= op.other) return std::nullopt;
+        break;
+      case Operation::kScale:
+        if (scaled || lastTarget || op.k == 0 || op.k == 1) return std::nullopt;
+        scaled = true;
+        pivot = op.row;
+        break;
+      case Operation::kAdd:
+        if (op.k == 0 || op.row == op.other || op.row <= lastTarget || (pivot && op.other != pivot))
+          return std::nullopt;
+        pivot = op.other;
+        lastTarget = op.row;
+        break;
+    }
+  }
+  if (ops.size() > 1 && ops[0].kind == Operation::kSwap && pivot != ops[0].row && pivot != ops[0].other)
+    return std::nullopt;
+  return ops;
+}
+
+ExactMatrix Replayed(ExactMatrix m, const std::vector<Operation>& ops) {
+  for (const Operation& op : ops) {
+    for (int c = 1; c <= m.Columns(); ++c) {
+      switch (op.kind) {
+        case Operation::kSwap:
+          std::swap(m(op.row, c), m(op.other, c));
+          break;
+        case Operation::kScale:
+          m(op.row, c) *= op.k;
+          break;
+        case Operation::kAdd:
+          m(op.row, c) += op.k * m(op.other, c);
+          break;
+      }
+    }
+  }
+  return m;
+}
+
+TEST(StepCheck, StepTextsAreReadByTheirOwnRules) {
+  EXPECT_TRUE(ParseStep("R1 <-> R3, R1 = 1/2*R1, R2 = R2 - 3/2*R1, R3 = R3 + R1"));
+  EXPECT_TRUE(ParseStep("R2 = -R2"));
+  for (const char* broken : {"R1 = R1 - R2, R3 = R3 - R1", "R2 = R2 + R1, R1 <-> R2", "R1 <-> R2, R3 = 2*R3",
+                             "R3 = R3 + R1, R2 = R2 + R1", "R1 = 1*R1", "R1 = R2"})
+    EXPECT_FALSE(ParseStep(broken)) << broken;
+}
+
+// ---------------------------------------------------------------------------
+// Random chains
+
+// An entry of one of the three kinds a student types: an integer, a
+// decimal with a comma, a fraction; never 0 where `nonZero`.
+std::string RandomEntry(std::mt19937& random, bool nonZero) {
+  for (;;) {
+    const int n = static_cast<int>(random() % 19) - 9;
+    if (nonZero && n == 0) continue;
+    switch (random() % 4) {
+      case 0:
+        return std::to_string(n) + "," + std::to_string(random() % 4 * 25 + (n == 0 ? 5 : 0));
+      case 1:
+        return std::to_string(n) + "/" + std::to_string(1 + random() % 7);
+      default:
+        return std::to_string(n);
+    }
+  }
+}
+
+ExactMatrix RandomMatrix(std::mt19937& random, int rows, int columns, bool nonZero) {
+  Cells cells(static_cast<std::size_t>(rows));
+  for (auto& row : cells)
+    for (int c = 0; c < columns; ++c) row.push_back(RandomEntry(random, nonZero || random() % 5 != 0));
+  return Read(cells);
+}
+
+Rational RandomFactor(std::mt19937& random) {
+  for (;;) {
+    const Rational k = ParseExact(RandomEntry(random, true));
+    if (k != 1) return k;
+  }
+}
+
+int Pick(std::mt19937& random, int n) { return 1 + static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+enum class Kind { kSwap, kScale, kAdd, kCombined };
+const Kind kKinds[] = {Kind::kSwap, Kind::kScale, Kind::kAdd, Kind::kCombined};
+
+const char* Name(Kind kind) {
+  switch (kind) {
+    case Kind::kSwap:
+      return "swap";
+    case Kind::kScale:
+      return "scaling";
+    case Kind::kAdd:
+      return "addition";
+    case Kind::kCombined:
+      return "combined";
+  }
+  return "";
+}
+
+// One step of the kind on a matrix of `rows` rows (at least two for all
+// but a scaling), built here, not by the check.
+std::vector<Operation> RandomStep(std::mt19937& random, Kind kind, int rows) {
+  const int x = Pick(random, rows);
+  int y = rows > 1 ? Pick(random, rows - 1) : 0;
+  if (y >= x) ++y;
+  switch (kind) {
+    case Kind::kSwap:
+      return {{Operation::kSwap, x, y, 0}};
+    case Kind::kScale:
+      return {{Operation::kScale, x, 0, RandomFactor(random)}};
+    case Kind::kAdd:
+      return {{Operation::kAdd, x, y, RandomFactor(random)}};
+    case Kind::kCombined:
+      break;
+  }
+  std::vector<Operation> ops;
+  if (random() % 2) ops.push_back({Operation::kSwap, x, y, 0});
+  const int pivot = random() % 2 ? x : y;
+  if (random() % 2) ops.push_back({Operation::kScale, pivot, 0, RandomFactor(random)});
+  for (int i = 1; i <= rows; ++i)
+    if (i != pivot && random() % 3 != 0) ops.push_back({Operation::kAdd, i, pivot, RandomFactor(random)});
+  if (ops.empty()) ops.push_back({Operation::kScale, pivot, 0, RandomFactor(random)});
+  return ops;
+}
+
+int RankOf(ExactMatrix m) {
+  int rank = 0;
+  for (int c = 1; c <= m.Columns() && rank < m.Rows(); ++c) {
+    int p = rank + 1;
+    while (p <= m.Rows() && m(p, c) == 0) ++p;
+    if (p > m.Rows()) continue;
+    m.SwapRows(p, ++rank);
+    for (int r = rank + 1; r <= m.Rows(); ++r) {
+      const Rational f = m(r, c) / m(rank, c);
+      for (int k = c; k <= m.Columns(); ++k) m(r, k) -= f * m(rank, k);
+    }
+  }
+  return rank;
+}
+
+// Row-equivalent: both of one rank, and stacked still of that rank.
+bool RowEquivalent(const ExactMatrix& a, const ExactMatrix& b) {
+  ExactMatrix stacked(a.Rows() * 2, a.Columns());
+  for (int r = 1; r <= a.Rows(); ++r)
+    for (int c = 1; c <= a.Columns(); ++c) {
+      stacked(r, c) = a(r, c);
+      stacked(a.Rows() + r, c) = b(r, c);
+    }
+  const int rank = RankOf(a);
+  return RankOf(b) == rank && RankOf(stacked) == rank;
+}
+
+int Misses(const ExactMatrix& x, const ExactMatrix& y) {
+  int n = 0;
+  for (int r = 1; r <= x.Rows(); ++r)
+    for (int c = 1; c <= x.Columns(); ++c) n += x(r, c) != y(r, c);
+  return n;
+}
+
+std::string Shown(const ExactMatrix& a, const ExactMatrix& b) { return Joined(Check(a, b)); }
+
+// The answer block of the check of a against b, its verdict checked
+// against the matrices: a step named is a step of its own rules and gives
+// b; "не распознан" is said exactly when b is row-equivalent to a; the
+// nearest step's result and its differences are what the step gives. The
+// verdict's first line comes back, and the entries named as differing.
+struct Verdict {
+  std::string answer;
+  std::vector<std::pair<int, int>> differing;
+};
+
+Verdict Checked(const ExactMatrix& a, const ExactMatrix& b) {
+  const std::vector<std::string> lines = Check(a, b);
+  const std::string text = Joined(lines);
+  Verdict v;
+  std::size_t at = 0;
+  while (at < lines.size() && !lines[at].starts_with("Ответ:")) ++at;
+  if (at == lines.size()) {
+    ADD_FAILURE() << "no answer\n" << text;
+    return v;
+  }
+  v.answer = lines[at];
+  for (std::size_t i = at + 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i].starts_with("Ответ:")) << text;
+  const std::string right = "Ответ: шаг верен: ";
+  if (v.answer == "Ответ: B = A") {
+    EXPECT_EQ(a, b) << text;
+    EXPECT_EQ(at + 1, lines.size()) << text;
+    return v;
+  }
+  EXPECT_NE(a, b) << text;
+  if (v.answer.starts_with(right)) {
+    const auto step = ParseStep(v.answer.substr(right.size()));
+    EXPECT_TRUE(step) << text;
+    if (step) {
+      EXPECT_EQ(Replayed(a, *step), b) << text;
+    }
+    EXPECT_EQ(at + 1, lines.size()) << text;
+    return v;
+  }
+  EXPECT_EQ(v.answer, RowEquivalent(a, b) ? "Ответ: шаг не распознан" : "Ответ: шаг неверен") << text;
+
+  // The nearest step and its result, or A itself where no step comes
+  // nearer to B.
+  const std::string nearestAt = "Ближайший шаг: ";
+  auto line = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.starts_with(nearestAt); });
+  ExactMatrix result = a;
+  if (line == lines.end()) {
+    line = std::find(lines.begin(), lines.end(), "Ни один шаг не приближает A к B.");
+    if (line == lines.end() || ++line == lines.end()) {
+      ADD_FAILURE() << text;
+      return v;
+    }
+    EXPECT_EQ(*line, "Отличия B от A:") << text;
+  } else {
+    const auto step = ParseStep(line->substr(nearestAt.size()));
+    if (!step || lines.end() - line < 3 + a.Rows()) {
+      ADD_FAILURE() << text;
+      return v;
+    }
+    result = Replayed(a, *step);
+    EXPECT_LT(Misses(result, b), Misses(a, b)) << text;
+    EXPECT_EQ(*++line, "Результат шага:") << text;
+    for (int r = 1; r <= a.Rows(); ++r) {
+      std::istringstream row(*++line);
+      for (int c = 1; c <= a.Columns(); ++c) {
+        std::string entry;
+        row >> entry;
+        EXPECT_EQ(ReadExact(entry), result(r, c)) << text;
+      }
+    }
+    EXPECT_EQ(*++line, "Отличия B от результата шага:") << text;
+  }
+  for (int r = 1; r <= a.Rows(); ++r)
+    for (int c = 1; c <= a.Columns(); ++c) {
+      if (result(r, c) == b(r, c)) continue;
+      if (++line == lines.end()) {
+        ADD_FAILURE() << text;
+        return v;
+      }
+      EXPECT_EQ(*line, "строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": ожидалось " +
+                           ExactText(result(r, c)) + ", записано " + ExactText(b(r, c)))
+          << text;
+      v.differing.emplace_back(r, c);
+    }
+  EXPECT_EQ(line + 1, lines.end()) << text;
+  return v;
+}
+
+TEST(StepChains, EveryRightStepIsCalledRight) {
+  std::mt19937 random(30);
+  for (Kind kind : kKinds) {
+    int right = 0;
+    for (int chain = 0; chain < kChains; ++chain) {
+      const int rows = kind == Kind::kScale ? Pick(random, 6) : 1 + Pick(random, 5);
+      ExactMatrix a = RandomMatrix(random, rows, Pick(random, 6), false);
+      // A student's chain: each step's result is the next step's start.
+      for (int link = 0; link < 3; ++link) {
+        const ExactMatrix b = Replayed(a, RandomStep(random, kind, rows));
+        const Verdict v = Checked(a, b);
+        ASSERT_TRUE(v.answer.starts_with("Ответ: шаг верен: ") || (a == b && v.answer == "Ответ: B = A"))
+            << Name(kind) << "\n"
+            << Shown(a, b);
+        right += a != b;
+        a = b;
+      }
+    }
+    EXPECT_GT(right, kChains * 2) << Name(kind);
+  }
+}
+
+TEST(StepChains, TwoStepsInOneAreRightOnlyWhereOneStepGivesThem) {
+  std::mt19937 random(31);
+  int unrecognised = 0;
+  for (int chain = 0; chain < kChains * 4; ++chain) {
+    const int rows = 2 + static_cast<int>(random() % 5);
+    const ExactMatrix a = RandomMatrix(random, rows, Pick(random, 6), false);
+    const Kind first = kKinds[random() % 4], second = kKinds[random() % 4];
+    const ExactMatrix b =
+        Replayed(Replayed(a, RandomStep(random, first, rows)), RandomStep(random, second, rows));
+    const Verdict v = Checked(a, b);
+    ASSERT_NE(v.answer, "Ответ: шаг неверен") << Shown(a, b);
+    unrecognised += v.answer == "Ответ: шаг не распознан";
+  }
+  EXPECT_GT(unrecognised, kChains);
+}
+
+TEST(StepChains, AWrongEntryIsNamed) {
+  std::mt19937 random(32);
+  for (Kind kind : kKinds) {
+    for (int chain = 0; chain < kChains; ++chain) {
+      const int rows = kind == Kind::kScale ? Pick(random, 6) : 1 + Pick(random, 5);
+      const ExactMatrix a = RandomMatrix(random, rows, 2 + Pick(random, 4), true);
+      ExactMatrix b = Replayed(a, RandomStep(random, kind, rows));
+      const int r = Pick(random, rows), c = Pick(random, a.Columns());
+      b(r, c) += RandomFactor(random);
+      const Verdict v = Checked(a, b);
+      if (v.answer.starts_with("Ответ: шаг верен: ")) continue;  // b is another step's, replayed above
+      ASSERT_TRUE(v.answer == "Ответ: шаг не распознан" || v.answer == "Ответ: шаг неверен") << Shown(a, b);
+      EXPECT_NE(std::find(v.differing.begin(), v.differing.end(), std::pair(r, c)), v.differing.end())
+          << Name(kind) << ", entry " << r << ", " << c << "\n"
+          << Shown(a, b);
+    }
+  }
+}
+
+}  // namespace
