@@ -9,7 +9,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,9 +249,27 @@ struct Operation {
   Rational k;
 };
 
-Rational Factor(const std::string& sign, const std::string& digits) {
-  const Rational magnitude = digits.empty() ? Rational(1) : ReadExact(digits);
-  return sign == "-" ? -magnitude : magnitude;
+std::vector<std::string> Tokens(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> tokens;
+  for (std::string t; in >> t;) tokens.push_back(t);
+  return tokens;
+}
+
+// "R3" -> 3; 0 for anything else.
+int RowNumber(const std::string& token) {
+  if (token.size() != 2 || token[0] != 'R' || token[1] < '1' || token[1] > '9') return 0;
+  return token[1] - '0';
+}
+
+// "3/2*R1" or "R1", after its sign: the factor and the row (0 where the
+// text is no such term).
+std::pair<Rational, int> Term(const std::string& token) {
+  const std::size_t star = token.find('*');
+  if (star == std::string::npos) return {1, RowNumber(token)};
+  const std::string digits = token.substr(0, star);
+  if (digits.empty() || digits.find_first_not_of("0123456789/") != std::string::npos) return {0, 0};
+  return {ReadExact(digits), RowNumber(token.substr(star + 1))};
 }
 
 // A step's text as the check writes it, read with the rules of one step:
@@ -261,21 +278,23 @@ Rational Factor(const std::string& sign, const std::string& digits) {
 // with a swap beside other operations the pivot is one of the swapped
 // rows. Nothing where the text breaks a rule.
 std::optional<std::vector<Operation>> ParseStep(const std::string& text) {
-  static const std::regex swap(R"(R(\d) <-> R(\d))");
-  static const std::regex scale(R"(R(\d) = (-?)(?:(\d+(?:/\d+)?)\*)?R(\d))");
-  static const std::regex add(R"(R(\d) = R(\d) ([+-]) (?:(\d+(?:/\d+)?)\*)?R(\d))");
   std::vector<Operation> ops;
   std::size_t begin = 0;
   for (;;) {
     const std::size_t end = text.find(", ", begin);
-    const std::string part = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    std::smatch m;
-    if (std::regex_match(part, m, swap)) {
-      ops.push_back({Operation::kSwap, std::stoi(m[1]), std::stoi(m[2]), 0});
-    } else if (std::regex_match(part, m, add) && m[1] == m[2]) {
-      ops.push_back({Operation::kAdd, std::stoi(m[1]), std::stoi(m[5]), Factor(m[3], m[4])});
-    } else if (std::regex_match(part, m, scale) && m[1] == m[4]) {
-      ops.push_back({Operation::kScale, std::stoi(m[1]), 0, Factor(m[2], m[3])});
+    const auto t = Tokens(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    const int row = t.empty() ? 0 : RowNumber(t[0]);
+    if (t.size() == 3 && t[1] == "<->" && row && RowNumber(t[2])) {
+      ops.push_back({Operation::kSwap, row, RowNumber(t[2]), 0});
+    } else if (t.size() == 5 && t[1] == "=" && RowNumber(t[2]) == row && (t[3] == "+" || t[3] == "-")) {
+      const auto [k, source] = Term(t[4]);
+      if (!row || !source) return std::nullopt;
+      ops.push_back({Operation::kAdd, row, source, t[3] == "-" ? -k : k});
+    } else if (t.size() == 3 && t[1] == "=") {
+      const bool negative = t[2].starts_with("-");
+      const auto [k, scaled] = Term(t[2].substr(negative ? 1 : 0));
+      if (!row || scaled != row) return std::nullopt;
+      ops.push_back({Operation::kScale, row, 0, negative ? -k : k});
     } else {
       return std::nullopt;
     }
