@@ -134,8 +134,8 @@ class Fits {
     return static_cast<std::size_t>(i) * side_ + static_cast<std::size_t>(t);
   }
 
-  // Row t = 0 (no row added to) holds the scalings: row t of A, never 0,
-  // is always the row added to.
+  // The scalings sit at t = 0, nothing added to: an addition's t is a row
+  // of A, never 0.
   const std::optional<Fit>& Memo(int i, int t, int u, bool notOne) {
     auto& memo = fits_[Index(i, t) * side_ + static_cast<std::size_t>(u)];
     if (!memo) memo = Best(i, t, u, notOne);
@@ -199,24 +199,26 @@ std::vector<Step> Candidates(const ExactMatrix& a, const ExactMatrix& b) {
         }
 
   std::vector<Step> steps;
-  for (const auto& [x, y] : swaps)
-    steps.push_back(Step{x,
-                         y,
-                         0,
-                         1,
-                         {},
-                         unchanged - fits.Unchanged(x, x) - fits.Unchanged(y, y) + fits.Unchanged(x, y) +
-                             fits.Unchanged(y, x)});
+  for (const auto& [x, y] : swaps) {
+    const int misses =
+        unchanged - fits.Unchanged(x, x) - fits.Unchanged(y, y) + fits.Unchanged(x, y) + fits.Unchanged(y, x);
+    steps.push_back(Step{.swapFirst = x, .swapSecond = y, .additions = {}, .misses = misses});
+  }
   for (int i = 1; i <= rows; ++i)
     if (fits.Unchanged(i, i) > 0)
       if (const auto& fit = fits.Scaling(i, i))
-        steps.push_back(Step{0, 0, i, fit->k, {}, unchanged - fits.Unchanged(i, i) + fit->misses});
+        steps.push_back(Step{.pivot = i,
+                             .scale = fit->k,
+                             .additions = {},
+                             .misses = unchanged - fits.Unchanged(i, i) + fit->misses});
   for (int i = 1; i <= rows; ++i)
     if (fits.Unchanged(i, i) > 0)
       for (int j = 1; j <= rows; ++j)
         if (j != i)
           if (const auto& fit = fits.Addition(i, i, j))
-            steps.push_back(Step{0, 0, j, 1, {{i, fit->k}}, unchanged - fits.Unchanged(i, i) + fit->misses});
+            steps.push_back(Step{.pivot = j,
+                                 .additions = {{i, fit->k}},
+                                 .misses = unchanged - fits.Unchanged(i, i) + fit->misses});
   for (int p = 1; p <= rows; ++p) steps.push_back(Combined(fits, rows, 0, 0, p));
   for (const auto& [x, y] : swaps)
     for (int p : {x, y}) steps.push_back(Combined(fits, rows, x, y, p));
