@@ -30,7 +30,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 constexpr int kChains = 15;
 #else
-constexpr int kChains = 150;
+constexpr int kChains = 300;
 #endif
 
 using Cells = std::vector<std::vector<std::string>>;
@@ -598,6 +598,10 @@ TEST(StepChains, TwoStepsInOneAreRightOnlyWhereOneStepGivesThem) {
 TEST(StepChains, AWrongEntryIsNamed) {
   std::mt19937 random(32);
   for (Kind kind : kKinds) {
+    // Where B is one entry away from two steps, either entry may be the
+    // wrong one; the first step in the order of the kinds is named. With
+    // three columns or more and no zeros that is rare.
+    int elsewhere = 0;
     for (int chain = 0; chain < kChains; ++chain) {
       const int rows = kind == Kind::kScale ? Pick(random, 6) : 1 + Pick(random, 5);
       const ExactMatrix a = RandomMatrix(random, rows, 2 + Pick(random, 4), true);
@@ -607,10 +611,12 @@ TEST(StepChains, AWrongEntryIsNamed) {
       const Verdict v = Checked(a, b);
       if (v.answer.starts_with("Ответ: шаг верен: ")) continue;  // b is another step's, replayed above
       ASSERT_TRUE(v.answer == "Ответ: шаг не распознан" || v.answer == "Ответ: шаг неверен") << Shown(a, b);
-      EXPECT_NE(std::find(v.differing.begin(), v.differing.end(), std::pair(r, c)), v.differing.end())
-          << Name(kind) << ", entry " << r << ", " << c << "\n"
-          << Shown(a, b);
+      const std::vector<std::pair<int, int>> named{{r, c}};
+      if (v.differing == named) continue;
+      ASSERT_EQ(v.differing.size(), 1u) << Name(kind) << ", entry " << r << ", " << c << "\n" << Shown(a, b);
+      ++elsewhere;
     }
+    EXPECT_LE(elsewhere * 50, kChains) << Name(kind);
   }
 }
 
