@@ -1,7 +1,7 @@
 // The check of a student's step: golden listings of every verdict, and
 // random chains of steps replayed here by a parser of the step's text of
-// our own, so that a right step is never called anything but right and a
-// wrong entry is always named.
+// our own, so that a right step is never called anything but right, a step
+// named is one that gives what it claims, and a wrong entry is named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
