@@ -15,15 +15,18 @@
 
 #include "Calculator.h"
 #include "ExactNumber.h"
+#include "ExactTestKit.h"
 #include "FakeWindow.h"
 #include "Operations.h"
-#include "StepCheck.h"
 
-using boost::multiprecision::cpp_int;
 using core::ExactMatrix;
 using core::ExactText;
 using core::ParseExact;
 using core::Rational;
+using lorvena_test::Cells;
+using lorvena_test::ReadExact;
+using lorvena_test::ReadFile;
+using lorvena_test::SplitLines;
 
 namespace {
 
@@ -33,7 +36,16 @@ constexpr int kChains = 15;
 constexpr int kChains = 300;
 #endif
 
-using Cells = std::vector<std::vector<std::string>>;
+// One workspace for every run of this file, as the program has one.
+core::Calculator& Workspace() {
+  static core::Calculator calc(',');
+  return calc;
+}
+
+// The answer of A ~ B on the cells typed.
+std::string StepCheck(const Cells& a, const Cells& b) {
+  return lorvena_test::Listing(Workspace(), a, b, core::kStepCheck);
+}
 
 ExactMatrix Read(const Cells& cells) {
   ExactMatrix m(static_cast<int>(cells.size()), static_cast<int>(cells[0].size()));
@@ -42,29 +54,12 @@ ExactMatrix Read(const Cells& cells) {
   return m;
 }
 
-std::vector<std::string> Check(const ExactMatrix& a, const ExactMatrix& b) {
-  const core::Lines lines = core::StepCheckSteps(a, b);
-  return {lines.begin(), lines.end()};
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
-  return text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// "12", "-7/3" as a listing writes them.
-Rational ReadExact(const std::string& text) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string::npos) return Rational(cpp_int(text));
-  return Rational(cpp_int(text.substr(0, slash)), cpp_int(text.substr(slash + 1)));
+// A matrix typed as its exact values: "-7/3".
+Cells CellsOf(const ExactMatrix& m) {
+  Cells cells(static_cast<std::size_t>(m.Rows()));
+  for (int r = 1; r <= m.Rows(); ++r)
+    for (int c = 1; c <= m.Columns(); ++c) cells[r - 1].push_back(ExactText(m(r, c)));
+  return cells;
 }
 
 // ---------------------------------------------------------------------------
@@ -82,7 +77,7 @@ class StepGolden : public testing::TestWithParam<GoldenCase> {};
 TEST_P(StepGolden, ListingIsWrittenExactly) {
   const GoldenCase& c = GetParam();
   const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = Joined(Check(Read(c.a), Read(c.b)));
+  const std::string listing = StepCheck(c.a, c.b);
   if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
   const std::string golden = ReadFile(path);
   ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
@@ -162,10 +157,11 @@ TEST(StepCheck, SmallAndDegenerateMatrices) {
       {{{"1", "2"}, {"-1", "-2"}}, {{"-1", "-2"}, {"-1", "-2"}}, {"Ответ: шаг верен: R1 = -R1"}},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> lines = Check(Read(c.a), Read(c.b));
+    const std::string text = StepCheck(c.a, c.b);
+    const std::vector<std::string> lines = SplitLines(text);
     const auto at = std::find_if(lines.begin(), lines.end(),
                                  [](const std::string& l) { return l.starts_with("Ответ:"); });
-    EXPECT_EQ(std::vector<std::string>(at, lines.end()), c.block) << Joined(lines);
+    EXPECT_EQ(std::vector<std::string>(at, lines.end()), c.block) << text;
   }
 }
 
@@ -173,20 +169,16 @@ TEST(StepCheck, SmallAndDegenerateMatrices) {
 // The run: both matrices read in exact fractions, sizes refused before any
 // cell is read. One workspace for all the runs, as in the program.
 
-// The item stands at index 15, after the systems' operations; until their
-// rows are in the table, it is not in the selector either.
-const core::Operation* StepCheckItem() { return core::OperationAt(core::kStepCheck); }
-
 TEST(StepCheckRun, ReadsBothMatricesAndRefusesDifferentSizes) {
-  const core::Operation* op = StepCheckItem();
-  if (!op) GTEST_SKIP() << "the table ends before index " << core::kStepCheck;
+  const core::Operation* op = core::OperationAt(core::kStepCheck);
+  ASSERT_TRUE(op);
   EXPECT_STREQ(op->name, "A ~ B");
   const core::Sizes sizes{4, 3, 2, 5};
   const auto follow = core::FollowingSizes(sizes, core::kStepCheck, true);
   ASSERT_TRUE(follow);
   EXPECT_EQ(std::pair(follow->bb2, follow->aa2), std::pair(3, 4));
 
-  core::Calculator calc(',');
+  core::Calculator& calc = Workspace();
   struct Refused {
     core::Sizes sizes;
     const char* message;
@@ -199,7 +191,8 @@ TEST(StepCheckRun, ReadsBothMatricesAndRefusesDifferentSizes) {
       {{3, 2, 2, 2},
        "Матрицы разного размера (2 × 3 и 2 × 2) нельзя получить одну из другой преобразованиями строк.",
        "aa2"},
-      {{3, 0, 3, 0}, "Матрица пуста (строк: 0, столбцов: 3), вычислять нечего", ""},
+      {{3, 0, 3, 0}, "Первая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", ""},
+      {{3, 2, 3, 0}, "Вторая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", "bb2"},
   };
   for (const Refused& r : refused) {
     lorvena_test::FakeWindow w;
@@ -223,8 +216,9 @@ TEST(StepCheckRun, ReadsBothMatricesAndRefusesDifferentSizes) {
   w.operation = core::kStepCheck;
   core::AnswerText answer;
   calc.Button1Click(w, answer);
-  EXPECT_EQ(answer.Text(), ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/step_augmented_3x4.txt"));
-  EXPECT_EQ(w.read.size(), 24u);
+  EXPECT_TRUE(answer.Text().ends_with("Ответ: шаг верен: R2 = R2 + 3/2*R1, R3 = R3 + R1"));
+  ASSERT_EQ(w.read.size(), 24u);  // the first matrix, then the second
+  EXPECT_EQ(w.read[11], "z34");
   EXPECT_EQ(w.read[12], "q11");
 
   w.cells["q23"] = "1/0";
@@ -357,34 +351,23 @@ TEST(StepCheck, StepTextsAreReadByTheirOwnRules) {
 // ---------------------------------------------------------------------------
 // Random chains
 
-// An entry of one of the three kinds a student types: an integer, a
-// decimal with a comma, a fraction; never 0 where `nonZero`.
-std::string RandomEntry(std::mt19937& random, bool nonZero) {
-  for (;;) {
-    const int n = static_cast<int>(random() % 19) - 9;
-    if (nonZero && n == 0) continue;
-    switch (random() % 4) {
-      case 0:
-        return std::to_string(n) + "," + std::to_string(random() % 4 * 25 + (n == 0 ? 5 : 0));
-      case 1:
-        return std::to_string(n) + "/" + std::to_string(1 + random() % 7);
-      default:
-        return std::to_string(n);
-    }
-  }
-}
-
-ExactMatrix RandomMatrix(std::mt19937& random, int rows, int columns, bool nonZero) {
+// A matrix as a student types it: integers, decimals with a comma or an
+// exponent, fractions; never 0 where `nonZero`.
+Cells RandomCells(std::mt19937& random, int rows, int columns, bool nonZero) {
   Cells cells(static_cast<std::size_t>(rows));
   for (auto& row : cells)
-    for (int c = 0; c < columns; ++c) row.push_back(RandomEntry(random, nonZero || random() % 5 != 0));
-  return Read(cells);
+    for (int c = 0; c < columns; ++c) {
+      lorvena_test::Entry e = lorvena_test::RandomEntry(random, nonZero ? 0 : 20);
+      while (nonZero && e.value == 0) e = lorvena_test::RandomEntry(random, 0);
+      row.push_back(e.text);
+    }
+  return cells;
 }
 
 Rational RandomFactor(std::mt19937& random) {
   for (;;) {
-    const Rational k = ParseExact(RandomEntry(random, true));
-    if (k != 1) return k;
+    const lorvena_test::Entry e = lorvena_test::RandomEntry(random, 0);
+    if (e.value != 0 && e.value != 1) return e.value;
   }
 }
 
@@ -467,22 +450,24 @@ int Misses(const ExactMatrix& x, const ExactMatrix& y) {
   return n;
 }
 
-std::string Shown(const ExactMatrix& a, const ExactMatrix& b) { return Joined(Check(a, b)); }
-
 // The answer block of the check of a against b, its verdict checked
 // against the matrices: a step named is a step of its own rules and gives
 // b; "не распознан" is said exactly when b is row-equivalent to a; the
 // nearest step's result and its differences are what the step gives. The
-// verdict's first line comes back, and the entries named as differing.
+// verdict's first line comes back, the entries named as differing and the
+// whole listing.
 struct Verdict {
   std::string answer;
   std::vector<std::pair<int, int>> differing;
+  std::string text;
 };
 
-Verdict Checked(const ExactMatrix& a, const ExactMatrix& b) {
-  const std::vector<std::string> lines = Check(a, b);
-  const std::string text = Joined(lines);
+Verdict Checked(const Cells& typedA, const Cells& typedB) {
   Verdict v;
+  v.text = StepCheck(typedA, typedB);
+  const std::string& text = v.text;
+  const std::vector<std::string> lines = SplitLines(text);
+  const ExactMatrix a = Read(typedA), b = Read(typedB);
   std::size_t at = 0;
   while (at < lines.size() && !lines[at].starts_with("Ответ:")) ++at;
   if (at == lines.size()) {
@@ -563,16 +548,17 @@ TEST(StepChains, EveryRightStepIsCalledRight) {
     int right = 0;
     for (int chain = 0; chain < kChains; ++chain) {
       const int rows = kind == Kind::kScale ? Pick(random, 6) : 1 + Pick(random, 5);
-      ExactMatrix a = RandomMatrix(random, rows, Pick(random, 6), false);
-      // A student's chain: each step's result is the next step's start.
+      Cells a = RandomCells(random, rows, Pick(random, 6), false);
+      // A student's chain: each step's result is typed as the next start.
       for (int link = 0; link < 3; ++link) {
-        const ExactMatrix b = Replayed(a, RandomStep(random, kind, rows));
-        const Verdict v = Checked(a, b);
-        ASSERT_TRUE(v.answer.starts_with("Ответ: шаг верен: ") || (a == b && v.answer == "Ответ: B = A"))
+        const ExactMatrix b = Replayed(Read(a), RandomStep(random, kind, rows));
+        const Verdict v = Checked(a, CellsOf(b));
+        const bool unchanged = Read(a) == b;
+        ASSERT_TRUE(v.answer.starts_with("Ответ: шаг верен: ") || (unchanged && v.answer == "Ответ: B = A"))
             << Name(kind) << "\n"
-            << Shown(a, b);
-        right += a != b;
-        a = b;
+            << v.text;
+        right += !unchanged;
+        a = CellsOf(b);
       }
     }
     EXPECT_GT(right, kChains * 2) << Name(kind);
@@ -584,12 +570,12 @@ TEST(StepChains, TwoStepsInOneAreRightOnlyWhereOneStepGivesThem) {
   int unrecognised = 0;
   for (int chain = 0; chain < kChains * 4; ++chain) {
     const int rows = 2 + static_cast<int>(random() % 5);
-    const ExactMatrix a = RandomMatrix(random, rows, Pick(random, 6), false);
+    const Cells a = RandomCells(random, rows, Pick(random, 6), false);
     const Kind first = kKinds[random() % 4], second = kKinds[random() % 4];
     const ExactMatrix b =
-        Replayed(Replayed(a, RandomStep(random, first, rows)), RandomStep(random, second, rows));
-    const Verdict v = Checked(a, b);
-    ASSERT_NE(v.answer, "Ответ: шаг неверен") << Shown(a, b);
+        Replayed(Replayed(Read(a), RandomStep(random, first, rows)), RandomStep(random, second, rows));
+    const Verdict v = Checked(a, CellsOf(b));
+    ASSERT_NE(v.answer, "Ответ: шаг неверен") << v.text;
     unrecognised += v.answer == "Ответ: шаг не распознан";
   }
   EXPECT_GT(unrecognised, kChains);
@@ -604,16 +590,16 @@ TEST(StepChains, AWrongEntryIsNamed) {
     int elsewhere = 0;
     for (int chain = 0; chain < kChains; ++chain) {
       const int rows = kind == Kind::kScale ? Pick(random, 6) : 1 + Pick(random, 5);
-      const ExactMatrix a = RandomMatrix(random, rows, 2 + Pick(random, 4), true);
-      ExactMatrix b = Replayed(a, RandomStep(random, kind, rows));
-      const int r = Pick(random, rows), c = Pick(random, a.Columns());
+      const Cells a = RandomCells(random, rows, 2 + Pick(random, 4), true);
+      ExactMatrix b = Replayed(Read(a), RandomStep(random, kind, rows));
+      const int r = Pick(random, rows), c = Pick(random, b.Columns());
       b(r, c) += RandomFactor(random);
-      const Verdict v = Checked(a, b);
+      const Verdict v = Checked(a, CellsOf(b));
       if (v.answer.starts_with("Ответ: шаг верен: ")) continue;  // b is another step's, replayed above
-      ASSERT_TRUE(v.answer == "Ответ: шаг не распознан" || v.answer == "Ответ: шаг неверен") << Shown(a, b);
+      ASSERT_TRUE(v.answer == "Ответ: шаг не распознан" || v.answer == "Ответ: шаг неверен") << v.text;
       const std::vector<std::pair<int, int>> named{{r, c}};
       if (v.differing == named) continue;
-      ASSERT_EQ(v.differing.size(), 1u) << Name(kind) << ", entry " << r << ", " << c << "\n" << Shown(a, b);
+      ASSERT_EQ(v.differing.size(), 1u) << Name(kind) << ", entry " << r << ", " << c << "\n" << v.text;
       ++elsewhere;
     }
     EXPECT_LE(elsewhere * 50, kChains) << Name(kind);
