@@ -57,7 +57,7 @@ void Compute(benchmark::State& state) {
 void Floor(benchmark::State& state) {
   Window& w = TheWindow();
   w.Choose(static_cast<int>(state.range(0)));
-  w.form->Button1->click();
+  bench::Computed(*w.form);
   bench::PaintedFloor(state, *w.form);
 }
 

@@ -12,24 +12,38 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "Program.h"
 
 namespace bench {
 
-// Counts the paints of one widget.
+// Counts the paints of one widget; given a condition, only those made
+// while it holds.
 class PaintCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  explicit PaintCounter(QWidget* widget, std::function<bool()> counts = {}) : counts_(std::move(counts)) {
+    widget->installEventFilter(this);
+  }
   int paints = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Paint && (!counts_ || counts_())) ++paints;
     return false;
   }
+
+ private:
+  std::function<bool()> counts_;
 };
+
+// The answer area's paints once the run has given its answer: an exact
+// operation runs off the window's thread, and the area is painted while
+// it runs too.
+inline std::function<bool()> Answered(const ui::TForm1& form) {
+  return [&form] { return !form.Running(); };
+}
 
 inline void PaintedOnce(const PaintCounter& counter, int before) {
   while (counter.paints == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -51,9 +65,15 @@ struct MainWindow {
   }
 };
 
+// A click on «Вычислить» and the wait for its answer.
+inline void Computed(ui::TForm1& form) {
+  form.Button1->click();
+  while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // Each iteration a click on «Вычислить», timed until the answer is painted.
 inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
-  PaintCounter counter(form.Memo1->viewport());
+  PaintCounter counter(form.Memo1->viewport(), Answered(form));
   for (auto _ : state) {
     const int before = counter.paints;
     form.Button1->click();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ExactNumber.h"
 #include "Operations.h"
 #include "RunLimits.h"
 
@@ -22,6 +23,15 @@ double StoreChecked(double value) {
                     "Результат больше самого большого числа обычной арифметики (около 1,8E308): "
                     "уменьшите числа в клетках.");
   return value;
+}
+
+bool ReadsExactly(const std::string& text) {
+  try {
+    ParseExact(text);
+    return true;
+  } catch (const CalcError&) {
+    return false;
+  }
 }
 
 // The Russian line under a cell's message of the classic design.
@@ -88,8 +98,18 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
         try {
           m[r][c] = ParseNumber(text, separator_);
         } catch (const CalcError& e) {
-          throw CalcError(e.what(), name,
-                          DesignedCellDetail(text, CellWhere(letter, r, c), e.what(), separator_));
+          const std::string where = CellWhere(letter, r, c);
+          // A fraction, or a number past a double, is what the operation's
+          // exact twin computes.
+          if (const Operation* twin = OperationAt(ExactTwin(operation));
+              twin &&
+              (text.find('/') != std::string::npos || std::string_view(e.what()) == kOverflowMessage) &&
+              ReadsExactly(text))
+            throw CalcError(e.what(), name,
+                            where + ": " + (text.find('/') != std::string::npos ? "дробь" : "точное число") +
+                                ". Дроби и точные числа считает действие «" + twin->name + "».",
+                            twin->id);
+          throw CalcError(e.what(), name, DesignedCellDetail(text, where, e.what(), separator_));
         }
       }
     }

@@ -20,6 +20,11 @@
 //         единственное решение" and "xk = V" for every unknown, or "Ответ:
 //         бесконечно много решений", "xk = E" for each basic unknown and
 //         the line naming the free ones
+//   A*X=B as A|b for one column; for several, per column as A|b, then
+//         "X =" and its rows and the check A*X = B when every column has
+//         one solution. Block: "Ответ: X =" and its rows, otherwise
+//         "Ответ: по столбцам B" and for each column "Столбец k:" and its
+//         answer as A|b has it, without "Ответ:"
 //
 // Non-integers after " ~ " use the given decimal separator.
 //
@@ -52,6 +57,11 @@ Lines RankSteps(const ExactMatrix& a);
 
 // The last column holds the right-hand sides: at least two columns.
 Lines SystemSteps(const ExactMatrix& a, char separator);
+
+// A·X = B: b has as many rows as a and at least one column. One column is
+// the system A|b; several, Gauss-Jordan on A|B, each column of B read as
+// its own system.
+Lines MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 
 // The determinant of a square matrix of 1 to 3 rows by its formula, every
 // product written out: the lines after "det A = " (the products, then

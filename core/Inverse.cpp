@@ -122,7 +122,7 @@ Lines InverseSteps(const ExactMatrix& a, char separator) {
   }
   const int n = a.Rows();
   ExactMatrix identity(n, n);
-  for (int i = 1; i <= n; ++i) identity(i, i) = 1;
+  for (int i = 1; i <= n; ++i) identity(i, i) = Rational(1);
   out.push_back("Проверка:");
   WriteProductCheck(out, a, *inverse, identity, "A*A^-1 = E");
   out.push_back("Ответ: A^-1 =");

@@ -176,4 +176,53 @@ Lines SystemSteps(const ExactMatrix& a, char separator) {
   return out;
 }
 
+Lines MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
+  const int unknowns = a.Columns();
+  ExactMatrix m(a.Rows(), unknowns + b.Columns());
+  for (int r = 1; r <= a.Rows(); ++r) {
+    for (int c = 1; c <= unknowns; ++c) m(r, c) = a(r, c);
+    for (int c = 1; c <= b.Columns(); ++c) m(r, unknowns + c) = b(r, c);
+  }
+  if (b.Columns() == 1) return SystemSteps(m, separator);
+
+  // Gauss-Jordan on A|B: one elimination for every column of B, each of
+  // them then read as its own system.
+  Lines out{"A|B ="};
+  WriteMatrix(out, m, unknowns);
+  const Elimination e = Eliminate(m, unknowns, Reduce::kJordan, unknowns, out);
+  std::vector<Solution> columns;
+  bool everyOneUnique = true;
+  for (int k = 1; k <= b.Columns(); ++k) {
+    const Solution s = ReadSolution(m, e.pivotColumns, unknowns, unknowns + k, separator);
+    const std::string ab = "A|" + Numbered('b', k);
+    out.push_back("Столбец " + std::to_string(k) + ": rang A = " + std::to_string(s.rankA) + ", rang " + ab +
+                  " = " + std::to_string(s.rankAb));
+    out.push_back(Verdict(s, ab));
+    if (s.Consistent() && !s.free.empty()) out.push_back(BasicAndFree(s));
+    if (s.Consistent())
+      for (const std::string& line : s.solved) out.push_back(line);
+    everyOneUnique = everyOneUnique && s.Unique();
+    columns.push_back(s);
+  }
+  if (everyOneUnique) {
+    // The pivots are rows 1..unknowns: the left half is E over zero rows.
+    ExactMatrix x(unknowns, b.Columns());
+    for (int r = 1; r <= unknowns; ++r)
+      for (int c = 1; c <= b.Columns(); ++c) x(r, c) = m(r, unknowns + c);
+    out.push_back("X =");
+    WriteMatrix(out, x);
+    out.push_back("Проверка:");
+    WriteProductCheck(out, a, x, b, "A*X = B");
+    out.push_back("Ответ: X =");
+    WriteMatrix(out, x);
+    return out;
+  }
+  out.push_back("Ответ: по столбцам B");
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    out.push_back("Столбец " + std::to_string(k + 1) + ":");
+    for (const std::string& line : AnswerLines(columns[k])) out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace core

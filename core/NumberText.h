@@ -26,16 +26,24 @@ namespace core {
 // the size field to change ("bb2"); otherwise it is empty.
 class CalcError : public std::runtime_error {
  public:
-  explicit CalcError(const std::string& message, std::string cell = {}, std::string detail = {})
-      : std::runtime_error(message), cell_(std::move(cell)), detail_(std::move(detail)) {}
+  explicit CalcError(const std::string& message, std::string cell = {}, std::string detail = {},
+                     int suggested = -1)
+      : std::runtime_error(message),
+        cell_(std::move(cell)),
+        detail_(std::move(detail)),
+        suggested_(suggested) {}
   const std::string& Cell() const noexcept { return cell_; }
   // One line in Russian that the error box shows under a message of the
   // classic design: what happened and what to do. Often empty.
   const std::string& Detail() const noexcept { return detail_; }
+  // The operation that computes what failed here, to offer instead (a
+  // fraction under "*" is what "A*B точно" takes); -1 for none.
+  int Suggested() const noexcept { return suggested_; }
 
  private:
   std::string cell_;
   std::string detail_;
+  int suggested_;
 };
 
 // A cell's text as a message quotes it: in apostrophes, and past 60

@@ -1,6 +1,7 @@
 #include "Operations.h"
 
 #include "ExactOperations.h"
+#include "StepCheck.h"
 
 namespace core {
 namespace {
@@ -117,6 +118,21 @@ std::optional<SizeMismatch> NoExactDifference(const Sizes& s) {
   return CannotSubtract(s);
 }
 
+std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  if (s.bb2 == s.bb) return std::nullopt;
+  return SizeMismatch{"В A·X = B у матрицы B столько же строк, сколько у A, а здесь A " + Shape(s.bb, s.aa) +
+                          " (" + Counted(s.bb, "строка", "строки", "строк") + "), B " + Shape(s.bb2, s.aa2) +
+                          " (" + Counted(s.bb2, "строка", "строки", "строк") + ").",
+                      "bb2"};
+}
+
+// A step of a solution goes from a matrix to one of the same size.
+std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  return NotOneShape(s, "получить одну из другой преобразованиями строк");
+}
+
 constexpr Operation kTable[] = {
     {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
     {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
@@ -132,14 +148,9 @@ constexpr Operation kTable[] = {
     {kSystem, "A|b", "A|b", "система уравнений, метод Гаусса", "система уравнений, метод Гаусса",
      Reads::kFirst, SecondSizes::kDesigned, NotASystem,
      [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
-    // A stand-in for A*X=B, which comes from its own branch: it only keeps
-    // the rows after it at their indexes and is replaced by the real row.
-    {static_cast<OperationId>(8), "A*X=B", "A*X=B", "система A·X = B, метод Гаусса",
-     "система A·X = B, метод Гаусса", Reads::kBoth, SecondSizes::kRowsFromRows,
-     [](const Sizes&) {
-       return std::optional<SizeMismatch>({"A*X=B в этой сборке ещё нет", ""});
-     },
-     [](const ExactInput&) { return Lines{}; }},
+    {kMatrixEquation, "A*X=B", "AX=B", "система A·X = B, метод Гаусса", "система A·X = B, метод Гаусса",
+     Reads::kBoth, SecondSizes::kRowsFromRows, NoMatrixEquation,
+     [](const ExactInput& in) { return MatrixEquationSteps(in.a, in.b, in.separator); }},
     {kCramer, "Крамер", "Кр", "система, формулы Крамера", "система, формулы Крамера", Reads::kBoth,
      SecondSizes::kColumnOfRows, NoCramer,
      [](const ExactInput& in) { return CramerSteps(in.a, in.b, in.separator); }},
@@ -157,6 +168,9 @@ constexpr Operation kTable[] = {
     {kExactDifference, "A-B точно", "A-B·", "разность в дробях", "разность в дробях", Reads::kBoth,
      SecondSizes::kSameSizes, NoExactDifference,
      [](const ExactInput& in) { return ExactDifferenceSteps(in.a, in.b); }},
+    {kStepCheck, "A ~ B", "A~B", "проверка шага: получена ли B из A преобразованиями строк",
+     "проверка шага: получена ли B из A преобразованиями строк", Reads::kBoth, SecondSizes::kSameSizes,
+     NoStepCheck, [](const ExactInput& in) { return StepCheckSteps(in.a, in.b); }},
 };
 
 constexpr bool InOrder() {
@@ -169,6 +183,19 @@ static_assert(InOrder(), "each operation stands at its own index");
 }  // namespace
 
 std::span<const Operation> Operations() { return kTable; }
+
+int ExactTwin(int operation) {
+  switch (operation) {
+    case kProduct:
+      return kExactProduct;
+    case kSum:
+      return kExactSum;
+    case kDifference:
+      return kExactDifference;
+    default:
+      return -1;
+  }
+}
 
 const Operation* OperationAt(int index) {
   if (index < 0 || index >= static_cast<int>(std::size(kTable))) return nullptr;

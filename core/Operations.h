@@ -31,13 +31,14 @@ enum OperationId : int {
   kTranspose,
   kRank,
   kSystem,
-  // Index 8 belongs to the matrix equation A*X=B.
+  kMatrixEquation = 8,
   kCramer = 9,
   kMatrixMethod = 10,
   kExpansion = 11,
   kExactProduct = 12,
   kExactSum = 13,
   kExactDifference = 14,
+  kStepCheck = 15,
 };
 
 enum class Reads { kFirst, kBoth };
@@ -85,6 +86,10 @@ struct Operation {
 
 // Every operation, in the selector's order: Operations()[i].id == i.
 std::span<const Operation> Operations();
+
+// The exact operation that computes what a designed one does, in fractions:
+// "A*B точно" for "*", and so on; -1 for every other operation.
+int ExactTwin(int operation);
 
 // The operation at a selector index, or nullptr (-1, nothing selected, or
 // an index past the table).

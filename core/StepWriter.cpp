@@ -55,7 +55,9 @@ std::string SummandText(const Rational& value) {
 }
 
 std::string ProductEntryText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rational* value) {
-  std::string text = "c" + std::to_string(r) + std::to_string(c) + " = ";
+  std::string text = Numbered('c', r);  // appended, for GCC 12's -Wrestrict (see Numbered)
+  text += std::to_string(c);
+  text += " = ";
   Rational sum = 0;
   for (int k = 1; k <= a.Columns(); ++k) {
     if (k > 1) text += " + ";

@@ -167,6 +167,61 @@ TEST(CalculationRun, ReportsTheFirstBadCellAndLeavesTheAnswerEmpty) {
   }
 }
 
+TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
+  struct Case {
+    const char* text;
+    int operation;
+    const char* message;
+    const char* detail;
+    int suggested;
+  };
+  const Case cases[] = {
+      {"1x", core::kProduct, "'1x' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: не число. Пишите цифры, знак и десятичный разделитель, например "
+       "-2,5 "
+       "или 1,5E3.",
+       -1},
+      {"1.5", core::kSum, "'1.5' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: не число. Пишите цифры, знак и десятичный разделитель, например "
+       "-2,5 "
+       "или 1,5E3.",
+       -1},
+      {" ", core::kDifference, "' ' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: клетка пуста, впишите в неё число.", -1},
+      {"1/3", core::kProduct, "'1/3' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: дробь. Дроби и точные числа считает действие «A*B точно».",
+       core::kExactProduct},
+      {"-2/7", core::kSum, "'-2/7' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: дробь. Дроби и точные числа считает действие «A+B точно».",
+       core::kExactSum},
+      {"1E400", core::kDifference, "Floating point overflow",
+       "Вторая матрица, строка 2, столбец 1: точное число. Дроби и точные числа считает действие «A-B "
+       "точно».",
+       core::kExactDifference},
+      {"1/0", core::kProduct, "'1/0' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: не число. Пишите цифры, знак и десятичный разделитель, например "
+       "-2,5 "
+       "или 1,5E3.",
+       -1},
+  };
+  Calculator calc(',');
+  for (const Case& c : cases) {
+    FakeWindow w(kA, kB);
+    w.operation = c.operation;
+    w.cells["q21"] = c.text;
+    AnswerText answer;
+    try {
+      calc.Button1Click(w, answer);
+      ADD_FAILURE() << c.text << ": no error";
+    } catch (const CalcError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.text;
+      EXPECT_EQ(e.Detail(), c.detail) << c.text;
+      EXPECT_EQ(e.Suggested(), c.suggested) << c.text;
+      EXPECT_EQ(e.Cell(), "q21");
+    }
+  }
+}
+
 TEST(CalculationRun, Overflow) {
   struct Case {
     std::vector<std::vector<std::string>> a, b;

@@ -44,21 +44,21 @@ using lorvena_test::FakeWindow;
 namespace {
 
 constexpr int kDet = core::kDeterminant, kInverse = core::kInverse, kTranspose = core::kTranspose,
-              kRank = core::kRank, kSystem = core::kSystem;
+              kRank = core::kRank, kSystem = core::kSystem, kEquation = core::kMatrixEquation;
 
 using Cells = std::vector<std::vector<std::string>>;
 
-std::string Listing(Calculator& calc, const Cells& a, int operation) {
-  FakeWindow w(a, {});
+std::string Listing(Calculator& calc, const Cells& a, int operation, const Cells& b = {}) {
+  FakeWindow w(a, b);
   w.operation = operation;
   AnswerText answer;
   calc.Button1Click(w, answer);
   return answer.Text();
 }
 
-std::string Listing(const Cells& a, int operation, char separator = ',') {
+std::string Listing(const Cells& a, int operation, char separator = ',', const Cells& b = {}) {
   Calculator calc(separator);
-  return Listing(calc, a, operation);
+  return Listing(calc, a, operation, b);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -328,6 +328,7 @@ struct GoldenCase {
   const char* name;
   int operation;
   Cells a;
+  Cells b = {};  // read by the operations on both matrices
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -344,7 +345,7 @@ std::string ReadFile(const std::string& path) {
 TEST_P(Golden, ListingIsWrittenExactly) {
   const GoldenCase& c = GetParam();
   const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = Listing(c.a, c.operation);
+  const std::string listing = Listing(c.a, c.operation, ',', c.b);
   if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
   const std::string golden = ReadFile(path);
   ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
@@ -410,7 +411,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1", "3", "1", "0", "0"},
                     {"0", "1", "4", "1", "0"},
                     {"0", "0", "1", "5", "1"},
-                    {"3", "4", "1", "0", "1"}}}),
+                    {"3", "4", "1", "0", "1"}}},
+        // A in the first matrix, B in the second.
+        GoldenCase{"equation_one_column",
+                   kEquation,
+                   {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}},
+                   {{"6"}, {"3"}, {"2"}}},
+        GoldenCase{"equation_two_columns", kEquation, {{"2", "1"}, {"1", "3"}}, {{"3", "1/2"}, {"4", "-2"}}},
+        GoldenCase{"equation_a_family_and_none",
+                   kEquation,
+                   {{"1", "2", "3"}, {"2", "4", "6"}, {"1", "1", "1"}},
+                   {{"6", "1"}, {"12", "3"}, {"3", "0"}}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -421,6 +432,8 @@ TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
     int operation;
     int rows, columns;
     const char* message;
+    int rows2 = 1, columns2 = 1;
+    const char* field = "";
   };
   const Case cases[] = {
       {kDet, 2, 3, "Определитель есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3"},
@@ -433,11 +446,20 @@ TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
       {kTranspose, 2, 0, "Матрица пуста (строк: 2, столбцов: 0), вычислять нечего"},
       {kRank, 0, 6, "Матрица пуста (строк: 0, столбцов: 6), вычислять нечего"},
       {kSystem, 0, 2, "Матрица пуста (строк: 0, столбцов: 2), вычислять нечего"},
+      {kEquation, 0, 3, "Первая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", 0, 1},
+      {kEquation, 3, 3,
+       "В A·X = B у матрицы B столько же строк, сколько у A, а здесь A 3 × 3 (3 строки), B 2 × 1 (2 строки).",
+       2, 1, "bb2"},
+      {kEquation, 1, 2,
+       "В A·X = B у матрицы B столько же строк, сколько у A, а здесь A 1 × 2 (1 строка), B 5 × 2 (5 строк).",
+       5, 2, "bb2"},
+      {kEquation, 2, 2, "Вторая матрица пуста (строк: 2, столбцов: 0), вычислять нечего", 2, 0, "aa2"},
+      {kEquation, 2, 2, "Вторая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", 0, 3, "bb2"},
   };
   Calculator calc(',');
   for (const auto& c : cases) {
     FakeWindow w;
-    w.sizes = {c.columns, c.rows, 1, 1};
+    w.sizes = {c.columns, c.rows, c.columns2, c.rows2};
     w.operation = c.operation;
     w.cells["z11"] = "bad";  // the sizes are checked before any cell
     AnswerText answer;
@@ -447,7 +469,7 @@ TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
       ADD_FAILURE() << "no error for " << c.operation;
     } catch (const CalcError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
-      EXPECT_EQ(e.Cell(), "");
+      EXPECT_EQ(e.Cell(), c.field);
     }
     EXPECT_EQ(answer.Text(), "");
     EXPECT_TRUE(w.read.empty());
@@ -1092,6 +1114,101 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
   EXPECT_GT(none, Runs(100));
   EXPECT_GT(unique, Runs(100));
   EXPECT_GT(families, Runs(100));
+}
+
+TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
+  std::mt19937 random(7);
+  Calculator calc(',');
+  int oneColumn = 0, everyOneUnique = 0, apart = 0;
+  for (int i = 0; i < Runs(900); ++i) {
+    const int rows = 1 + i % 6;
+    const int unknowns = 1 + (i / 6) % 6;
+    const int columns = 1 + (i / 36) % 3;
+    const int k = static_cast<int>(random() % std::min(rows, unknowns)) + 1;
+    const RandomMatrix a =
+        i % 3 ? MakeRandom(random, rows, unknowns, 20) : MakeLowRank(random, rows, unknowns, k);
+    RandomMatrix b = MakeRandom(random, rows, columns, 20);
+    if (i % 2) {
+      // Right-hand sides from a known X, so that families come too.
+      const RandomMatrix x = MakeRandom(random, unknowns, columns, 20);
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+          Rational v = 0;
+          for (int t = 0; t < unknowns; ++t) v += a.value[r][t] * x.value[t][c];
+          b.value[r][c] = v;
+          b.cells[r][c] = ExactText(v);
+        }
+      }
+    }
+    const std::vector<std::string> lines = SplitLines(Listing(calc, a.cells, kEquation, b.cells));
+    // Each column as A|b solves it, itself checked above; called here
+    // directly, as six unknowns do not fit the window's A|b.
+    std::vector<std::vector<std::string>> systems;
+    for (int c = 0; c < columns; ++c) {
+      core::ExactMatrix augmented(rows, unknowns + 1);
+      for (int r = 0; r < rows; ++r) {
+        for (int t = 0; t < unknowns; ++t) augmented(r + 1, t + 1) = a.value[r][t];
+        augmented(r + 1, unknowns + 1) = b.value[r][c];
+      }
+      const core::Lines system = core::SystemSteps(augmented, ',');
+      systems.emplace_back(system.begin(), system.end());
+    }
+    if (columns == 1) {
+      ++oneColumn;
+      ASSERT_EQ(lines, systems[0]) << "matrix " << i;
+      continue;
+    }
+    const std::size_t start = BlockStart(lines);
+    ASSERT_LT(start, lines.size()) << "matrix " << i;
+    const std::vector<std::string> block = From(lines, start);
+    bool unique = true;
+    for (const auto& system : systems)
+      unique = unique && system[BlockStart(system)] == "Ответ: единственное решение";
+    if (!unique) {
+      ++apart;
+      std::vector<std::string> expected{"Ответ: по столбцам B"};
+      for (int c = 0; c < columns; ++c) {
+        expected.push_back("Столбец " + std::to_string(c + 1) + ":");
+        const std::vector<std::string> answer = From(systems[c], BlockStart(systems[c]));
+        expected.push_back(answer[0].substr(std::string("Ответ: ").size()));
+        expected.insert(expected.end(), answer.begin() + 1, answer.end());
+      }
+      ASSERT_EQ(block, expected) << "matrix " << i;
+      ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
+      continue;
+    }
+    ++everyOneUnique;
+    ASSERT_EQ(block.size(), static_cast<std::size_t>(unknowns + 1)) << "matrix " << i;
+    const auto x = MatrixAfter(block, "Ответ: X =", unknowns);
+    for (int c = 0; c < columns; ++c) {
+      const std::vector<std::string>& system = systems[c];
+      for (int t = 0; t < unknowns; ++t)
+        ASSERT_EQ(x[t].at(c), ReadSolutionLine(system[BlockStart(system) + 1 + t]).constant)
+            << "matrix " << i;
+    }
+    // The check: every entry of A*X written out, recomputed here.
+    const auto check = std::find(lines.begin(), lines.end(), "Проверка:");
+    ASSERT_EQ(lines.begin() + static_cast<std::ptrdiff_t>(start) - check, rows * columns + 2)
+        << "matrix " << i;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const std::string& line = *(check + 1 + r * columns + c);
+        const std::string name = "c" + std::to_string(r + 1) + std::to_string(c + 1) + " = ";
+        ASSERT_EQ(line.substr(0, name.size()), name) << "matrix " << i;
+        const WrittenSum sum = ReadWrittenSum(line.substr(name.size()));
+        ASSERT_EQ(sum.products.size(), static_cast<std::size_t>(unknowns)) << line;
+        for (int t = 0; t < unknowns; ++t)
+          ASSERT_EQ(sum.products[t], std::make_pair(a.value[r][t], x[t][c])) << line;
+        ASSERT_EQ(sum.value, b.value[r][c]) << "matrix " << i << ": the check failed at " << line;
+      }
+    }
+    ASSERT_EQ(*(check - 1 - unknowns), "X =") << "matrix " << i;
+    ASSERT_EQ(MatrixAfter(lines, "X =", unknowns), x) << "matrix " << i << ": the block repeats the answer";
+    ASSERT_EQ(lines[start - 1], "A*X = B") << "matrix " << i;
+  }
+  EXPECT_GT(oneColumn, Runs(100));
+  EXPECT_GT(everyOneUnique, Runs(100));
+  EXPECT_GT(apart, Runs(100));
 }
 
 TEST(RandomMatrices, TransposeSwapsRowsAndColumns) {

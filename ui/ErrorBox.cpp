@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <exception>
 
 #include "Calculator.h"
@@ -14,13 +15,41 @@ QString ErrorBoxText(const QString& message) {
   return message;
 }
 
-void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail) {
+namespace {
+
+QString BoxText(const QString& message, const QString& detail) {
   QString text = ErrorBoxText(message);
   if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
-  QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, parent);
+  return text;
+}
+
+}  // namespace
+
+void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail) {
+  QMessageBox box(QMessageBox::Critical, kAppTitle, BoxText(message, detail), QMessageBox::Ok, parent);
   // The message quotes the cell as typed: "<b>1" is text, never markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+bool ShowErrorBoxOffering(QWidget* parent, const QString& message, const QString& detail,
+                          const QString& offer) {
+  QMessageBox box(QMessageBox::Critical, kAppTitle, BoxText(message, detail), QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* take = box.addButton(offer, QMessageBox::AcceptRole);
+  take->setObjectName(QStringLiteral("OfferButton"));
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == take;
+}
+
+void FocusFailedBox(QWidget* window, const QString& name) {
+  if (name.isEmpty()) return;
+  if (auto* box = window->findChild<QLineEdit*>(name); box && box->isVisible()) {
+    window->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+  }
 }
 
 void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept {
@@ -40,12 +69,7 @@ void RunHandler(QWidget* window, const std::function<void()>& handler) noexcept 
     message = QStringLiteral("Unknown error");
   }
   ShowErrorBox(window, message, detail);
-  if (cell.isEmpty()) return;
-  if (auto* box = window->findChild<QLineEdit*>(cell); box && box->isVisible()) {
-    window->activateWindow();
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
-  }
+  FocusFailedBox(window, cell);
 }
 
 }  // namespace ui

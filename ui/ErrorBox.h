@@ -19,6 +19,15 @@ QString ErrorBoxText(const QString& message);
 // Russian under it that says what happened and what to do.
 void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail = {});
 
+// The same box with a second button that offers what to do instead
+// (`offer`, its text); true when the user took it.
+bool ShowErrorBoxOffering(QWidget* parent, const QString& message, const QString& detail,
+                          const QString& offer);
+
+// The box a failure named (a cell box, or a size field to change) gets the
+// focus with its text selected.
+void FocusFailedBox(QWidget* window, const QString& name);
+
 // Runs a handler of `window`. When the failure names a box of the window
 // (a cell box, or a size field to change), that box gets the focus with
 // its text selected once the box is closed.

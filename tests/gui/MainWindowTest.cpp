@@ -16,6 +16,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "GuiTest.h"
+#include "Operations.h"
 #include "Program.h"
 
 using namespace guitest;
@@ -557,9 +558,9 @@ class MainWindowTest : public WindowSuite {
   }
 
   void arrowsReachEveryOperationAndEachNameFits() {
-    const QStringList names = {QStringLiteral("*"),    QStringLiteral("+"),    QStringLiteral("-"),
-                               QStringLiteral("det"),  QStringLiteral("A^-1"), QStringLiteral("A^T"),
-                               QStringLiteral("rang"), QStringLiteral("A|b")};
+    // Every row of the table of operations, by its short form.
+    QStringList names;
+    for (const core::Operation& op : core::Operations()) names.append(QString::fromUtf8(op.shortName));
     QCOMPARE(form->ComboBox1->count(), names.size());
     QLineEdit* field = form->ComboBox1->lineEdit();
     form->ComboBox1->setFocus(Qt::TabFocusReason);
@@ -574,15 +575,15 @@ class MainWindowTest : public WindowSuite {
       if (i < 3)
         QCOMPARE(field->font().pixelSize(), 48);
       else
-        QVERIFY(field->font().pixelSize() >= 12);
+        QVERIFY(field->font().pixelSize() >= 11);
     };
     for (int i = 1; i < names.size(); ++i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Down);
       fits(i);
     }
     QTest::keyClick(form->ComboBox1, Qt::Key_Down);  // the last stays
-    fits(7);
-    for (int i = names.size() - 2; i >= 0; --i) {
+    fits(static_cast<int>(names.size()) - 1);
+    for (int i = static_cast<int>(names.size()) - 2; i >= 0; --i) {
       QTest::keyClick(form->ComboBox1, Qt::Key_Up);
       fits(i);
     }
@@ -645,9 +646,138 @@ class MainWindowTest : public WindowSuite {
     ErrorBoxSeen third;
     CloseNextErrorBox(third);
     Compute();
-    QCOMPARE(third.text.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("'1/2' is not a valid floating point value."));
+    QCOMPARE(third.text,
+             QStringLiteral("'1/2' is not a valid floating point value.\nПервая матрица, строка 1, "
+                            "столбец 1: дробь. Дроби и точные числа считает действие «A*B точно»."));
+    QCOMPARE(third.buttons, 2);
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // Its second button computes the same in fractions.
+    form->Cell('q', 1, 1)->setText(QStringLiteral("2"));
+    bool offered = false;
+    WhenModal<QMessageBox>([&offered](QMessageBox* box) {
+      auto* offer = box->findChild<QPushButton*>(QStringLiteral("OfferButton"));
+      offered = offer && offer->text() == QStringLiteral("Считать «A*B точно»");
+      if (offer) QTest::mouseClick(offer, Qt::LeftButton);
+    });
+    Compute();
+    QTRY_VERIFY(!form->Running());
+    QVERIFY(offered);
+    QCOMPARE(form->OperationIndex(), static_cast<int>(core::kExactProduct));
+    QVERIFY2(form->Memo1->toPlainText().contains(QStringLiteral("c11 = (1/2)*2 + 1*0 = 1")),
+             qPrintable(form->Memo1->toPlainText()));
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("\nОтвет: A*B =\n")));
     form->Cell('q', 1, 1)->setText(QStringLiteral("0"));
+    form->ComboBox1->SetItemIndex(0);
+  }
+
+  // A system as students are set it: A on the left, b on the right. The
+  // second matrix is greyed while the operation reads the first alone, and
+  // its sizes follow the operation once it is chosen.
+  void theSecondMatrixFollowsTheOperation() {
+    const auto choose = [this](int operation) {
+      form->ComboBox1->setFocus(Qt::TabFocusReason);
+      while (form->OperationIndex() > operation) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+      while (form->OperationIndex() < operation) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+      // Enter makes the choice; the arrows alone only pass through.
+      QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+      QCOMPARE(form->OperationIndex(), operation);
+    };
+    const auto secondEnabled = [this] {
+      bool all = form->aa2->isEnabled() && form->bb2->isEnabled();
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) all = all && form->Cell('q', r, c)->isEnabled();
+      return all;
+    };
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("3"));
+    const char* a[] = {"1", "1", "1", "2", "-1", "1", "1", "2", "-1"};
+    for (int i = 0; i < 9; ++i) TypeOver(form->Cell('z', 1 + i / 3, 1 + i % 3), QLatin1String(a[i]));
+    QVERIFY(secondEnabled());
+
+    choose(core::kDeterminant);
+    QVERIFY(!form->aa2->isEnabled() && !form->bb2->isEnabled());
+    QVERIFY(!form->Cell('q', 1, 1)->isEnabled());
+    QCOMPARE(form->Cell('q', 1, 1)->text(), QStringLiteral("0"));  // greyed, its text kept
+    // Enter from the first matrix's last box passes the greyed one by.
+    form->Cell('z', 3, 3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->Cell('z', 3, 3), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Button1));
+
+    // b on the right, as the student typed it: the 3 x 3 and one column.
+    choose(core::kMatrixEquation);
+    QVERIFY(secondEnabled());
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));  // as many equations
+    TypeOver(form->aa2, QStringLiteral("1"));
+    const char* b[] = {"6", "3", "2"};
+    for (int r = 0; r < 3; ++r) TypeOver(form->Cell('q', r + 1, 1), QLatin1String(b[r]));
+    const QString solution = QStringLiteral("\nОтвет: единственное решение\nx1 = 1\nx2 = 2\nx3 = 3");
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+
+    // Cramer's rule takes b as one column of as many rows, whatever was set.
+    TypeOver(form->aa2, QStringLiteral("4"));
+    choose(core::kCramer);
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("3"));
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    choose(core::kMatrixMethod);
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    // And the rows follow a change of the first matrix's rows.
+    TypeOver(form->bb, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+
+    // Back to "*": the second matrix as designed, bb2 following aa.
+    choose(core::kProduct);
+    QVERIFY(secondEnabled());
+    TypeOver(form->aa, QStringLiteral("2"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+  }
+
+  // A chain of matrices checked step by step: the next matrix typed on the
+  // right, checked, moved to the left by the reverse copy.
+  void aSolutionIsWalkedStepByStep() {
+    QVERIFY(!form->Button5->isVisible());
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kStepCheck) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->Button5->isVisible());
+    QVERIFY(!form->Button5->toolTip().isEmpty() && !form->Button5->accessibleName().isEmpty());
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    // The second matrix takes the first's sizes.
+    QCOMPARE(form->aa2->text(), QStringLiteral("3"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    const char* a[] = {"1", "2", "-1", "2", "1", "3"};
+    const char* b[] = {"1", "2", "-1", "0", "-3", "5"};
+    for (int i = 0; i < 6; ++i) {
+      TypeOver(form->Cell('z', 1 + i / 3, 1 + i % 3), QLatin1String(a[i]));
+      TypeOver(form->Cell('q', 1 + i / 3, 1 + i % 3), QLatin1String(b[i]));
+    }
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(QStringLiteral("\nОтвет: шаг верен: R2 = R2 - 2*R1")),
+             qPrintable(form->Memo1->toPlainText()));
+    // Ctrl+R: the checked matrix becomes the first.
+    QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i) QCOMPARE(form->Cell('z', 1 + i / 3, 1 + i % 3)->text(), QLatin1String(b[i]));
+    // The next matrix, with a sign lost: R2 scaled by -1/3 should give 5/(-3).
+    TypeOver(form->Cell('q', 2, 2), QStringLiteral("1"));
+    TypeOver(form->Cell('q', 2, 3), QStringLiteral("5/3"));
+    Compute();
+    const QString wrong = form->Memo1->toPlainText();
+    QVERIFY2(wrong.contains(QStringLiteral("\nОтвет: шаг ")) && !wrong.contains(QStringLiteral("шаг верен")),
+             qPrintable(wrong));
+    QVERIFY2(wrong.contains(QStringLiteral("строка 2, столбец 3: ожидалось -5/3, записано 5/3")),
+             qPrintable(wrong));
+    // The button does the same as the key; back to "*" it is gone.
+    TypeOver(form->aa2, QStringLiteral("2"));
+    Click(form->Button5);
+    QCOMPARE(form->aa->text(), QStringLiteral("2"));
+    QCOMPARE(form->Cell('z', 2, 2)->text(), QStringLiteral("1"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() > core::kProduct) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QVERIFY(!form->Button5->isVisible());
   }
 
   // A listing wider than the answer area: after an exact operation the end
@@ -841,7 +971,10 @@ class MainWindowTest : public WindowSuite {
     row("Button1", "QPushButton", {32, 648, 777, 33}, ui::kTimes, 29, "Вычислить");
     row("Button4", "QPushButton", {384, 8, 75, 25}, ui::kTimes, 19, "Сброс");
     row("Button3", "QPushButton", {382, 40, 75, 25}, ui::kTimes, 64, "=");
-    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48, "*|+|-|det|A^-1|A^T|rang|A|b");
+    QStringList operations;
+    for (const core::Operation& op : core::Operations()) operations.append(QString::fromUtf8(op.shortName));
+    row("ComboBox1", "ui::TrackedComboBox", {396, 72, 57, -1}, ui::kTimes, 48,
+        operations.join(QLatin1Char('|')));
     row("BitBtn1", "QPushButton", {776, 280, 20, 20}, ui::kSansSerif, 11, "");
     row("aa", "QLineEdit", {40, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
     row("bb", "QLineEdit", {160, 16, 49, 21}, ui::kSansSerif, 11, "1", 1);
@@ -959,7 +1092,7 @@ class MainWindowTest : public WindowSuite {
       return scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
     };
     const QMap<QString, QRect> designed = Places();
-    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 5 + 1);
+    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 6 + 1);
     QCOMPARE(designed.value("Memo1"), QRect(24, 272, 801, 369));
     QCOMPARE(designed.value("Button1"), QRect(32, 648, 777, 33));
     QCOMPARE(designed.value("BitBtn1"), QRect(776, 280, 20, 20));

@@ -35,7 +35,9 @@ grep -hE "^(PASS|FAIL|Totals)|Actual|Expected|Loc:" "$runtime/main.txt" "$runtim
 # so a command that opened nothing is given again (a modal dialog, once
 # open, takes the keys itself).
 open_by_alt() {  # keysym title
-  for _ in 1 2 3; do
+  # A program busy beside other suites reads the mapping later still: a
+  # few more tries, each after a pause.
+  for _ in 1 2 3 4 5 6; do
     timeout 5 xdotool windowactivate --sync "$main_id" 2> /dev/null
     xdotool key --window "$main_id" "alt+$1"
     for _ in $(seq 40); do
@@ -44,6 +46,7 @@ open_by_alt() {  # keysym title
       done
       sleep 0.05
     done
+    sleep 0.3
   done
 }
 # The program's shown window of that title (exactly, as _NET_WM_NAME; xdotool's
