@@ -499,6 +499,7 @@ class Replay {
   bool ReadProductOfInverse(std::string_view line);
   bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
+  bool ReadColumnRanks(std::string_view line);
   bool ReadVerdict(std::string_view line);
   bool ReadBasicAndFree(std::string_view line);
   bool ReadSolution(std::string_view line);
@@ -509,6 +510,7 @@ class Replay {
   bool ReadCheckedVector(std::string_view line);
   bool ReadSubstitution(std::string_view line);
   // The answer block
+  bool ReadAnswerColumn(std::string_view line);
   bool ReadAnswerHead(std::string_view line);
   bool ReadAnswerUnknown(std::string_view line);
   bool ReadAnswerFree(std::string_view line);
@@ -539,6 +541,7 @@ class Replay {
   void StartCheck();
   void EndCheck();
   void CheckSolutions();
+  void EndAnswerPart();
   void Finish();
 
   // What the system's own elimination says, computed here from A|b.
@@ -549,7 +552,11 @@ class Replay {
     std::vector<int> basic;
     std::vector<int> free;
   };
+  static SystemFacts FactsOf(const Matrix& ab);
+  // The system being read: A|b, or a column of A|B.
   const SystemFacts& Facts();
+  int ColumnNow() const;
+  bool InSystem() const;
 
   const std::vector<std::string>& lines_;
   int at_ = 0;  // the line being read, from 1
@@ -652,11 +659,23 @@ class Replay {
   std::optional<Solved> ReadSolved(std::string_view line, bool& canonical,
                                    std::optional<std::string_view>& decimal);
   std::vector<Solved> solutions_;
+  std::vector<Solved>& Solutions();
+  void CheckSolved(const Matrix& ab, const std::vector<Solved>& solutions, std::pair<int, int> ranks);
   std::optional<std::pair<int, int>> ranks_;  // rang A, rang A|b as written
-  std::optional<int> rankFound_;              // rang A of a matrix, as written
+  // A·X = B with several columns: A|B, each column of B a system of its own.
+  bool equation_ = false;
+  struct Column {
+    Matrix ab;  // A|bk
+    SystemFacts facts;
+    std::vector<Solved> solutions;
+  };
+  std::vector<Column> columns_;
+  int answerColumn_ = 0;
+  std::optional<int> rankFound_;  // rang A of a matrix, as written
 
   // The answer block: what its lines after the first must be.
-  enum class Answer { kNone, kUnique, kFamily, kDone } answer_ = Answer::kNone;
+  // kColumns: "Ответ: по столбцам B"; kColumnHead: after its "Столбец k:".
+  enum class Answer { kNone, kUnique, kFamily, kDone, kColumns, kColumnHead } answer_ = Answer::kNone;
   int answerNext_ = 1;
   bool freeNamed_ = false;
 
@@ -690,6 +709,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"entry", &Replay::ReadProductOfInverse},
     {"entry", &Replay::ReadEntry},
     {"ranks", &Replay::ReadRanks},
+    {"ranks", &Replay::ReadColumnRanks},
     {"verdict", &Replay::ReadVerdict},
     {"unknowns", &Replay::ReadBasicAndFree},
     {"solution", &Replay::ReadSolution},
@@ -704,9 +724,9 @@ const Replay::LineKind Replay::kCheckKinds[] = {
 };
 
 const Replay::LineKind Replay::kAnswerKinds[] = {
-    {"answer", &Replay::ReadHeader},     {"answer", &Replay::ReadConclusion},
-    {"answer", &Replay::ReadAnswerHead}, {"answer", &Replay::ReadAnswerUnknown},
-    {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadHeader},        {"answer", &Replay::ReadConclusion},
+    {"answer", &Replay::ReadAnswerColumn},  {"answer", &Replay::ReadAnswerHead},
+    {"answer", &Replay::ReadAnswerUnknown}, {"answer", &Replay::ReadAnswerFree},
 };
 
 ReplayReport Replay::Run() {
@@ -824,18 +844,36 @@ const Matrix* Replay::MatrixNamed(const std::string& name) {
   return &(named_[name] = Without(*parent, i, j));
 }
 
+Replay::SystemFacts Replay::FactsOf(const Matrix& ab) {
+  SystemFacts f;
+  f.unknowns = ab.Columns() - 1;
+  f.basic = PivotColumns(ab, f.unknowns);
+  f.rankA = static_cast<int>(f.basic.size());
+  f.rankAb = RankOf(ab, ab.Columns());
+  for (int j = 1; j <= f.unknowns; ++j)
+    if (std::find(f.basic.begin(), f.basic.end(), j) == f.basic.end()) f.free.push_back(j);
+  return f;
+}
+
+// The steps read a column of A|B after its "Столбец k: ..." line, the
+// answer block after its "Столбец k:".
+int Replay::ColumnNow() const {
+  return section_ == Section::kAnswer ? answerColumn_ : static_cast<int>(columns_.size());
+}
+
+bool Replay::InSystem() const {
+  if (system_) return a_.has_value();
+  return equation_ && ColumnNow() >= 1 && ColumnNow() <= static_cast<int>(columns_.size());
+}
+
 const Replay::SystemFacts& Replay::Facts() {
-  if (!facts_) {
-    SystemFacts f;
-    f.unknowns = a_->Columns() - 1;
-    f.basic = PivotColumns(*a_, f.unknowns);
-    f.rankA = static_cast<int>(f.basic.size());
-    f.rankAb = RankOf(*a_, a_->Columns());
-    for (int j = 1; j <= f.unknowns; ++j)
-      if (std::find(f.basic.begin(), f.basic.end(), j) == f.basic.end()) f.free.push_back(j);
-    facts_ = f;
-  }
+  if (equation_) return columns_.at(static_cast<std::size_t>(ColumnNow() - 1)).facts;
+  if (!facts_) facts_ = FactsOf(*a_);
   return *facts_;
+}
+
+std::vector<Replay::Solved>& Replay::Solutions() {
+  return equation_ ? columns_.at(static_cast<std::size_t>(ColumnNow() - 1)).solutions : solutions_;
 }
 
 // ---------------------------------------------------------------------------
@@ -955,6 +993,25 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
     swapsKnown_ = true;
     return;
   }
+  if (header == "A|B") {
+    // A and B side by side: A is the matrix the rest reads.
+    if (a_) Fault(first - 1, "a second A");
+    if (m.bar == 0) {
+      Fault(first, "A|B with no bar");
+      return;
+    }
+    Matrix a, b;
+    for (const Row& row : m.rows) {
+      a.rows.emplace_back(row.begin(), row.begin() + m.bar);
+      b.rows.emplace_back(row.begin() + m.bar, row.end());
+    }
+    a_ = a;
+    named_["B"] = b;
+    equation_ = true;
+    swaps_ = 0;
+    swapsKnown_ = true;
+    return;
+  }
   if (wasNamed) Fault(first - 1, "a second " + header);
   if (header == "b" || header == "B") {
     if (!NeedA(header.c_str())) return;
@@ -1057,6 +1114,25 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
     compare(expected, "(Aij)^T");
     return;
   }
+  if (header == "X" && equation_) {
+    // Each column of B's one solution, as the steps found it.
+    const Matrix* b = MatrixNamed("B");
+    const bool solved = b && static_cast<int>(columns_.size()) == b->Columns() &&
+                        std::all_of(columns_.begin(), columns_.end(), [](const Column& c) {
+                          return c.facts.rankA == c.facts.rankAb && c.facts.free.empty();
+                        });
+    if (!solved) {
+      Fault(first - 1, "X before every column of B was found to have one solution");
+      return;
+    }
+    Matrix expected = Zero(a_->Columns(), b->Columns());
+    for (int k = 1; k <= b->Columns(); ++k)
+      for (const Solved& s : columns_[k - 1].solutions)
+        if (s.unknown <= expected.Rows()) expected(s.unknown, k) = s.constant;
+    compare(expected, "X");
+    if (m.Rows() != a_->Columns() || Times(*a_, m) != *b) Fault(first, "A*X is not B");
+    return;
+  }
   if (header == "X") {
     const Matrix* b = MatrixNamed("B");
     if (!NeedSquareA("X")) return;
@@ -1137,8 +1213,8 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
 bool Replay::ReadHeader(std::string_view line) {
   if (!EndsWith(line, " =")) return false;
   const std::string name(line.substr(0, line.size() - 2));
-  static const std::string_view kNames[] = {"A", "A|b", "A|E", "A^-1",    "A^T",     "(Aij)^T", "b",
-                                            "B", "X",   "X0",  "C = A*B", "C = A+B", "C = A-B"};
+  static const std::string_view kNames[] = {"A|B", "A", "A|b", "A|E", "A^-1",    "A^T",     "(Aij)^T",
+                                            "b",   "B", "X",   "X0",  "C = A*B", "C = A+B", "C = A-B"};
   static const std::string_view kAnswers[] = {"Ответ: A^-1", "Ответ: A^T", "Ответ: X",
                                               "Ответ: A*B",  "Ответ: A+B", "Ответ: A-B"};
   const bool answer = StartsWith(name, "Ответ: ");
@@ -2089,22 +2165,50 @@ bool Replay::ReadRanks(std::string_view line) {
   return true;
 }
 
+// "Столбец 2: rang A = 2, rang A|b2 = 3": column 2 of A|B read as A|b2.
+bool Replay::ReadColumnRanks(std::string_view line) {
+  constexpr std::string_view kStart = "Столбец ";
+  const std::size_t colon = line.find(": rang A = ");
+  if (!StartsWith(line, kStart) || colon == std::string_view::npos) return false;
+  const std::string_view number = line.substr(kStart.size(), colon - kStart.size());
+  if (!AllDigits(number) || number.size() > 1) return false;
+  BeforeKnownLine(false);
+  const Matrix* b = MatrixNamed("B");
+  const int k = number[0] - '0';
+  if (!equation_ || !b || k != static_cast<int>(columns_.size()) + 1 || k > b->Columns()) {
+    Fault(at_, "a column of B out of turn, or of no A|B");
+    return true;
+  }
+  Column c;
+  c.ab = *a_;
+  for (int r = 1; r <= c.ab.Rows(); ++r) c.ab.rows[r - 1].push_back((*b)(r, k));
+  c.ab.bar = a_->Columns();
+  c.facts = FactsOf(c.ab);
+  const std::string ab = "A|b" + std::to_string(k);
+  Differs(line, "Столбец " + std::to_string(k) + ": rang A = " + std::to_string(c.facts.rankA) + ", rang " +
+                    ab + " = " + std::to_string(c.facts.rankAb));
+  columns_.push_back(std::move(c));
+  due_ = Due{at_, "verdict"};
+  return true;
+}
+
 // "rang A = rang A|b = 2 < 4: система совместна, решений бесконечно много;
 // свободных неизвестных: 2." and the like: the verdict the ranks give.
 bool Replay::ReadVerdict(std::string_view line) {
-  if (!StartsWith(line, "rang A < rang A|b") && !StartsWith(line, "rang A = rang A|b = ")) return false;
+  if (!StartsWith(line, "rang A < rang A|b") && !StartsWith(line, "rang A = rang A|b")) return false;
   BeforeKnownLine(false);
-  if (!system_ || !a_) {
+  if (!InSystem()) {
     Fault(at_, "a verdict on no system");
     return true;
   }
-  if (!ranks_) Fault(at_, "a verdict before the ranks");
+  if (system_ && !ranks_) Fault(at_, "a verdict before the ranks");
   const SystemFacts& f = Facts();
+  const std::string ab = equation_ ? "A|b" + std::to_string(ColumnNow()) : "A|b";
   std::string expected;
   if (f.rankA < f.rankAb) {
-    expected = "rang A < rang A|b: система несовместна.";
+    expected = "rang A < rang " + ab + ": система несовместна.";
   } else {
-    expected = "rang A = rang A|b = " + std::to_string(f.rankA);
+    expected = "rang A = rang " + ab + " = " + std::to_string(f.rankA);
     if (f.free.empty())
       expected += ": система совместна, решение единственное.";
     else
@@ -2113,7 +2217,7 @@ bool Replay::ReadVerdict(std::string_view line) {
                   std::to_string(f.free.size()) + ".";
   }
   Differs(line, expected);
-  Once("the verdict");
+  Once("the verdict on " + ab);
   if (f.rankA == f.rankAb && !f.free.empty()) due_ = Due{at_, "unknowns"};
   return true;
 }
@@ -2123,14 +2227,14 @@ bool Replay::ReadBasicAndFree(std::string_view line) {
   if (!StartsWith(line, "базисные неизвестные: ") && !StartsWith(line, "базисных неизвестных нет"))
     return false;
   BeforeKnownLine(false);
-  if (!system_ || !a_) {
+  if (!InSystem()) {
     Fault(at_, "unknowns of no system");
     return true;
   }
   const SystemFacts& f = Facts();
   Differs(line, (f.basic.empty() ? "базисных неизвестных нет" : "базисные неизвестные: " + NamesOf(f.basic)) +
                     "; свободные: " + NamesOf(f.free));
-  Once("the basic and free unknowns");
+  Once("the basic and free unknowns of system " + std::to_string(ColumnNow()));
   return true;
 }
 
@@ -2181,7 +2285,7 @@ std::optional<Replay::Solved> Replay::ReadSolved(std::string_view line, bool& ca
 }
 
 bool Replay::ReadSolution(std::string_view line) {
-  if (!system_) return false;
+  if (!InSystem()) return false;
   bool canonical = true;
   std::optional<std::string_view> decimal;
   std::optional<Solved> s = ReadSolved(line, canonical, decimal);
@@ -2190,14 +2294,14 @@ bool Replay::ReadSolution(std::string_view line) {
   if (!canonical) Fault(at_, "a number not written as the listing writes numbers");
   // A unique solution's values have their decimals, as det A has; the lines
   // of a family are exact only.
-  const bool unique = ranks_ && ranks_->first == a_->Columns() - 1;
+  const bool unique = Facts().rankA == Facts().rankAb && Facts().free.empty();
   if (unique && s->terms.empty()) {
     CheckDecimal(decimal, s->constant);
-    xFound_[s->unknown] = s->constant;
+    if (system_) xFound_[s->unknown] = s->constant;
   } else if (decimal) {
     Fault(at_, "a decimal after a solution that is not one value");
   }
-  solutions_.push_back(std::move(*s));
+  Solutions().push_back(std::move(*s));
   return true;
 }
 
@@ -2223,33 +2327,37 @@ bool Replay::ReadGeneralSolution(std::string_view line) {
 // unknowns alone on the right, and any values of the free unknowns give a
 // solution of every equation.
 void Replay::CheckSolutions() {
-  if (!system_ || !ranks_) {
-    if (!solutions_.empty()) Fault(solutions_.front().line, "solutions with no ranks before them");
+  if (system_) {
+    if (ranks_)
+      CheckSolved(*a_, solutions_, *ranks_);
+    else if (!solutions_.empty())
+      Fault(solutions_.front().line, "solutions with no ranks before them");
+  }
+  for (const Column& c : columns_) CheckSolved(c.ab, c.solutions, {c.facts.rankA, c.facts.rankAb});
+}
+
+void Replay::CheckSolved(const Matrix& a, const std::vector<Solved>& solutions, std::pair<int, int> ranks) {
+  const int line = solutions.empty() ? static_cast<int>(lines_.size()) : solutions.front().line;
+  if (ranks.first < ranks.second) {
+    if (!solutions.empty()) Fault(line, "solutions of a system that has none");
     return;
   }
-  const int line = solutions_.empty() ? static_cast<int>(lines_.size()) : solutions_.front().line;
-  if (ranks_->first < ranks_->second) {
-    if (!solutions_.empty()) Fault(line, "solutions of a system that has none");
+  if (static_cast<int>(solutions.size()) != ranks.first) {
+    Fault(line, std::to_string(solutions.size()) + " solution lines for rank " + std::to_string(ranks.first));
     return;
   }
-  if (static_cast<int>(solutions_.size()) != ranks_->first) {
-    Fault(line,
-          std::to_string(solutions_.size()) + " solution lines for rank " + std::to_string(ranks_->first));
-    return;
-  }
-  if (solutions_.empty()) return;
-  const Matrix& a = *a_;
+  if (solutions.empty()) return;
   const int unknowns = a.Columns() - 1;
   std::vector<bool> basic(static_cast<std::size_t>(unknowns + 1), false);
-  for (std::size_t k = 0; k < solutions_.size(); ++k) {
-    const Solved& s = solutions_[k];
-    if (s.unknown > unknowns || (k > 0 && s.unknown <= solutions_[k - 1].unknown)) {
+  for (std::size_t k = 0; k < solutions.size(); ++k) {
+    const Solved& s = solutions[k];
+    if (s.unknown > unknowns || (k > 0 && s.unknown <= solutions[k - 1].unknown)) {
       Fault(s.line, "x" + std::to_string(s.unknown) + " out of order or no unknown of the system");
       return;
     }
     basic[s.unknown] = true;
   }
-  for (const Solved& s : solutions_)
+  for (const Solved& s : solutions)
     for (const auto& [j, coefficient] : s.terms)
       if (j > unknowns || basic[j]) {
         Fault(s.line, "x" + std::to_string(j) + " on the right is not a free unknown");
@@ -2260,7 +2368,7 @@ void Replay::CheckSolutions() {
     std::vector<Rational> x(static_cast<std::size_t>(unknowns + 1));
     for (int j = 1; j <= unknowns; ++j)
       if (!basic[j]) x[j] = trial == 0 ? Rational(0) : trial == 1 ? Rational(1) : Rational(j, 7);
-    for (const Solved& s : solutions_) {
+    for (const Solved& s : solutions) {
       x[s.unknown] = s.constant;
       for (const auto& [j, coefficient] : s.terms) x[s.unknown] += coefficient * x[j];
     }
@@ -2456,12 +2564,37 @@ bool Replay::ReadAnswerHead(std::string_view line) {
       Fault(at_, "rang A is " + std::to_string(RankOf(*a_, a_->Columns())));
     return true;
   }
-  const bool none = line == "Ответ: решений нет.";
-  const bool unique = line == "Ответ: единственное решение";
-  const bool family = line == "Ответ: бесконечно много решений";
+  if (line == "Ответ: по столбцам B") {
+    answer_ = Answer::kColumns;
+    const bool solved = std::all_of(columns_.begin(), columns_.end(), [](const Column& c) {
+      return c.facts.rankA == c.facts.rankAb && c.facts.free.empty();
+    });
+    const Matrix* b = MatrixNamed("B");
+    if (!equation_ || !b || static_cast<int>(columns_.size()) != b->Columns() || solved)
+      Fault(at_, "an answer by columns where each column of B was not read, or X was due");
+    return true;
+  }
+  // Within an answer by columns, each column's answer has no "Ответ: ".
+  const bool byColumns = equation_ && answerColumn_ > 0;
+  const std::string_view head = byColumns ? line
+                                : StartsWith(line, "Ответ: ")
+                                    ? line.substr(std::string_view("Ответ: ").size())
+                                    : std::string_view();
+  const bool none = head == "решений нет.";
+  const bool unique = head == "единственное решение";
+  const bool family = head == "бесконечно много решений";
   if (!none && !unique && !family) return false;
   if (!NeedA("a system's answer")) return true;
-  if (system_) {
+  if (equation_) {
+    if (answer_ != Answer::kColumnHead || !InSystem()) {
+      Fault(at_, byColumns ? "a second answer for column " + std::to_string(answerColumn_)
+                           : "the answer of no column of B");
+    } else {
+      const SystemFacts& f = Facts();
+      const bool right = none ? f.rankA < f.rankAb : f.rankA == f.rankAb && unique == f.free.empty();
+      if (!right) Fault(at_, "not what the ranks say");
+    }
+  } else if (system_) {
     const SystemFacts& f = Facts();
     const bool right = none ? f.rankA < f.rankAb : f.rankA == f.rankAb && unique == f.free.empty();
     if (!right) Fault(at_, "not what the ranks say");
@@ -2485,16 +2618,21 @@ bool Replay::ReadAnswerUnknown(std::string_view line) {
   const int k = answerNext_++;
   if (!canonical) Fault(at_, "a number not written as the listing writes numbers");
   if (answer_ == Answer::kUnique) {
-    const auto found = xFound_.find(s->unknown);
+    // What the steps found: for a column of A|B, its solution lines.
+    std::map<int, Rational> found = xFound_;
+    if (equation_ && InSystem())
+      for (const Solved& x : Solutions()) found[x.unknown] = x.constant;
+    const auto it = found.find(s->unknown);
     if (s->unknown != k || !s->terms.empty())
       Fault(at_, "not the value of x" + std::to_string(k));
-    else if (found == xFound_.end() || found->second != s->constant)
+    else if (it == found.end() || it->second != s->constant)
       Fault(at_, "x" + std::to_string(k) + " is not what the steps found");
     if (s->terms.empty()) CheckDecimal(decimal, s->constant);
     return true;
   }
   if (decimal) Fault(at_, "a decimal after a solution that is not one value");
-  if (k > static_cast<int>(solutions_.size()) || !(solutions_[k - 1] == *s))
+  const std::vector<Solved>& solutions = InSystem() ? Solutions() : solutions_;
+  if (k > static_cast<int>(solutions.size()) || !(solutions[k - 1] == *s))
     Fault(at_, "not the steps' solution line " + std::to_string(k));
   return true;
 }
@@ -2503,12 +2641,43 @@ bool Replay::ReadAnswerUnknown(std::string_view line) {
 bool Replay::ReadAnswerFree(std::string_view line) {
   if (answer_ != Answer::kFamily || line.find(" — свободн") == std::string_view::npos) return false;
   BeforeKnownLine(false);
+  if (!InSystem()) return true;
   const SystemFacts& f = Facts();
-  if (answerNext_ != static_cast<int>(solutions_.size()) + 1 || freeNamed_)
+  if (answerNext_ != static_cast<int>(Solutions().size()) + 1 || freeNamed_)
     Fault(at_, "the free unknowns named before every basic one or twice");
   Differs(line, NamesOf(f.free) + (f.free.size() == 1 ? " — свободная неизвестная, любое число"
                                                       : " — свободные неизвестные, любые числа"));
   freeNamed_ = true;
+  return true;
+}
+
+// The answer of one system, complete: every unknown of one solution, or
+// each basic unknown of a family and then the free ones.
+void Replay::EndAnswerPart() {
+  if (answer_ == Answer::kUnique) {
+    const int unknowns = system_ ? a_->Columns() - 1 : a_->Columns();
+    if (answerNext_ <= unknowns) Fault(answerLine_, "the answer ends before x" + std::to_string(answerNext_));
+  }
+  if (answer_ == Answer::kFamily && InSystem() &&
+      (answerNext_ <= static_cast<int>(Solutions().size()) || (!Facts().free.empty() && !freeNamed_)))
+    Fault(answerLine_, "the answer names not every unknown");
+  if (answer_ == Answer::kColumnHead) Fault(answerLine_, "a column with no answer");
+}
+
+// "Столбец 2:" in an answer by columns: that column's answer follows.
+bool Replay::ReadAnswerColumn(std::string_view line) {
+  constexpr std::string_view kStart = "Столбец ";
+  if (answer_ == Answer::kNone || !StartsWith(line, kStart) || !EndsWith(line, ":")) return false;
+  const std::string_view number = line.substr(kStart.size(), line.size() - kStart.size() - 1);
+  if (!AllDigits(number) || number.size() > 1) return false;
+  BeforeKnownLine(false);
+  if (answer_ != Answer::kColumns) EndAnswerPart();
+  if (number[0] - '0' != answerColumn_ + 1 || answer_ == Answer::kNone || !equation_)
+    Fault(at_, "a column of B out of turn, or an answer not by columns");
+  answerColumn_ = number[0] - '0';
+  answer_ = Answer::kColumnHead;
+  answerNext_ = 1;
+  freeNamed_ = false;
   return true;
 }
 
@@ -2518,15 +2687,17 @@ void Replay::Finish() {
   if (entries_ && !entries_->Done()) Fault(entries_->line, "not every entry is written");
   if (a_ && answerLine_ == 0) Fault(end, "no answer block");
   if (a_ && checkLine_ == 0 &&
-      (named_.count("A^-1") || !xFound_.empty() || (system_ && Facts().rankA == Facts().rankAb)))
+      (named_.count("A^-1") || named_.count("X") || !xFound_.empty() ||
+       (system_ && Facts().rankA == Facts().rankAb)))
     Fault(end, "no check of what the steps found");
-  if (answer_ == Answer::kUnique) {
-    const int unknowns = system_ ? a_->Columns() - 1 : a_->Columns();
-    if (answerNext_ <= unknowns) Fault(answerLine_, "the answer ends before x" + std::to_string(answerNext_));
+  EndAnswerPart();
+  if (equation_) {
+    const Matrix* b = MatrixNamed("B");
+    if (b && static_cast<int>(columns_.size()) != b->Columns()) Fault(end, "not every column of B read");
+    if (b && answer_ != Answer::kNone && answerLine_ && named_.count("Ответ: X") == 0 && !named_.count("X") &&
+        answerColumn_ != b->Columns())
+      Fault(answerLine_, "the answer does not go through every column of B");
   }
-  if (answer_ == Answer::kFamily &&
-      (answerNext_ <= static_cast<int>(solutions_.size()) || (!Facts().free.empty() && !freeNamed_)))
-    Fault(answerLine_, "the answer names not every unknown");
   CheckSolutions();
 }
 

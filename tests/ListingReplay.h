@@ -11,20 +11,21 @@
 // with each minor's matrix, its value and its cofactor), the reasons why a
 // determinant is 0, the cofactors, (Aij)^T, 1/det A, A^-1, A^T, Cramer's
 // A_k and xk, the entries of X = A^-1*B and of an exact product, sum or
-// difference, the ranks, the verdict on a system, its basic and free
-// unknowns, its solution, X0 and F1, F2, ... The check after "Проверка:"
-// is redone entry by entry and equation by equation, and the answer block
-// after "Ответ:" compared with what the steps found.
+// difference, the ranks, the verdict on a system (or on each column of
+// A|B), its basic and free unknowns, its solution, X0 and F1, F2, ... The
+// check after "Проверка:" is redone entry by entry and equation by
+// equation, and the answer block after "Ответ:" compared with what the
+// steps found.
 //
-//   A =             |  A =
-//   1  2            |  1  2
-//   3  4            |  3  4
-//   R2 = R2 - 3*R1  |  R2 = R2 + 3*R1
-//   1   2           |  1   2
-//   0  -2           |  0  -2
-//   rang A = 2      |  rang A = 2
-//   Ответ: rang A = 2
-//   no faults       |  line 6: "after the steps of line 4: row 2 is 6 10, written 0 -2"
+//   A =                |  A =
+//   1  2               |  1  2
+//   3  4               |  3  4
+//   R2 = R2 - 3*R1     |  R2 = R2 + 3*R1
+//   1   2              |  1   2
+//   0  -2              |  0  -2
+//   rang A = 2         |  rang A = 2
+//   Ответ: rang A = 2  |  Ответ: rang A = 2
+//   no faults          |  line 6: "after the steps of line 4: row 2 is 6 10, written 0 -2"
 //
 // A matrix is a run of lines that read as rows of numbers of one count (one
 // "|" allowed, at one place), and it must be laid out as the listings lay
@@ -55,8 +56,8 @@ struct ReplayReport {
   // "computation" and "det value" (the last line of a determinant's or a
   // minor's computation), "zero line", "conclusion", "cofactor", "1/det A",
   // "A|E", "A^-1", "A^T", "(Aij)^T", "A_k", "expansion", "minor", "Cramer",
-  // "entry", "X", "C", "ranks", "verdict", "solution", "general solution",
-  // "X0", "F", "check", "answer".
+  // "entry", "X", "C", "ranks", "verdict", "unknowns", "solution",
+  // "general solution", "X0", "F", "check", "answer".
   std::map<std::string, int> checked;
   int skipped = 0;     // lines of a kind the replay does not know
   int unreplayed = 0;  // unknown lines naming rows, after which the steps went unchecked

@@ -75,6 +75,7 @@ const std::pair<std::string, std::vector<const char*>> kGoldenAnswers[] = {
     {"inverse_", {"A^-1", "conclusion"}},
     {"rank_", {"ranks"}},
     {"system_", {"ranks"}},
+    {"equation_", {"ranks"}},
     {"transpose_", {"A^T"}},
     {"cramer_", {"Cramer", "conclusion"}},
     {"matrix_method_", {"X", "conclusion"}},
@@ -187,6 +188,9 @@ struct RandomCase {
   // Kinds of line each met in more than one listing of twenty, so that the
   // random listings go down every branch of the operation.
   std::vector<const char*> often;
+  // A listing in `share` of kRandomListings: the expansion writes every
+  // minor down to 3 x 3, and an entry of a product or a sum is one line.
+  int share = 1;
 };
 
 void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
@@ -207,6 +211,11 @@ std::pair<Values, Values> RandomInput(std::mt19937& random, int operation, int i
       const Values b = RightSides(random, a, 1, i);
       for (int r = 0; r < rows; ++r) a[r].push_back(b[r][0]);
       return {a, {}};
+    }
+    case core::kMatrixEquation: {
+      // One column of B is A|b; several, each column a system of its own.
+      const Values a = RandomMatrix(random, rows, wide, i % 5);
+      return {a, RightSides(random, a, 1 + (i / 48) % 3, i)};
     }
     case core::kCramer:
     case core::kMatrixMethod: {
@@ -234,8 +243,7 @@ TEST_P(RandomReplay, EveryStepAndEveryAnswerHolds) {
   std::map<std::string, int> met;  // listings in which each kind was checked
   int sixRowsWithSteps = 0;
   int withSwaps = 0;
-  // The expansion writes every minor down to 3 x 3: fewer of its listings.
-  const int listings = c.operation == core::kExpansion ? kRandomListings / 4 : kRandomListings;
+  const int listings = kRandomListings / c.share;
   for (int i = 0; i < listings; ++i) {
     const auto [a, b] = RandomInput(random, c.operation, i);
     const std::string listing = lorvena_test::Listing(calc, CellsOf(a), CellsOf(b), c.operation);
@@ -254,7 +262,7 @@ TEST_P(RandomReplay, EveryStepAndEveryAnswerHolds) {
   }
   for (const char* kind : c.often) EXPECT_GT(met[kind], listings / 20) << kind;
   if (c.operation == core::kDeterminant || c.operation == core::kInverse || c.operation == core::kRank ||
-      c.operation == core::kSystem) {
+      c.operation == core::kSystem || c.operation == core::kMatrixEquation) {
     // The replay looked at the steps, on six rows and over swaps often.
     EXPECT_GT(met["matrix after steps"], listings / 2);
     EXPECT_GT(sixRowsWithSteps, listings / 10);
@@ -276,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ranks"},
                    {"verdict", "solution", "general solution", "X0", "F", "check"}},
         RandomCase{"transpose", core::kTranspose, {"A^T"}, {"A^T"}},
+        RandomCase{"matrix_equation",
+                   core::kMatrixEquation,
+                   {"ranks"},
+                   {"verdict", "unknowns", "solution", "X", "check"}},
         RandomCase{"cramer",
                    core::kCramer,
                    {"Cramer", "conclusion"},
@@ -287,10 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
         RandomCase{"expansion",
                    core::kExpansion,
                    {"det value", "zero line"},
-                   {"expansion", "minor", "zero line", "det value"}},
-        RandomCase{"exact_product", core::kExactProduct, {"C"}, {"entry"}},
-        RandomCase{"exact_sum", core::kExactSum, {"C"}, {"entry"}},
-        RandomCase{"exact_difference", core::kExactDifference, {"C"}, {"entry"}}),
+                   {"expansion", "minor", "zero line", "det value"},
+                   4},
+        RandomCase{"exact_product", core::kExactProduct, {"C"}, {"entry"}, 2},
+        RandomCase{"exact_sum", core::kExactSum, {"C"}, {"entry"}, 2},
+        RandomCase{"exact_difference", core::kExactDifference, {"C"}, {"entry"}, 2}),
     [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -425,6 +438,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "F2 does not satisfy equation 1 of the homogeneous"},
         WrongCase{"FreeUnknownOfF", "system_last_free", "1", "2", 13, "the free unknown x2 is 2"},
         WrongCase{"Transpose", "transpose_2x3", "  1  1/2", "1/2    1", 5, "A^T: row 1 is 1 1/2"},
+        // A*X = B, column by column
+        WrongCase{"EquationColumnRanks", "equation_two_columns", "Столбец 2: rang A = 2, rang A|b2 = 2",
+                  "Столбец 2: rang A = 2, rang A|b2 = 3", 16, "written"},
+        WrongCase{"EquationVerdict", "equation_a_family_and_none", "rang A < rang A|b2: система несовместна.",
+                  "rang A < rang A|b1: система несовместна.", 22, "written"},
+        WrongCase{"EquationSolution", "equation_a_family_and_none", "x2 = 3 - 2*x3", "x2 = 3 - x3", 19,
+                  "does not satisfy"},
+        WrongCase{"EquationX", "equation_two_columns", "1   7/10", "1   3/10", 21, "X: row 1 is 1 7/10"},
+        WrongCase{"EquationAnswerColumn", "equation_a_family_and_none", "Столбец 2:", "Столбец 3:", 29,
+                  "out of turn"},
+        WrongCase{"EquationAnswerOfColumn", "equation_a_family_and_none", "решений нет.",
+                  "единственное решение", 30, "not what the ranks say"},
+        WrongCase{"EquationAnswerLine", "equation_a_family_and_none", "x2 = 3 - 2*x3", "x2 = 3 - x3", 27,
+                  "not the steps' solution line 2", 0, true},
         // Cramer's rule
         WrongCase{"CramerColumn", "cramer_3x3", "2  3   1", "2  4   1", 23, "A_k: row 2 is 2 3 1"},
         WrongCase{"CramerDeterminant", "cramer_3x3", "        = 14", "        = 15", 27, "det A_2 is 14"},
@@ -511,9 +538,10 @@ TEST(ReplayFindsFault, WhereverALineIsDroppedOrWrittenTwice) {
       const auto at = static_cast<std::ptrdiff_t>(i);
       Lines dropped = golden;
       dropped.erase(dropped.begin() + at);
-      if (name != "system_none" || i != 3)
+      if (name != "system_none" || i != 3) {
         EXPECT_FALSE(ReplayListing(dropped).faults.empty())
             << name << " without line " << i + 1 << ": " << golden[i];
+      }
       Lines twice = golden;
       twice.insert(twice.begin() + at, golden[i]);
       EXPECT_FALSE(ReplayListing(twice).faults.empty())
