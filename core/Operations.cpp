@@ -1,6 +1,7 @@
 #include "Operations.h"
 
 #include "ExactOperations.h"
+#include "StepCheck.h"
 
 namespace core {
 namespace {
@@ -126,6 +127,12 @@ std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
                       "bb2"};
 }
 
+// A step of a solution goes from a matrix to one of the same size.
+std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
+  if (auto empty = EitherIsEmpty(s)) return empty;
+  return NotOneShape(s, "получить одну из другой преобразованиями строк");
+}
+
 constexpr Operation kTable[] = {
     {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
     {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
@@ -161,6 +168,9 @@ constexpr Operation kTable[] = {
     {kExactDifference, "A-B точно", "A-B·", "разность в дробях", "разность в дробях", Reads::kBoth,
      SecondSizes::kSameSizes, NoExactDifference,
      [](const ExactInput& in) { return ExactDifferenceSteps(in.a, in.b); }},
+    {kStepCheck, "A ~ B", "A~B", "проверка шага: получена ли B из A преобразованиями строк",
+     "проверка шага: получена ли B из A преобразованиями строк", Reads::kBoth, SecondSizes::kSameSizes,
+     NoStepCheck, [](const ExactInput& in) { return StepCheckSteps(in.a, in.b); }},
 };
 
 constexpr bool InOrder() {

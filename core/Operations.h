@@ -38,6 +38,7 @@ enum OperationId : int {
   kExactProduct = 12,
   kExactSum = 13,
   kExactDifference = 14,
+  kStepCheck = 15,
 };
 
 enum class Reads { kFirst, kBoth };

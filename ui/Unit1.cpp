@@ -298,6 +298,16 @@ void TForm1::BuildCommands(QWidget* area) {
   Button1 = button("Button1", QStringLiteral("Вычислить"), kComputePlace, 29);
   Button4 = button("Button4", QStringLiteral("Сброс"), {384, 8, 75, 25}, 19);
   Button3 = button("Button3", QStringLiteral("="), {382, 40, 75, 25}, 64);
+  // The reverse copy, beside «=» and only while a step is checked: a
+  // student walks a whole solution, the next matrix typed on the right and
+  // moved to the left once it is checked.
+  Button5 = button("Button5", QStringLiteral("⇐"), {459, 40, 19, 25}, 19);
+  Button5->setToolTip(QStringLiteral("Вторая матрица — в первую, с её размерами (Ctrl+R)"));
+  Button5->setAccessibleName(QStringLiteral("Перенести вторую матрицу в первую"));
+  Button5->hide();
+  reverseKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+  reverseKey_->setEnabled(false);
+  connect(reverseKey_, &QShortcut::activated, this, [this] { RunHandler(this, [this] { Button5Click(); }); });
 
   ComboBox1 = new TrackedComboBox(area);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -364,6 +374,7 @@ void TForm1::BuildCommands(QWidget* area) {
     if (run_) run_->Stop();
   });
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  ConnectHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 }
@@ -388,7 +399,7 @@ void TForm1::FitToClientArea() {
 void TForm1::SetTabOrder() {
   QList<QWidget*> order = {aa, bb, aa2, bb2};
   for (QLineEdit* cell : cells_) order.append(cell);
-  order.append({Button1, ComboBox1, Button4, Button3, Memo1, BitBtn1});
+  order.append({Button1, ComboBox1, Button4, Button3, Button5, Memo1, BitBtn1});
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -510,7 +521,8 @@ void TForm1::FinishExactRun() {
 
 void TForm1::SetRunning(bool running) {
   // What the run has read stays as it was until the run ends.
-  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, BitBtn1})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, Button5, BitBtn1})
     w->setEnabled(!running);
   for (QLineEdit* cell : cells_) cell->setEnabled(!running);
   if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
@@ -589,6 +601,9 @@ void TForm1::ShowWhatIsRead() {
   // unavailable. Nothing chosen reads both, as designed.
   const core::Operation* op = core::OperationAt(OperationIndex());
   const bool second = !op || op->reads == core::Reads::kBoth;
+  const bool stepCheck = op && op->id == core::kStepCheck;
+  Button5->setVisible(stepCheck);
+  reverseKey_->setEnabled(stepCheck);
   aa2->setEnabled(second);
   bb2->setEnabled(second);
   for (int r = 1; r <= core::kMaxSize; ++r)
@@ -622,6 +637,17 @@ void TForm1::Button3Click() {
   const int columns = aa->text().toInt();
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= columns; ++c) Cell('q', r, c)->setText(Cell('z', r, c)->text());
+}
+
+void TForm1::Button5Click() {
+  // The first matrix becomes the second, its sizes included; each size's
+  // change handler runs at once, and the second keeps its texts.
+  aa->setText(aa2->text());
+  bb->setText(bb2->text());
+  const int rows = bb2->text().toInt();
+  const int columns = aa2->text().toInt();
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) Cell('z', r, c)->setText(Cell('q', r, c)->text());
 }
 
 void TForm1::FocusNextBox(QLineEdit* from) {

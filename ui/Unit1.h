@@ -59,6 +59,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void Button1Click();
   void Button3Click();
   void Button4Click();
+  // The reverse copy, while a step is checked: the second matrix into the
+  // first.
+  void Button5Click();
   void BitBtn1Click();
   void aaChange();
   void aa2Change();
@@ -80,6 +83,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QPushButton* Button1;
   QPushButton* Button3;
   QPushButton* Button4;
+  QPushButton* Button5;
   QPushButton* BitBtn1;
   TrackedComboBox* ComboBox1;
 
@@ -119,6 +123,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // A choice in the selector whose sizes have not followed yet.
   bool followPending_ = false;
   QShortcut* stopKey_ = nullptr;
+  QShortcut* reverseKey_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

@@ -56,6 +56,16 @@ bool IsPlainUtf8(const std::string& text) {
   return true;
 }
 
+// What the step check's block says after a step that is not right: how B
+// stands to A, the nearest step, its result and each entry where B differs.
+bool StepCheckLine(const std::string& line) {
+  for (const char* start :
+       {"B эквивалентна A", "Строка ", "Строки ", "Все строки B", "rang A = ", "Ближайший шаг: ",
+        "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
+    if (StartsWith(line, start)) return true;
+  return false;
+}
+
 // An exact listing is a solution: steps, then one answer block, last,
 // whose first line begins with "Ответ:" and whose other lines are answer
 // lines only; no check in it failed. Where it is cheap, the block's shape
@@ -80,7 +90,8 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
     const std::string& line = lines[i];
     const bool answerLine = matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") ||
                             line == "решений нет." || line == "единственное решение" ||
-                            line == "бесконечно много решений";
+                            line == "бесконечно много решений" ||
+                            (op.id == core::kStepCheck && StepCheckLine(line));
     if (!answerLine) return false;
   }
   const std::string& first = lines[start];
@@ -106,6 +117,10 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
       return first == "Ответ: бесконечно много решений" &&
              lines.back().find(" — свободн") != std::string::npos;
     }
+    case core::kStepCheck:
+      if (first == "Ответ: B = A" || StartsWith(first, "Ответ: шаг верен: ")) return blockLines == 1;
+      return (first == "Ответ: шаг не распознан" || first == "Ответ: шаг неверен") &&
+             StartsWith(lines.back(), "строка ");
     default:
       return true;
   }

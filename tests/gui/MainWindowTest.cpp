@@ -735,6 +735,51 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
   }
 
+  // A chain of matrices checked step by step: the next matrix typed on the
+  // right, checked, moved to the left by the reverse copy.
+  void aSolutionIsWalkedStepByStep() {
+    QVERIFY(!form->Button5->isVisible());
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kStepCheck) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->Button5->isVisible());
+    QVERIFY(!form->Button5->toolTip().isEmpty() && !form->Button5->accessibleName().isEmpty());
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    // The second matrix takes the first's sizes.
+    QCOMPARE(form->aa2->text(), QStringLiteral("3"));
+    QCOMPARE(form->bb2->text(), QStringLiteral("2"));
+    const char* a[] = {"1", "2", "-1", "2", "1", "3"};
+    const char* b[] = {"1", "2", "-1", "0", "-3", "5"};
+    for (int i = 0; i < 6; ++i) {
+      TypeOver(form->Cell('z', 1 + i / 3, 1 + i % 3), QLatin1String(a[i]));
+      TypeOver(form->Cell('q', 1 + i / 3, 1 + i % 3), QLatin1String(b[i]));
+    }
+    Compute();
+    QVERIFY2(form->Memo1->toPlainText().endsWith(QStringLiteral("\nОтвет: шаг верен: R2 = R2 - 2*R1")),
+             qPrintable(form->Memo1->toPlainText()));
+    // Ctrl+R: the checked matrix becomes the first.
+    QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i) QCOMPARE(form->Cell('z', 1 + i / 3, 1 + i % 3)->text(), QLatin1String(b[i]));
+    // The next matrix, with a sign lost: R2 scaled by -1/3 should give 5/(-3).
+    TypeOver(form->Cell('q', 2, 2), QStringLiteral("1"));
+    TypeOver(form->Cell('q', 2, 3), QStringLiteral("5/3"));
+    Compute();
+    const QString wrong = form->Memo1->toPlainText();
+    QVERIFY2(wrong.contains(QStringLiteral("\nОтвет: шаг ")) && !wrong.contains(QStringLiteral("шаг верен")),
+             qPrintable(wrong));
+    QVERIFY2(wrong.contains(QStringLiteral("строка 2, столбец 3: ожидалось -5/3, записано 5/3")),
+             qPrintable(wrong));
+    // The button does the same as the key; back to "*" it is gone.
+    TypeOver(form->aa2, QStringLiteral("2"));
+    Click(form->Button5);
+    QCOMPARE(form->aa->text(), QStringLiteral("2"));
+    QCOMPARE(form->Cell('z', 2, 2)->text(), QStringLiteral("1"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() > core::kProduct) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QVERIFY(!form->Button5->isVisible());
+  }
+
   // A listing wider than the answer area: after an exact operation the end
   // of the listing shows with the starts of its lines, where a matrix's
   // name and its rows begin; after "*" the view follows the caret to the
@@ -1047,7 +1092,7 @@ class MainWindowTest : public WindowSuite {
       return scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
     };
     const QMap<QString, QRect> designed = Places();
-    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 5 + 1);
+    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 6 + 1);
     QCOMPARE(designed.value("Memo1"), QRect(24, 272, 801, 369));
     QCOMPARE(designed.value("Button1"), QRect(32, 648, 777, 33));
     QCOMPARE(designed.value("BitBtn1"), QRect(776, 280, 20, 20));
