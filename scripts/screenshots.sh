@@ -9,7 +9,10 @@
 #   inverse   A^-1 of a 3 × 3 by cofactors, its check and its answer;
 #   equation  the system 1 1 1 / 2 -1 1 / 1 2 -1 with b = 6, 3, 2 on the
 #             right, solved by A*X=B;
-#   greyed    the same matrices, then det: the second matrix greyed.
+#   greyed    the same matrices, then det: the second matrix greyed;
+#   step      A ~ B on a 3 × 4 augmented matrix: its first step checked,
+#             the second matrix moved to the first with Ctrl+R, and the
+#             next step typed with one entry wrong.
 # Set DIALOG=save|settings|about to photograph that dialog over the window
 # (product only). With CROP=1 the picture is the window alone (on Xvfb with
 # no window manager it lies at the screen's top left corner), written as a
@@ -22,8 +25,8 @@ scale=$3
 shift 3
 scene=${SCENE:-product}
 case $scene in
-  product | inverse | equation | greyed) ;;
-  *) echo "no scene $scene: product, inverse, equation or greyed" >&2; exit 2 ;;
+  product | inverse | equation | greyed | step) ;;
+  *) echo "no scene $scene: product, inverse, equation, greyed or step" >&2; exit 2 ;;
 esac
 program=
 trap '[ -z "$program" ] || kill "$program" 2> /dev/null || true' EXIT
@@ -139,6 +142,28 @@ case $scene in
       choose 3
       compute_from_selector
     fi
+    ;;
+  step)
+    # A ~ B first: the second matrix takes the first's sizes.
+    choose 15
+    click 64 44
+    typekeys 4
+    key Return
+    typekeys 3
+    key Return
+    # Enter from the first matrix's last box goes on into the second's.
+    cells 2 1 -1 8  -3 -1 2 -11  -2 1 2 -3
+    cells 2 1 -1 8  0 1/2 1/2 1  0 2 1 5
+    key Return
+    sleep 1
+    # The checked matrix to the left; on the right only the third row
+    # changes, its last entry written wrong.
+    key ctrl+r
+    click 505 165
+    key ctrl+a
+    cells 0 0 -1 9
+    key Return
+    sleep 1
     ;;
 esac
 sleep 1.5
