@@ -15,8 +15,8 @@ Lines Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
   for (int r = 1; r <= c.Rows(); ++r) {
     for (int k = 1; k <= c.Columns(); ++k) {
       c(r, k) = subtract ? Rational(a(r, k) - b(r, k)) : Rational(a(r, k) + b(r, k));
-      out.push_back("c" + std::to_string(r) + std::to_string(k) + " = " + SummandText(a(r, k)) + sign +
-                    SummandText(b(r, k)) + " = " + ExactText(c(r, k)));
+      out.push_back(Indexed('c', r, k) + " = " + SummandText(a(r, k)) + sign + SummandText(b(r, k)) + " = " +
+                    ExactText(c(r, k)));
     }
   }
   out.push_back("C = " + name + " =");

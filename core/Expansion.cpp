@@ -38,8 +38,6 @@ Line MostZeros(const ExactMatrix& m) {
   return best;
 }
 
-std::string Index(int i, int j) { return std::to_string(i) + std::to_string(j); }
-
 // How one determinant of the expansion is called: the matrix ("A",
 // "M12"), its value ("det A", "M12"), and what its own minors and
 // cofactors carry after their index ("", "(M12)"), so that a minor of a
@@ -78,7 +76,7 @@ std::string CofactorList(const Line& line, const std::vector<int>& entries, cons
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0) text += ", ";
-    text += "A" + Index(line.Row(entries[i]), line.Column(entries[i])) + names.below;
+    text += Indexed('A', line.Row(entries[i]), line.Column(entries[i])) + names.below;
   }
   return text;
 }
@@ -122,11 +120,11 @@ Rational Expand(Lines& out, const ExactMatrix& m, const Names& names, char separ
   for (int t = 1; t <= n; ++t) {
     const int i = line.Row(t), j = line.Column(t);
     const Rational& entry = m(i, j);
-    const std::string cofactor = "A" + Index(i, j) + names.below;
+    const std::string cofactor = Indexed('A', i, j) + names.below;
     if (t > 1) formula += " + ";
-    formula += (top ? "a" + Index(i, j) : FactorText(entry)) + "*" + cofactor;
+    formula += (top ? Indexed('a', i, j) : FactorText(entry)) + "*" + cofactor;
     if (entry == 0) continue;
-    const Rational minor = WriteMinor(out, Without(m, i, j), "M" + Index(i, j) + names.below, separator);
+    const Rational minor = WriteMinor(out, Without(m, i, j), Indexed('M', i, j) + names.below, separator);
     const Rational cofactorValue = (i + j) % 2 == 0 ? minor : Rational(-minor);
     out.push_back(cofactor + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" +
                   FactorText(minor) + " = " + ExactText(cofactorValue));

@@ -22,7 +22,7 @@ Lines MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separat
   for (int r = 1; r <= x.Rows(); ++r) {
     for (int c = 1; c <= x.Columns(); ++c) {
       const std::string entry = ProductEntryText(*inverse, b, r, c, &x(r, c));
-      const std::string name = column ? Numbered('x', r) : "x" + std::to_string(r) + std::to_string(c);
+      const std::string name = column ? Numbered('x', r) : Indexed('x', r, c);
       out.push_back(name + entry.substr(entry.find(" = ")));
     }
   }

@@ -111,6 +111,12 @@ std::string Numbered(char letter, int number) {
   return text;
 }
 
+std::string Indexed(char letter, int row, int column) {
+  std::string text = Numbered(letter, row);
+  text += std::to_string(column);
+  return text;
+}
+
 std::string SwapText(int a, int b) { return Numbered('R', a) + " <-> " + Numbered('R', b); }
 
 std::string AddMultipleText(int target, const Rational& factor, int source) {

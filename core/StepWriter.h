@@ -100,6 +100,8 @@ std::string TermText(const Rational& coefficient, const std::string& name, bool 
 
 // "R2", "x4": a letter and a number.
 std::string Numbered(char letter, int number);
+// "A12", "c21", "x13": a letter and a row and a column, each one digit.
+std::string Indexed(char letter, int row, int column);
 
 std::string SwapText(int a, int b);
 // Rtarget = Rtarget - factor*Rsource.

@@ -29,6 +29,7 @@
 #include "Calculator.h"
 #include "ExactNumber.h"
 #include "ExactOperations.h"
+#include "ExactTestKit.h"
 #include "FakeWindow.h"
 #include "Operations.h"
 
@@ -46,7 +47,16 @@ namespace {
 constexpr int kDet = core::kDeterminant, kInverse = core::kInverse, kTranspose = core::kTranspose,
               kRank = core::kRank, kSystem = core::kSystem, kEquation = core::kMatrixEquation;
 
-using Cells = std::vector<std::vector<std::string>>;
+using lorvena_test::Cells;
+using lorvena_test::Leibniz;
+using lorvena_test::MakeLowRank;
+using lorvena_test::MakeRandom;
+using lorvena_test::RandomMatrix;
+using lorvena_test::Range;
+using lorvena_test::ReadExact;
+using lorvena_test::ReadFile;
+using lorvena_test::SplitLines;
+using lorvena_test::Words;
 
 std::string Listing(Calculator& calc, const Cells& a, int operation, const Cells& b = {}) {
   FakeWindow w(a, b);
@@ -59,17 +69,6 @@ std::string Listing(Calculator& calc, const Cells& a, int operation, const Cells
 std::string Listing(const Cells& a, int operation, char separator = ',', const Cells& b = {}) {
   Calculator calc(separator);
   return Listing(calc, a, operation, b);
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t at = text.find("\r\n", begin);
-    lines.push_back(text.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
-    if (at == std::string::npos) return lines;
-    begin = at + 2;
-  }
 }
 
 // Well-formed UTF-8 (shortest forms, no surrogates) with no control
@@ -96,21 +95,6 @@ bool IsPlainUtf8(const std::string& text) {
     i += static_cast<std::size_t>(length);
   }
   return true;
-}
-
-// "12", "-7/3" as a listing writes them.
-Rational ReadExact(const std::string& text) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string::npos) return Rational(cpp_int(text));
-  return Rational(cpp_int(text.substr(0, slash)), cpp_int(text.substr(slash + 1)));
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  in.imbue(std::locale::classic());
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 // ---------------------------------------------------------------------------
@@ -334,13 +318,6 @@ struct GoldenCase {
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class Golden : public testing::TestWithParam<GoldenCase> {};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST_P(Golden, ListingIsWrittenExactly) {
   const GoldenCase& c = GetParam();
@@ -580,98 +557,6 @@ TEST(ExactRun, AChecksFailureIsSaidNotHidden) {
 
 // ---------------------------------------------------------------------------
 // Random matrices against independent computations
-
-// A short entry and its value, known from how it was made.
-struct Entry {
-  std::string text;
-  Rational value;
-};
-
-Entry RandomEntry(std::mt19937& random, int zeroPercent) {
-  std::uniform_int_distribution<int> percent(0, 99);
-  std::uniform_int_distribution<int> small(-9, 9);
-  if (percent(random) < zeroPercent) return {"0", 0};
-  const int k = small(random);
-  switch (percent(random) % 5) {
-    case 0:
-    case 1:
-      return {std::to_string(k), k};
-    case 2: {  // "-1,5": k + d/10
-      const int d = 1 + percent(random) % 9;
-      const int tenths = k * 10 + (k < 0 ? -d : d);
-      return {(tenths < 0 ? "-" : "") + std::to_string(std::abs(k)) + "," + std::to_string(d),
-              Rational(tenths, 10)};
-    }
-    case 3: {  // "3E-1", "-2e1"
-      const int e = percent(random) % 3 - 1;
-      const Rational v = e < 0 ? Rational(k, 10) : e > 0 ? Rational(k * 10) : Rational(k);
-      return {std::to_string(k) + (percent(random) % 2 ? "E" : "e") + std::to_string(e), v};
-    }
-    default: {  // "-2/7"
-      const int q = 1 + percent(random) % 9;
-      return {std::to_string(k) + "/" + std::to_string(q), Rational(k, q)};
-    }
-  }
-}
-
-struct RandomMatrix {
-  Cells cells;
-  std::vector<std::vector<Rational>> value;
-};
-
-RandomMatrix MakeRandom(std::mt19937& random, int rows, int columns, int zeroPercent) {
-  RandomMatrix m;
-  m.cells.assign(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
-  m.value.assign(static_cast<std::size_t>(rows), std::vector<Rational>(static_cast<std::size_t>(columns)));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      Entry e = RandomEntry(random, zeroPercent);
-      m.cells[r][c] = e.text;
-      m.value[r][c] = e.value;
-    }
-  }
-  return m;
-}
-
-// A matrix of rank at most k: a product of random rows × k and k × columns
-// matrices, written into the cells as exact fractions.
-RandomMatrix MakeLowRank(std::mt19937& random, int rows, int columns, int k) {
-  const RandomMatrix left = MakeRandom(random, rows, k, 20);
-  const RandomMatrix right = MakeRandom(random, k, columns, 20);
-  RandomMatrix m;
-  m.cells.assign(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
-  m.value.assign(static_cast<std::size_t>(rows), std::vector<Rational>(static_cast<std::size_t>(columns)));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      for (int j = 0; j < k; ++j) m.value[r][c] += left.value[r][j] * right.value[j][c];
-      m.cells[r][c] = ExactText(m.value[r][c]);
-    }
-  }
-  return m;
-}
-
-// The determinant by the permutation expansion (Leibniz).
-Rational Leibniz(const std::vector<std::vector<Rational>>& a, const std::vector<int>& rows,
-                 const std::vector<int>& columns) {
-  std::vector<int> p(columns);
-  std::sort(p.begin(), p.end());
-  Rational sum = 0;
-  do {
-    int inversions = 0;
-    for (std::size_t i = 0; i < p.size(); ++i)
-      for (std::size_t j = i + 1; j < p.size(); ++j) inversions += p[i] > p[j];
-    Rational product = inversions % 2 ? -1 : 1;
-    for (std::size_t i = 0; i < p.size() && product != 0; ++i) product *= a[rows[i]][p[i]];
-    sum += product;
-  } while (std::next_permutation(p.begin(), p.end()));
-  return sum;
-}
-
-std::vector<int> Range(int n) {
-  std::vector<int> v(static_cast<std::size_t>(n));
-  std::iota(v.begin(), v.end(), 0);
-  return v;
-}
 
 // The rank as the size of the largest non-zero minor.
 int RankByMinors(const std::vector<std::vector<Rational>>& a, int rows, int columns) {
