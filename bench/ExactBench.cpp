@@ -70,11 +70,4 @@ BENCHMARK(Compute)
     ->Name("Compute/inverse,system");
 BENCHMARK(Floor)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Floor/inverse,system");
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ui::InitialiseApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWindowBenchmarks(argc, argv); }

@@ -82,14 +82,10 @@ inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
   state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
 }
 
-// The answer's present text into a fresh text area of the answer's size
-// and font: the seconds until it is painted once.
-inline double FloorOnce(ui::TForm1& form) {
-  const QString text = form.Memo1->toPlainText();
-  QWidget* area = form.Memo1->parentWidget();
-  QElapsedTimer clock;
-  clock.start();
-  auto* fresh = new QPlainTextEdit(area);
+// `text` in a fresh text area of the answer's size and font, beside the
+// answer, once it has been painted; the caller deletes it.
+inline QPlainTextEdit* PaintedFreshArea(ui::TForm1& form, const QString& text) {
+  auto* fresh = new QPlainTextEdit(form.Memo1->parentWidget());
   fresh->setGeometry(form.Memo1->geometry());
   fresh->setFont(form.Memo1->font());
   fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -97,31 +93,44 @@ inline double FloorOnce(ui::TForm1& form) {
   fresh->setPlainText(text);
   fresh->show();
   PaintedOnce(counter, 0);
+  return fresh;
+}
+
+// The answer's present text into a fresh text area: the seconds until it
+// is painted once.
+inline double FloorOnce(ui::TForm1& form) {
+  const QString text = form.Memo1->toPlainText();
+  QElapsedTimer clock;
+  clock.start();
+  QPlainTextEdit* fresh = PaintedFreshArea(form, text);
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   delete fresh;
   QCoreApplication::processEvents();
   return seconds;
 }
 
-// Each iteration the answer's present text into a fresh text area of the
-// answer's size and font, timed until it is painted once.
+// Each iteration the answer's present text into a fresh text area, timed
+// until it is painted once.
 inline void PaintedFloor(benchmark::State& state, ui::TForm1& form) {
   const QString text = form.Memo1->toPlainText();
-  QWidget* area = form.Memo1->parentWidget();
   for (auto _ : state) {
-    auto* fresh = new QPlainTextEdit(area);
-    fresh->setGeometry(form.Memo1->geometry());
-    fresh->setFont(form.Memo1->font());
-    fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PaintCounter counter(fresh->viewport());
-    fresh->setPlainText(text);
-    fresh->show();
-    PaintedOnce(counter, 0);
+    QPlainTextEdit* fresh = PaintedFreshArea(form, text);
     state.PauseTiming();
     delete fresh;
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+}
+
+// The main() of a benchmark of the windows: Qt's application, set up as the
+// program sets it up, around Google Benchmark's own run.
+inline int RunWindowBenchmarks(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ui::InitialiseApplication();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace bench

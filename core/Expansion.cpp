@@ -3,18 +3,6 @@
 namespace core {
 namespace {
 
-// m without row i and column j.
-ExactMatrix Without(const ExactMatrix& m, int i, int j) {
-  ExactMatrix minor(m.Rows() - 1, m.Columns() - 1);
-  for (int r = 1, mr = 1; r <= m.Rows(); ++r) {
-    if (r == i) continue;
-    for (int c = 1, mc = 1; c <= m.Columns(); ++c)
-      if (c != j) minor(mr, mc++) = m(r, c);
-    ++mr;
-  }
-  return minor;
-}
-
 // The line to expand along: the most zeros; on a tie a row before a
 // column, the lower number first, as a student scans the matrix.
 struct Line {
@@ -124,7 +112,7 @@ Rational Expand(Lines& out, const ExactMatrix& m, const Names& names, char separ
     if (t > 1) formula += " + ";
     formula += (top ? Indexed('a', i, j) : FactorText(entry)) + "*" + cofactor;
     if (entry == 0) continue;
-    const Rational minor = WriteMinor(out, Without(m, i, j), Indexed('M', i, j) + names.below, separator);
+    const Rational minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below, separator);
     const Rational cofactorValue = (i + j) % 2 == 0 ? minor : Rational(-minor);
     out.push_back(cofactor + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" +
                   FactorText(minor) + " = " + ExactText(cofactorValue));

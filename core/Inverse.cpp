@@ -6,18 +6,6 @@ namespace {
 
 std::string Index(int i, int j) { return std::to_string(i) + std::to_string(j); }
 
-// A without row i and column j.
-ExactMatrix Minor(const ExactMatrix& a, int i, int j) {
-  ExactMatrix m(a.Rows() - 1, a.Columns() - 1);
-  for (int r = 1, mr = 1; r <= a.Rows(); ++r) {
-    if (r == i) continue;
-    for (int c = 1, mc = 1; c <= a.Columns(); ++c)
-      if (c != j) m(mr, mc++) = a(r, c);
-    ++mr;
-  }
-  return m;
-}
-
 // "|4 6; 7 9|"
 std::string InlineMatrix(const ExactMatrix& m) {
   std::string text = "|";
@@ -43,7 +31,7 @@ ExactMatrix ByCofactors(const ExactMatrix& a, const Rational& det, Lines& out) {
         adjugate(1, 1) = 1;
         continue;
       }
-      const ExactMatrix minor = Minor(a, i, j);
+      const ExactMatrix minor = a.Without(i, j);
       const DeterminantFormula f = FormulaOf(minor);
       std::string line = "M" + ij + " = ";
       if (n == 3) line += InlineMatrix(minor) + " = " + f.products + " = ";

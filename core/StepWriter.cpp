@@ -22,6 +22,17 @@ void ExactMatrix::SwapRows(int a, int b) {
   for (int c = 1; c <= columns_; ++c) std::swap((*this)(a, c), (*this)(b, c));
 }
 
+ExactMatrix ExactMatrix::Without(int i, int j) const {
+  ExactMatrix minor(rows_ - 1, columns_ - 1);
+  for (int r = 1, mr = 1; r <= rows_; ++r) {
+    if (r == i) continue;
+    for (int c = 1, mc = 1; c <= columns_; ++c)
+      if (c != j) minor(mr, mc++) = (*this)(r, c);
+    ++mr;
+  }
+  return minor;
+}
+
 void WriteMatrix(Lines& out, const ExactMatrix& m, int bar) {
   std::vector<std::vector<std::string>> text(static_cast<std::size_t>(m.Rows()));
   std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);

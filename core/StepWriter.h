@@ -56,6 +56,8 @@ class ExactMatrix {
   Rational& operator()(int r, int c) { return cells_[Index(r, c)]; }
   const Rational& operator()(int r, int c) const { return cells_[Index(r, c)]; }
   void SwapRows(int a, int b);
+  // The matrix without row i and column j: the minor's matrix.
+  ExactMatrix Without(int i, int j) const;
   bool operator==(const ExactMatrix&) const = default;
 
  private:
