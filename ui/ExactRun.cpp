@@ -28,6 +28,7 @@ ExactRun::ExactRun(const core::CalcInputs& inputs, char separator, QObject* pare
       // operations, which run on the window's thread.
       core::Calculator calc(separator_);
       calc.Button1Click(inputs_, answer_);
+      solution_ = calc.LastSolution();
     } catch (...) {
       answer_.Clear();
       failure_ = std::current_exception();

@@ -477,9 +477,10 @@ void TForm1::Button1Click() {
   ShowAnswer(answer);
 }
 
-void TForm1::ShowAnswer(const core::AnswerText& answer) {
+void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution) {
   Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                  answer.MatrixRows());
+  Memo1->SetSolution(std::move(solution));
   Memo1->moveCursor(QTextCursor::End);
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,
@@ -516,7 +517,7 @@ void TForm1::FinishExactRun() {
     }
     return;
   }
-  ShowAnswer(run->Answer());
+  ShowAnswer(run->Answer(), run->Solution());
 }
 
 void TForm1::SetRunning(bool running) {

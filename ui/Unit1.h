@@ -114,7 +114,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void StartExactRun();
   void FinishExactRun();
   void SetRunning(bool running);
-  void ShowAnswer(const core::AnswerText& answer);
+  // `solution`, where the run kept one, is what «Копировать как LaTeX» writes.
+  void ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution = nullptr);
   void closeEvent(QCloseEvent* event) override;
 
   core::Calculator calc_;
