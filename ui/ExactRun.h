@@ -46,10 +46,14 @@ class ExactRun : public QObject {
     core::Sizes ReadSizes() const override { return sizes_; }
     std::string CellText(const std::string& cellName) const override;
     int OperationIndex() const override { return operation_; }
+    std::string TypedText() const override { return typed_; }
+    core::ChosenLine Line() const override { return line_; }
 
    private:
     core::Sizes sizes_;
     int operation_;
+    std::string typed_;
+    core::ChosenLine line_;
     std::array<std::string, core::kCellCount> cells_;
   };
 

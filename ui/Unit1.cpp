@@ -436,6 +436,8 @@ std::string TForm1::CellText(const std::string& cellName) const {
 
 int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 
+std::string TForm1::TypedText() const { return ComboBox1->currentText().toStdString(); }
+
 void TForm1::Button1Click() {
   // «Остановить» while an exact run is under way.
   if (run_) {
@@ -448,7 +450,7 @@ void TForm1::Button1Click() {
   savedRule_ = op && op->exact ? core::SavedRule::kWhole : core::SavedRule::kDesignedCount;
   // Matrices that cannot be combined get no answer; the error box names
   // both sizes, and the second matrix's size field to change gets the focus.
-  if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))
+  if (const auto mismatch = core::Mismatch(core::RequestOf(*this, op), OperationIndex()))
     throw core::CalcError(mismatch->message, mismatch->field);
   if (op && op->exact) {
     StartExactRun();

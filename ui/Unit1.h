@@ -54,6 +54,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   core::Sizes ReadSizes() const override;
   std::string CellText(const std::string& cellName) const override;
   int OperationIndex() const override;
+  // The selector's text as it stands, for an operation that reads an expression.
+  std::string TypedText() const override;
 
   // Handlers.
   void Button1Click();
