@@ -631,27 +631,24 @@ void TForm1::Button4Click() {
   for (QLineEdit* cell : cells_) cell->setText(QStringLiteral("0"));
 }
 
-void TForm1::Button3Click() {
-  // The second matrix becomes the first, its sizes included, so that its
-  // grid shows exactly the copy.
-  aa2->setText(aa->text());
-  bb2->setText(bb->text());
-  const int rows = bb->text().toInt();
-  const int columns = aa->text().toInt();
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) Cell('q', r, c)->setText(Cell('z', r, c)->text());
+void TForm1::CopyMatrix(char from, char to) {
+  // The one matrix becomes the other, its sizes included, so that its grid
+  // shows exactly the copy; each size's change handler runs at once, and
+  // the cells outside the copy keep their texts.
+  QLineEdit* const columns[] = {aa, aa2};
+  QLineEdit* const rows[] = {bb, bb2};
+  const int source = from == 'z' ? 0 : 1;
+  columns[1 - source]->setText(columns[source]->text());
+  rows[1 - source]->setText(rows[source]->text());
+  const int rowCount = rows[source]->text().toInt();
+  const int columnCount = columns[source]->text().toInt();
+  for (int r = 1; r <= rowCount; ++r)
+    for (int c = 1; c <= columnCount; ++c) Cell(to, r, c)->setText(Cell(from, r, c)->text());
 }
 
-void TForm1::Button5Click() {
-  // The first matrix becomes the second, its sizes included; each size's
-  // change handler runs at once, and the second keeps its texts.
-  aa->setText(aa2->text());
-  bb->setText(bb2->text());
-  const int rows = bb2->text().toInt();
-  const int columns = aa2->text().toInt();
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) Cell('z', r, c)->setText(Cell('q', r, c)->text());
-}
+void TForm1::Button3Click() { CopyMatrix('z', 'q'); }
+
+void TForm1::Button5Click() { CopyMatrix('q', 'z'); }
 
 void TForm1::FocusNextBox(QLineEdit* from) {
   const auto focus = [](QLineEdit* box) {

@@ -96,6 +96,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void BuildMenu();
   void SetTabOrder();
   void Normalise(QLineEdit* f, QLineEdit* g);
+  // The first matrix ('z') copied into the second ('q') or back: Button3, Button5.
+  void CopyMatrix(char from, char to);
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
