@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EigenValues.h"
+#include "EigenVectors.h"
 #include "EntryDeterminant.h"
 #include "NullSpace.h"
 #include "QuadraticSurd.h"
@@ -35,14 +36,6 @@ ExactMatrix Exact(const std::vector<std::vector<Rational>>& rows) {
   ExactMatrix m(n, static_cast<int>(rows[0].size()));
   for (int r = 1; r <= m.Rows(); ++r)
     for (int c = 1; c <= m.Columns(); ++c) m(r, c) = rows[r - 1][c - 1];
-  return m;
-}
-
-ExactMatrix Product(const ExactMatrix& a, const ExactMatrix& b) {
-  ExactMatrix m(a.Rows(), b.Columns());
-  for (int r = 1; r <= a.Rows(); ++r)
-    for (int c = 1; c <= b.Columns(); ++c)
-      for (int k = 1; k <= a.Columns(); ++k) m(r, c) += a(r, k) * b(k, c);
   return m;
 }
 
@@ -117,8 +110,8 @@ TEST(Eigenvalues, OfRandomSimilarMatricesAreTheirJordanFormsOwn) {
           upper(c, r) = Rational(small(random), 1 + coin(random));
         }
       }
-      const ExactMatrix p = Product(lower, upper);
-      const ExactMatrix a = Product(Product(p, j), Inverse(p));
+      const ExactMatrix p = core::MatrixProduct(lower, upper);
+      const ExactMatrix a = core::MatrixProduct(core::MatrixProduct(p, j), Inverse(p));
       SCOPED_TRACE(testing::Message() << n << " × " << n << ", run " << run);
 
       const Polynomial chi = CharacteristicPolynomial(a);
@@ -141,6 +134,11 @@ TEST(Eigenvalues, OfRandomSimilarMatricesAreTheirJordanFormsOwn) {
         for (const auto& v : f.vectors) EXPECT_TRUE(IsEigenvector(a, root.value, v));
       }
       EXPECT_EQ(found, algebraic);
+      const core::EigenAnalysis e = core::AnalyseEigen(a);
+      EXPECT_EQ(e.characteristic, chi);
+      EXPECT_EQ(e.diagonalizable, algebraic == geometric);
+      for (const core::EigenSpace& s : e.spaces)
+        EXPECT_EQ(s.geometric, geometric[static_cast<int>(e.roots.roots[s.root].value)]);
       // Each rational root divided out by Horner's scheme, nothing left over.
       for (const core::FactorRoots& factor : roots.factors) {
         Polynomial rest = factor.factor;
@@ -155,10 +153,17 @@ TEST(Eigenvalues, OfRandomSimilarMatricesAreTheirJordanFormsOwn) {
   }
 }
 
-std::vector<std::string> Texts(const core::Roots& roots) {
+// "root (algebraic, geometric)" for each root, as the analysis found them.
+std::vector<std::string> Texts(const core::EigenAnalysis& e) {
   std::vector<std::string> texts;
-  for (const EigenRoot& r : roots.roots)
-    texts.push_back(core::RootText(r, -1, ',') + " (" + std::to_string(r.multiplicity) + ")");
+  for (std::size_t i = 0; i < e.roots.roots.size(); ++i) {
+    const EigenRoot& r = e.roots.roots[i];
+    std::string text = core::RootText(r, -1, ',') + " (" + std::to_string(r.multiplicity);
+    for (const core::EigenSpace& s : e.spaces) {
+      if (s.root == i && s.which == 0) text += ", " + std::to_string(s.geometric);
+    }
+    texts.push_back(text + ")");
+  }
   return texts;
 }
 
@@ -167,47 +172,54 @@ TEST(Eigenvalues, AreExactWhereTheyCanBeAndMarkedApproximateElsewhere) {
     const char* name;
     std::vector<std::vector<Rational>> a;
     std::vector<std::string> roots;
+    bool diagonalizable;
   } cases[] = {
-      {"complex pair", {{1, -2}, {1, 1}}, {"1 ± √2*i (1)"}},
-      {"a rotation", {{0, -1}, {1, 0}}, {"±i (1)"}},
-      {"a rotation stretched", {{1, -2}, {2, 1}}, {"1 ± 2*i (1)"}},
-      {"irrational pair", {{1, 2}, {3, 4}}, {"(5 ± √33)/2 (1)"}},
-      {"a square factor out of √32", {{1, 4}, {2, 1}}, {"1 ± 2*√2 (1)"}},
-      {"a half", {{0, 3}, {Rational(1, 4), 0}}, {"±√3/2 (1)"}},
-      {"a double root and a single one", {{2, 1, 0}, {0, 2, 0}, {0, 0, -1}}, {"-1 (1)", "2 (2)"}},
-      {"fractions", {{Rational(1, 2), 0}, {5, Rational(-2, 3)}}, {"-2/3 (1)", "1/2 (1)"}},
+      {"complex pair", {{1, -2}, {1, 1}}, {"1 ± √2*i (1, 1)"}, false},
+      {"a rotation", {{0, -1}, {1, 0}}, {"±i (1, 1)"}, false},
+      {"a rotation stretched", {{1, -2}, {2, 1}}, {"1 ± 2*i (1, 1)"}, false},
+      {"irrational pair", {{1, 2}, {3, 4}}, {"(5 ± √33)/2 (1, 1)"}, true},
+      {"a square factor out of √32", {{1, 4}, {2, 1}}, {"1 ± 2*√2 (1, 1)"}, true},
+      {"a half", {{0, 3}, {Rational(1, 4), 0}}, {"±√3/2 (1, 1)"}, true},
+      {"a double root with one vector", {{2, 1, 0}, {0, 2, 0}, {0, 0, -1}}, {"-1 (1, 1)", "2 (2, 1)"}, false},
+      {"a double root with two vectors", {{3, 1, 1}, {1, 3, 1}, {1, 1, 3}}, {"2 (2, 2)", "5 (1, 1)"}, true},
+      {"fractions", {{Rational(1, 2), 0}, {5, Rational(-2, 3)}}, {"-2/3 (1, 1)", "1/2 (1, 1)"}, true},
       // Blocks with λ^2 = 2 and λ^2 = 3, mixed by a change of basis: the
       // quartic λ^4 - 5*λ^2 + 6 splits.
-      {"±√2 and ±√3", {{8, -4, 5, -3}, {15, -7, 7, -6}, {4, -2, 1, -1}, {8, -5, 6, -2}}, {}},
+      {"±√2 and ±√3",
+       {{8, -4, 5, -3}, {15, -7, 7, -6}, {4, -2, 1, -1}, {8, -5, 6, -2}},
+       {"±√2 (1, 1)", "±√3 (1, 1)"},
+       true},
       // λ^3 - 2 beside 3: the cubic has no rational root.
       {"a cubic without rational roots",
        {{0, 0, 2, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 3}},
-       {"3 (1)", "≈ 1,25992 (1)", "≈ -0,629961 ± 1,09112*i (1)"}},
+       {"3 (1, 1)", "≈ 1,25992 (1, 1)", "≈ -0,629961 ± 1,09112*i (1, 1)"},
+       false},
       // λ^4 + λ + 1 has no real root and does not split.
       {"a quartic that does not split",
        {{0, 0, 0, -1}, {1, 0, 0, -1}, {0, 1, 0, 0}, {0, 0, 1, 0}},
-       {"≈ -0,727136 ± 0,430014*i (1)", "≈ 0,727136 ± 0,934099*i (1)"}},
+       {"≈ -0,727136 ± 0,430014*i (1, 1)", "≈ 0,727136 ± 0,934099*i (1, 1)"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ExactMatrix a = Exact(c.a);
-    const Polynomial chi = CharacteristicPolynomial(a);
-    if (std::string(c.name) == "±√2 and ±√3") {
-      ASSERT_EQ(chi, Polynomial::FromCoefficients({6, 0, -5, 0, 1})) << core::ExactText(chi);
-      const core::Roots roots = core::FindRoots(chi);
-      EXPECT_EQ(Texts(roots), (std::vector<std::string>{"±√2 (1)", "±√3 (1)"}));
-      EXPECT_EQ(roots.factors[0].quadratics.size(), 2u);
-      // Each of the four has one eigenvector, exact, with √2 or √3 in it.
-      for (const EigenRoot& r : roots.roots) {
-        for (const QuadraticSurd& lambda : {r.pair, r.pair.Conjugate()}) {
-          const auto f = core::NullSpace(core::MinusOnDiagonal(a, lambda));
-          ASSERT_EQ(f.vectors.size(), 1u) << core::ExactText(lambda);
-          EXPECT_TRUE(IsEigenvector(a, lambda, f.vectors[0])) << core::ExactText(lambda);
-        }
+    const core::EigenAnalysis e = core::AnalyseEigen(a);
+    EXPECT_EQ(e.characteristic, CharacteristicPolynomial(a));
+    EXPECT_EQ(Texts(e), c.roots) << core::ExactText(e.characteristic);
+    EXPECT_EQ(e.diagonalizable, c.diagonalizable);
+    // Every vector found exactly is one: A*F = λ*F, in fractions or with
+    // the square root in it.
+    for (const core::EigenSpace& s : e.spaces) {
+      const QuadraticSurd lambda = core::EigenvalueOf(e, s);
+      for (const auto& f : s.rational.vectors) EXPECT_TRUE(IsEigenvector(a, lambda.P(), f));
+      for (const auto& f : s.surd.vectors)
+        EXPECT_TRUE(IsEigenvector(a, lambda, f)) << core::ExactText(lambda);
+      if (lambda.IsRational()) {
+        EXPECT_TRUE(s.surd.vectors.empty());
+      } else if (e.roots.roots[s.root].kind == Kind::kQuadratic) {
+        EXPECT_EQ(static_cast<int>(s.surd.vectors.size()), s.geometric);
       }
-      continue;
     }
-    EXPECT_EQ(Texts(core::FindRoots(chi)), c.roots) << core::ExactText(chi);
   }
 }
 
@@ -231,6 +243,32 @@ TEST(Eigenvalues, ApproximateRootsAreRootsOfTheirFactor) {
     EXPECT_EQ(count, p.Degree());
   }
   EXPECT_THROW(core::FindRoots(Polynomial()), std::domain_error);
+}
+
+TEST(Eigenvectors, OfApproximateRootsAreCountedExactly) {
+  // The companion matrix of (λ^3 - 3*λ + 1)^2 has one vector per root;
+  // two blocks of the companion of λ^3 - 3*λ + 1 have two per root.
+  const Polynomial cubic = Polynomial::FromCoefficients({1, -3, 0, 1});
+  const Polynomial square = cubic * cubic;
+  ExactMatrix companion(6, 6), blocks(6, 6);
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) companion(i, i - 1) = 1;
+    companion(i, 6) = -square.Coefficient(i - 1);
+  }
+  for (int b : {0, 3}) {
+    blocks(b + 2, b + 1) = blocks(b + 3, b + 2) = 1;
+    for (int i = 1; i <= 3; ++i) blocks(b + i, b + 3) = -cubic.Coefficient(i - 1);
+  }
+  for (const auto& [a, geometric] : {std::pair{companion, 1}, std::pair{blocks, 2}}) {
+    const core::EigenAnalysis e = core::AnalyseEigen(a);
+    ASSERT_EQ(e.spaces.size(), 3u);
+    for (const core::EigenSpace& s : e.spaces) {
+      EXPECT_EQ(e.roots.roots[s.root].kind, Kind::kApproximateReal);
+      EXPECT_EQ(e.roots.roots[s.root].multiplicity, 2);
+      EXPECT_EQ(s.geometric, geometric);
+    }
+    EXPECT_EQ(e.diagonalizable, geometric == 2);
+  }
 }
 
 TEST(SquareFreeDecomposition, GivesCoprimeSquareFreeFactorsOfTheirMultiplicity) {
