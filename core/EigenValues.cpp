@@ -108,12 +108,14 @@ QuadraticSurd QuadraticPair(const Polynomial& monic) {
   return {-b / 2, Rational(split.s, 2 * denominator(discriminant)), split.d};
 }
 
-// x near the root of p in (a, b] to about 12 significant digits.
-double Refine(const std::vector<Polynomial>& sturm, Rational a, Rational b) {
+// The root of p in (a, b] to about 12 significant digits. p has no
+// rational root, so it is 0 at no end: its sign tells the halves apart.
+double Refine(const Polynomial& p, Rational a, Rational b) {
   const Rational tolerance(1, 1000000000000LL);
+  const bool negativeAtA = p(a) < 0;
   while (!(a >= 0 || b <= 0) || b - a > tolerance * std::min<Rational>(abs(a), abs(b))) {
     const Rational middle = (a + b) / 2;
-    if (SignChanges(sturm, a) - SignChanges(sturm, middle) == 1)
+    if ((p(middle) < 0) != negativeAtA)
       b = middle;
     else
       a = middle;
@@ -154,7 +156,7 @@ void Approximate(const Polynomial& p, int multiplicity, std::vector<EigenRoot>& 
   const std::vector<Polynomial> sturm = SturmSequence(p);
   const std::vector<Interval> real = IsolateRealRoots(p, sturm);
   for (const Interval& i : real) {
-    EigenRoot r{EigenRoot::Kind::kApproximateReal, multiplicity, 0, {}, Refine(sturm, i.a, i.b), 0, p};
+    EigenRoot r{EigenRoot::Kind::kApproximateReal, multiplicity, 0, {}, Refine(p, i.a, i.b), 0, p};
     roots.push_back(std::move(r));
   }
   // The complex ones: the roots of the iteration farthest from the real
