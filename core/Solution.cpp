@@ -10,6 +10,13 @@ Factor Factor::Number(const Rational& value) {
   return f;
 }
 
+Factor Factor::Number(const Polynomial& value) {
+  Factor f;
+  f.kind = Kind::kPolynomial;
+  f.polynomial = value;
+  return f;
+}
+
 Factor Factor::Name(std::string name) {
   Factor f;
   f.kind = Kind::kName;
@@ -35,6 +42,10 @@ Expression Expression::Value(const Rational& value) {
   return {Style::kWrittenOut, {Term{false, {Factor::Number(value)}, {}}}};
 }
 
+Expression Expression::Value(const Polynomial& value) {
+  return {Style::kWrittenOut, {Term{false, {Factor::Number(value)}, {}}}};
+}
+
 Expression Expression::OfName(std::string name) {
   return {Style::kWrittenOut, {Term{false, {Factor::Name(std::move(name))}, {}}}};
 }
@@ -48,8 +59,8 @@ void Solution::Say(Phrase phrase, std::vector<PhraseValue> values) {
   Add(PhrasePart{phrase, std::move(values)});
 }
 
-void Solution::Show(std::string name, const ExactMatrix& m, int bar) {
-  Add(MatrixPart{std::move(name), m, bar});
+void Solution::Show(std::string name, AnyMatrix m, int bar) {
+  Add(MatrixPart{std::move(name), std::move(m), bar});
 }
 
 void Solution::Compute(Chain chain) { Add(Computation{{std::move(chain)}, false, std::nullopt}); }
@@ -65,9 +76,17 @@ void Solution::Append(const Solution& other) {
 
 namespace {
 
+// One entry alone, a value: a number (IsLoneNumber) or a polynomial.
+const Factor* LoneEntry(const Expression& e) {
+  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
+    return nullptr;
+  const Factor& f = e.terms[0].factors[0];
+  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
+}
+
 bool IsLoneNumber(const Expression& e) {
-  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == Factor::Kind::kNumber;
+  const Factor* f = LoneEntry(e);
+  return f && f->kind == Factor::Kind::kNumber;
 }
 
 // "|4 6; 7 9|"
@@ -88,6 +107,9 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kNumber:
       if (style == Expression::Style::kCombination) return ExactText(f.number);
       return alone ? SummandText(f.number) : FactorText(f.number);
+    case Factor::Kind::kPolynomial:
+      if (style == Expression::Style::kCombination) return ExactText(f.polynomial);
+      return alone ? SummandText(f.polynomial) : FactorText(f.polynomial);
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {
@@ -158,9 +180,9 @@ std::string StepText(const Expression& e, bool last, bool approximate, char sepa
 class Writer {
  public:
   void Line(std::string line) { out.push_back(Prefixed(std::move(line))); }
-  void Matrix(const ExactMatrix& m, int bar) {
+  void Matrix(const AnyMatrix& m, int bar) {
     Lines rows;
-    WriteMatrix(rows, m, bar);
+    std::visit([&](const auto& entries) { WriteMatrix(rows, entries, bar); }, m);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       // A matrix begins an answer only after its name.
       out.PushMatrixRow(Prefixed(rows[i]));
@@ -237,7 +259,8 @@ struct PartWriter {
 }  // namespace
 
 std::string ExpressionText(const Expression& e) {
-  if (IsLoneNumber(e)) return ExactText(e.terms[0].factors[0].number);
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
   std::string text;
   for (std::size_t i = 0; i < e.terms.size(); ++i) {
     const Term& t = e.terms[i];

@@ -34,7 +34,20 @@ std::string Bracketed(const Rational& value) {
   return value < 0 ? "\\left(" + text + "\\right)" : text;
 }
 
-std::string MatrixLatex(const ExactMatrix& m, int bar, const char* kind = "pmatrix") {
+std::string LatexEntry(const Rational& value) { return LatexNumber(value); }
+std::string LatexEntry(const Polynomial& value) { return LatexPolynomial(value); }
+
+// A polynomial in brackets where it has more than one term or starts with
+// a minus.
+std::string BracketedPolynomial(const Polynomial& p) {
+  int terms = 0;
+  for (const Rational& c : p.Coefficients()) terms += c != 0;
+  const std::string text = LatexPolynomial(p);
+  return terms > 1 || p.Leading() < 0 ? "\\left(" + text + "\\right)" : text;
+}
+
+template <class M>
+std::string MatrixLatex(const M& m, int bar, const char* kind = "pmatrix") {
   std::string text;
   if (bar > 0) {
     std::string columns(static_cast<std::size_t>(m.Columns()), 'c');
@@ -47,7 +60,7 @@ std::string MatrixLatex(const ExactMatrix& m, int bar, const char* kind = "pmatr
     if (r > 1) text += " \\\\ ";
     for (int c = 1; c <= m.Columns(); ++c) {
       if (c > 1) text += " & ";
-      text += LatexNumber(m(r, c));
+      text += LatexEntry(m(r, c));
     }
   }
   text += bar > 0 ? "\\end{array}\\right)" : std::string("\\end{") + kind + "}";
@@ -60,6 +73,9 @@ std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
       if (style == Expression::Style::kCombination) return LatexNumber(f.number);
       if (alone) return Bracketed(f.number);
       return f.number < 0 ? "\\left(" + LatexNumber(f.number) + "\\right)" : LatexNumber(f.number);
+    case Factor::Kind::kPolynomial:
+      return style == Expression::Style::kCombination ? LatexPolynomial(f.polynomial)
+                                                      : BracketedPolynomial(f.polynomial);
     case Factor::Kind::kName:
       return LatexName(f.name);
     case Factor::Kind::kMinusOne: {
@@ -84,13 +100,16 @@ std::string TermLatex(const Term& t, Expression::Style style) {
   return product;
 }
 
-bool IsLoneNumber(const Expression& e) {
+bool IsLone(const Expression& e, Factor::Kind kind) {
   return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == Factor::Kind::kNumber;
+         e.terms[0].factors[0].kind == kind;
 }
+
+bool IsLoneNumber(const Expression& e) { return IsLone(e, Factor::Kind::kNumber); }
 
 std::string ExpressionLatex(const Expression& e) {
   if (IsLoneNumber(e)) return LatexNumber(e.terms[0].factors[0].number);
+  if (IsLone(e, Factor::Kind::kPolynomial)) return LatexPolynomial(e.terms[0].factors[0].polynomial);
   std::string text;
   for (std::size_t i = 0; i < e.terms.size(); ++i) {
     const Term& t = e.terms[i];
@@ -280,7 +299,9 @@ struct LatexWriter {
 
   void operator()(const PhrasePart& p) { lines.push_back(Substituted(PhraseLatex(p.phrase), p.values)); }
   void operator()(const MatrixPart& m) {
-    lines.push_back((m.name.empty() ? "" : LatexName(m.name) + " = ") + MatrixLatex(m.matrix, m.bar));
+    const std::string matrix =
+        std::visit([&](const auto& entries) { return MatrixLatex(entries, m.bar); }, m.matrix);
+    lines.push_back((m.name.empty() ? "" : LatexName(m.name) + " = ") + matrix);
   }
   void operator()(const RowSteps& s) {
     std::string over;
@@ -325,6 +346,28 @@ std::string LatexNumber(const Rational& value) {
   const std::size_t slash = magnitude.find('/');
   return std::string(value < 0 ? "-" : "") + "\\frac{" + magnitude.substr(0, slash) + "}{" +
          magnitude.substr(slash + 1) + "}";
+}
+
+std::string LatexPolynomial(const Polynomial& p) {
+  if (p.IsZero()) return "0";
+  std::string text;
+  for (int k = p.Degree(); k >= 0; --k) {
+    const Rational c = p.Coefficient(k);
+    if (c == 0) continue;
+    if (text.empty())
+      text += c < 0 ? "-" : "";
+    else
+      text += c < 0 ? " - " : " + ";
+    const Rational magnitude = abs(c);
+    if (k == 0) {
+      text += LatexNumber(magnitude);
+      continue;
+    }
+    if (magnitude != 1) text += LatexNumber(magnitude) + " ";
+    text += "\\lambda";
+    if (k > 1) text += "^{" + std::to_string(k) + "}";
+  }
+  return text;
 }
 
 std::string LatexName(const std::string& name) {
