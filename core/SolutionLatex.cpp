@@ -137,25 +137,20 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
 }
 
 std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::string text;
-  std::size_t next = 0;
-  for (const char* p = phrase; *p; ++p) {
-    if (p[0] == '{' && p[1] == '}' && next < values.size()) {
-      const auto& v = values[next++].value;
-      if (const int* count = std::get_if<int>(&v)) {
-        text += std::to_string(*count);
-      } else if (const Rational* number = std::get_if<Rational>(&v)) {
-        text += LatexNumber(*number);
-      } else {
-        const auto& names = std::get<std::vector<std::string>>(v);
-        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + LatexName(names[i]);
-      }
-      ++p;
-      continue;
+  std::vector<std::string> texts;
+  for (const PhraseValue& v : values) {
+    if (const int* count = std::get_if<int>(&v.value)) {
+      texts.push_back(std::to_string(*count));
+    } else if (const Rational* number = std::get_if<Rational>(&v.value)) {
+      texts.push_back(LatexNumber(*number));
+    } else {
+      std::string names;
+      for (const std::string& name : std::get<std::vector<std::string>>(v.value))
+        names += (names.empty() ? "" : ", ") + LatexName(name);
+      texts.push_back(std::move(names));
     }
-    text += *p;
   }
-  return text;
+  return Filled(phrase, texts);
 }
 
 std::string RowOperationLatex(const RowOperation& op) {
