@@ -149,23 +149,6 @@ std::string TermWritten(const Term& t, Expression::Style style) {
   return text;
 }
 
-std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::vector<std::string> texts;
-  for (const PhraseValue& v : values) {
-    if (const int* count = std::get_if<int>(&v.value)) {
-      texts.push_back(std::to_string(*count));
-    } else if (const Rational* number = std::get_if<Rational>(&v.value)) {
-      texts.push_back(ExactText(*number));
-    } else {
-      std::string names;
-      for (const std::string& name : std::get<std::vector<std::string>>(v.value))
-        names += (names.empty() ? "" : ", ") + name;
-      texts.push_back(std::move(names));
-    }
-  }
-  return Filled(phrase, texts);
-}
-
 std::string StepText(const Expression& e, bool last, bool approximate, char separator) {
   if (last && approximate && IsLoneNumber(e)) return ValueText(e.terms[0].factors[0].number, separator);
   return ExpressionText(e);
@@ -199,7 +182,11 @@ struct PartWriter {
   Writer& w;
   char separator;
 
-  void operator()(const PhrasePart& p) { w.Line(Substituted(PhraseText(p.phrase), p.values)); }
+  void operator()(const PhrasePart& p) {
+    w.Line(FilledPhrase(
+        PhraseText(p.phrase), p.values, [](const Rational& v) { return ExactText(v); },
+        [](const std::string& name) { return name; }));
+  }
   void operator()(const MatrixPart& m) {
     if (!m.name.empty()) w.Line(m.name + " =");
     w.Matrix(m.matrix, m.bar);
@@ -275,6 +262,24 @@ std::string ChainText(const Chain& c, char separator) {
     text += StepText(c.steps[i], i + 1 == c.steps.size(), c.approximate, separator);
   }
   return text;
+}
+
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&)) {
+  std::vector<std::string> texts;
+  for (const PhraseValue& v : values) {
+    if (const int* count = std::get_if<int>(&v.value)) {
+      texts.push_back(std::to_string(*count));
+    } else if (const Rational* value = std::get_if<Rational>(&v.value)) {
+      texts.push_back(number(*value));
+    } else {
+      std::string names;
+      for (const std::string& one : std::get<std::vector<std::string>>(v.value))
+        names += (names.empty() ? "" : ", ") + name(one);
+      texts.push_back(std::move(names));
+    }
+  }
+  return Filled(phrase, texts);
 }
 
 Lines WriteText(const Solution& s) {

@@ -166,6 +166,11 @@ class Solution {
 // run's limits as they are written.
 Lines WriteText(const Solution& s);
 
+// A phrase with its values: counts in digits, numbers and names as the
+// writer writes them, a list of names joined by ", ".
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&));
+
 // The text of one expression, one chain: what WriteText writes of them.
 std::string ExpressionText(const Expression& e);
 std::string ChainText(const Chain& c, char separator);
