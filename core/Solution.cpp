@@ -76,14 +76,6 @@ void Solution::Append(const Solution& other) {
 
 namespace {
 
-// One entry alone, a value: a number (IsLoneNumber) or a polynomial.
-const Factor* LoneEntry(const Expression& e) {
-  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
-    return nullptr;
-  const Factor& f = e.terms[0].factors[0];
-  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
-}
-
 bool IsLoneNumber(const Expression& e) {
   const Factor* f = LoneEntry(e);
   return f && f->kind == Factor::Kind::kNumber;
@@ -240,9 +232,14 @@ struct PartWriter {
 
 }  // namespace
 
-std::string ExpressionText(const Expression& e) {
-  if (const Factor* f = LoneEntry(e))
-    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
+const Factor* LoneEntry(const Expression& e) {
+  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
+    return nullptr;
+  const Factor& f = e.terms[0].factors[0];
+  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
+}
+
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style)) {
   std::string text;
   for (std::size_t i = 0; i < e.terms.size(); ++i) {
     const Term& t = e.terms[i];
@@ -250,9 +247,15 @@ std::string ExpressionText(const Expression& e) {
       text += t.minus ? " - " : " + ";
     else if (t.minus)
       text += '-';
-    text += TermWritten(t, e.style);
+    text += term(t, e.style);
   }
   return text;
+}
+
+std::string ExpressionText(const Expression& e) {
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
+  return JoinedTerms(e, TermWritten);
 }
 
 std::string ChainText(const Chain& c, char separator) {

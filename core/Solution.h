@@ -171,6 +171,12 @@ Lines WriteText(const Solution& s);
 std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
                          std::string (*number)(const Rational&), std::string (*name)(const std::string&));
 
+// For the writers: the entry an expression is where it is one value
+// alone (a number or a polynomial), else nullptr; the terms joined by
+// their signs (" + ", " - ", a leading "-"), each written by `term`.
+const Factor* LoneEntry(const Expression& e);
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style));
+
 // The text of one expression, one chain: what WriteText writes of them.
 std::string ExpressionText(const Expression& e);
 std::string ChainText(const Chain& c, char separator);

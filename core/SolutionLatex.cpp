@@ -100,26 +100,15 @@ std::string TermLatex(const Term& t, Expression::Style style) {
   return product;
 }
 
-bool IsLone(const Expression& e, Factor::Kind kind) {
-  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == kind;
+bool IsLoneNumber(const Expression& e) {
+  const Factor* f = LoneEntry(e);
+  return f && f->kind == Factor::Kind::kNumber;
 }
 
-bool IsLoneNumber(const Expression& e) { return IsLone(e, Factor::Kind::kNumber); }
-
 std::string ExpressionLatex(const Expression& e) {
-  if (IsLoneNumber(e)) return LatexNumber(e.terms[0].factors[0].number);
-  if (IsLone(e, Factor::Kind::kPolynomial)) return LatexPolynomial(e.terms[0].factors[0].polynomial);
-  std::string text;
-  for (std::size_t i = 0; i < e.terms.size(); ++i) {
-    const Term& t = e.terms[i];
-    if (i > 0)
-      text += t.minus ? " - " : " + ";
-    else if (t.minus)
-      text += '-';
-    text += TermLatex(t, e.style);
-  }
-  return text;
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? LatexNumber(f->number) : LatexPolynomial(f->polynomial);
+  return JoinedTerms(e, TermLatex);
 }
 
 std::string StepLatex(const Expression& e, bool last, bool approximate, char separator) {
