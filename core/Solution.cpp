@@ -51,7 +51,7 @@ Expression Expression::OfName(std::string name) {
 }
 
 void Solution::Add(Part part) {
-  CheckStop();
+  CheckRun();
   parts_.push_back(std::move(part));
 }
 
@@ -151,13 +151,9 @@ class Writer {
  public:
   void Line(std::string line) { out.push_back(Prefixed(std::move(line))); }
   void Matrix(const AnyMatrix& m, int bar) {
-    Lines rows;
-    std::visit([&](const auto& entries) { WriteMatrix(rows, entries, bar); }, m);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      // A matrix begins an answer only after its name.
-      out.PushMatrixRow(Prefixed(rows[i]));
-    }
+    std::visit([&](const auto& entries) { WriteMatrix(*this, entries, bar); }, m);
   }
+  void PushMatrixRow(std::string row) { out.PushMatrixRow(Prefixed(std::move(row))); }
   std::string prefix;
   Lines out;
 
@@ -220,14 +216,8 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  void operator()(const WrittenLines& l) {
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-      if (l.lines.IsMatrixRow(i))
-        w.out.PushMatrixRow(l.lines[i]);
-      else
-        w.out.push_back(l.lines[i]);
-    }
-  }
+  // Counted against the run's limits already, as they were written.
+  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 }  // namespace
