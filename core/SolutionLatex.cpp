@@ -357,6 +357,7 @@ std::string LatexPolynomial(const Polynomial& p) {
 
 std::string LatexName(const std::string& name) {
   if (name.rfind("det ", 0) == 0) return "\\det " + LatexName(name.substr(4));
+  if (name.rfind("det(", 0) == 0) return "\\det" + LatexName(name.substr(3));
   if (name.rfind("rang ", 0) == 0) return "\\operatorname{rang} " + LatexName(name.substr(5));
   if (name == "(Aij)^T") return "(A_{ij})^{T}";
   std::string out;
@@ -387,6 +388,11 @@ std::string LatexName(const std::string& name) {
     if (c == '*') {
       out += " \\cdot ";
       ++i;
+      continue;
+    }
+    if (name.compare(i, 2, "λ") == 0) {
+      out += "\\lambda ";
+      i += 2;
       continue;
     }
     out += c;
