@@ -105,11 +105,11 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {
-      if (f.exponent.size() == 1) return "(-1)^" + std::to_string(f.exponent[0]);
-      std::string e;
-      for (std::size_t i = 0; i < f.exponent.size(); ++i)
-        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
-      return "(-1)^(" + e + ")";
+      std::string text = "(-1)^";
+      if (f.exponent.size() == 1) return text += ExponentText(f.exponent);
+      text += '(';
+      text += ExponentText(f.exponent);
+      return text += ')';
     }
     case Factor::Kind::kDeterminantOf:
       return InlineMatrixText(f.matrix);
@@ -221,6 +221,15 @@ struct PartWriter {
 };
 
 }  // namespace
+
+std::string ExponentText(const std::vector<int>& exponent) {
+  std::string text;
+  for (std::size_t i = 0; i < exponent.size(); ++i) {
+    if (i > 0) text += '+';
+    text += std::to_string(exponent[i]);
+  }
+  return text;
+}
 
 const Factor* LoneEntry(const Expression& e) {
   if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)

@@ -65,11 +65,10 @@ class ExactMatrix {
   bool operator==(const ExactMatrix&) const = default;
 
  private:
+  [[noreturn]] void ThrowOutside(int r, int c) const;
   std::size_t Index(int r, int c) const {
 #ifdef LORVENA_CHECKED_ACCESS
-    if (r < 1 || r > rows_ || c < 1 || c > columns_)
-      throw std::out_of_range("entry (" + std::to_string(r) + ", " + std::to_string(c) + ") of a " +
-                              std::to_string(rows_) + " × " + std::to_string(columns_) + " matrix");
+    if (r < 1 || r > rows_ || c < 1 || c > columns_) ThrowOutside(r, c);
 #endif
     return static_cast<std::size_t>((r - 1) * columns_ + (c - 1));
   }
