@@ -28,10 +28,15 @@ const QString kMore = QStringLiteral(
 // A teacher's key: one exercise in thirty variants, from a loop of the
 // system's own shell.
 #ifdef _WIN32
+const QString kConsole = QStringLiteral(
+    "В командной строке Windows вычисляет lorvena-cli.exe с теми же\n"
+    "параметрами: командная строка дожидается её и видит код выхода.\n"
+    "\n");
 const QString kKeyExample = QStringLiteral(
     "  for /L %n in (1,1,30) do @(echo --- %n ---& lorvena-cli --solve det --a \"%n 2 1; 1 %n 0; 2 1 %n\") "
     ">> ключ.txt\n");
 #else
+const QString kConsole;
 const QString kKeyExample = QStringLiteral(
     "  for n in $(seq 30); do\n"
     "    echo \"Вариант $n\"; lorvena --solve det --a \"$n 2 1; 1 $n 0; 2 1 $n\"\n"
@@ -65,9 +70,9 @@ const QString kHelp =
         "Без параметров открывается окно программы. С --solve ход решения\n"
         "выводится в UTF-8, код выхода 0; отказ, ошибка в клетке или в\n"
         "параметрах — сообщение окна в поток ошибок, код выхода 2.\n"
-        "\n"
-        "Пример: ключ к тридцати вариантам одного задания.\n") +
-    kKeyExample + QStringLiteral("\n") + kMore;
+        "\n") +
+    kConsole + QStringLiteral("Пример: ключ к тридцати вариантам одного задания.\n") + kKeyExample +
+    QStringLiteral("\n") + kMore;
 
 // Qt reads these itself from the same command line; they are accepted here
 // and left alone.
