@@ -28,6 +28,13 @@ solve() {
   status=0
   if $crlf; then
     "${program[@]}" "$@" > "$work/out" 2> "$work/err" || status=$?
+    # Wine on a busy machine now and then starts nothing (status 53, not a
+    # byte written): once more, said so.
+    if [ "$status" -gt 2 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]; then
+      echo "note: Wine ran nothing for lorvena $* (status $status); once more"
+      status=0
+      "${program[@]}" "$@" > "$work/out" 2> "$work/err" || status=$?
+    fi
   else
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${locale:+"LC_ALL=$locale"} "${program[@]}" "$@" \
       > "$work/out" 2> "$work/err" || status=$?

@@ -196,13 +196,20 @@ int Report(const CommandLineOutcome& outcome, Presentation presentation) {
     ShowInMessageBox(kAppTitle, (outcome.out + outcome.error).trimmed(), !outcome.error.isEmpty());
     return outcome.status;
   }
+  // Lines as the system's terminal takes them: "\n", on Windows CR LF.
+  const auto lines = [](QString text) {
+#ifdef _WIN32
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+#endif
+    return text;
+  };
   // Output that could not be written is a failure, said on standard error,
   // as the system's own tools do.
-  if (!outcome.out.isEmpty() && !WriteToTerminal(outcome.out, false)) {
-    WriteToTerminal(QStringLiteral("lorvena: ошибка записи: %1\n").arg(LastWriteError()), true);
+  if (!outcome.out.isEmpty() && !WriteToTerminal(lines(outcome.out), false)) {
+    WriteToTerminal(lines(QStringLiteral("lorvena: ошибка записи: %1\n").arg(LastWriteError())), true);
     return 1;
   }
-  if (!outcome.error.isEmpty()) WriteToTerminal(outcome.error, true);
+  if (!outcome.error.isEmpty()) WriteToTerminal(lines(outcome.error), true);
   return outcome.status;
 }
 

@@ -28,7 +28,7 @@ enum class Presentation { Terminal, Box };
 Presentation HowToReport();
 
 // Shows the outcome where HowToReport() says, or as asked, and gives its
-// status.
+// status. On a Windows terminal its lines end in CR LF.
 int Report(const CommandLineOutcome& outcome);
 int Report(const CommandLineOutcome& outcome, Presentation presentation);
 

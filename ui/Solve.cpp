@@ -26,14 +26,6 @@ struct Refused {
 // A matrix as typed: its rows of cell texts.
 using Typed = std::vector<std::vector<std::string>>;
 
-// Lines as the terminal of the system takes them: "\n", on Windows CR LF.
-QString TerminalLines(QString text) {
-#ifdef _WIN32
-  text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-#endif
-  return text;
-}
-
 // Each operation by its name in the selector's list ("det", "A ~ B") or by
 // its index there.
 const core::Operation& Item(const QString& item) {
@@ -170,10 +162,10 @@ CommandLineOutcome Solve(const SolveRequest& request) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   try {
-    return CommandLineOutcome{0, TerminalLines(Listing(request)), QString()};
+    return CommandLineOutcome{0, Listing(request), QString()};
   } catch (const Refused& refused) {
-    return CommandLineOutcome{
-        2, QString(), TerminalLines(QStringLiteral("lorvena: ") + refused.message + QLatin1Char('\n'))};
+    return CommandLineOutcome{2, QString(),
+                              QStringLiteral("lorvena: ") + refused.message + QLatin1Char('\n')};
   }
 }
 

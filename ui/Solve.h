@@ -30,7 +30,7 @@ struct SolveRequest {
 };
 
 // The listing for standard output, or the message for standard error with
-// status 2. Lines end in "\n", on Windows in CR LF.
+// status 2; lines end in "\n".
 CommandLineOutcome Solve(const SolveRequest& request);
 
 }  // namespace ui

@@ -172,8 +172,8 @@ case $what in
     folder=$(basename "$file" .zip)
     use_program "C:\\Загрузки\\$folder\\lorvena.exe"
     # Beside it, its console twin: a console program, which computes.
-    x86_64-w64-mingw32-objdump -p "$drive_c/Загрузки/$folder/lorvena-cli.exe" |
-      grep -qE '^Subsystem\s+00000003\s+\(Windows CUI\)' || fail "lorvena-cli.exe is no console program"
+    headers=$(x86_64-w64-mingw32-objdump -p "$drive_c/Загрузки/$folder/lorvena-cli.exe")
+    grep -qE '^Subsystem\s+00000003\s+\(Windows CUI\)' <<<"$headers" || fail "lorvena-cli.exe is no console program"
     solves "C:\\Загрузки\\$folder\\lorvena-cli.exe"
     # The guide the about box links to, with its pictures.
     for f in index.html main-window.png save-dialog.png settings-dialog.png about-dialog.png; do
