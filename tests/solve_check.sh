@@ -5,7 +5,8 @@
 # lines ended by "\n" (by CR LF from the Windows console twin), with status
 # 0 and nothing on standard error; the designed *, + and - and the
 # separator too; what cannot be computed gives the window's message or a
-# Russian one on standard error, status 2 and nothing on standard output.
+# Russian one on standard error, status 2 and nothing on standard output;
+# --latex gives the solution as LaTeX that compiles.
 #   bash solve_check.sh GOLDEN_DIR PROGRAM [ARGUMENT...]
 # PROGRAM and its arguments start the program: lorvena, or the Windows
 # build's emulator and lorvena-cli.exe.
@@ -221,6 +222,42 @@ done <<EOF
 2	lorvena: после параметра «--b» нужно значение\\n$help	--solve "*" --a 1 --b
 1	lorvena: параметр «--a» — только вместе с --solve\\n$help	--a "1 2"
 EOF
+
+# --latex: the same solution as a LaTeX fragment, which compiles in the
+# README's minimal document (where pdflatex is given in LORVENA_PDFLATEX)
+# and holds that case's answer; *, + and - have none.
+latex() {  # answer-piece args...
+  local piece=$1
+  shift
+  solve --latex --separator , "$@"
+  if [ "$status" -ne 0 ] || [ -s "$work/err" ] || ! grep -qF -- "$piece" "$work/out"; then
+    echo "FAIL: lorvena --latex $*: status $status, no «$piece» in its LaTeX"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+    return
+  fi
+  [ -n "${LORVENA_PDFLATEX:-}" ] || return 0
+  rm -f "$work"/solution.*
+  {
+    printf '%s\n' '\documentclass{article}' '\usepackage[T2A]{fontenc}' '\usepackage[utf8]{inputenc}' \
+      '\usepackage[russian]{babel}' '\usepackage{amsmath}' '\usepackage{amssymb}' '\begin{document}'
+    tr -d '\r' < "$work/out"
+    printf '%s\n' '\end{document}'
+  } > "$work/solution.tex"
+  if ! (cd "$work" && "$LORVENA_PDFLATEX" -interaction=nonstopmode -halt-on-error solution.tex > /dev/null 2>&1) ||
+     grep -q '^!' "$work/solution.log"; then
+    echo "FAIL: the LaTeX of lorvena --latex $* does not compile:"
+    grep -A3 '^!' "$work/solution.log" 2> /dev/null | head -n 12
+    failures=$((failures + 1))
+  fi
+}
+latex '\frac{68}{3}' --solve det --a "2 -1 0,5; 1/3 3 1; 4 0 -2"
+latex '\sim' --solve "A|b" --a "1 2 -1 1 3; 2 4 0 1 4; -1 -2 3 -2 -5"
+latex 'x_{2}' --solve Крамер --a "1/2 1; 3 -2" --b "1; 0,5"
+latex 'A^{-1}' --solve "A^-1*B" --a "2 1; 1 1" --b "3 1; 2 0"
+latex 'Ответ:' --solve "A ~ B" --a "2 1 -1 8; 0 1/2 1/2 1; 0 2 1 5" --b "2 1 -1 8; 0 1/2 1/2 1; 0 0 -1 9"
+refused 2 "lorvena: «+» пишет ход решения только текстом: LaTeX (--latex) — у точных действий, от «det» до «A ~ B»" \
+  --solve + --a 1 --b 2 --latex
 
 [ "$failures" -eq 0 ] && echo "every golden listing, the designed listings and every refusal came out as they should"
 exit $((failures > 0))

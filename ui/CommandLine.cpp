@@ -46,7 +46,7 @@ const QString kKeyExample = QStringLiteral(
 const QString kHelp =
     QStringLiteral(
         "Использование: lorvena [параметр]\n"
-        "       lorvena --solve ДЕЙСТВИЕ --a \"МАТРИЦА\" [--b \"МАТРИЦА\"] [--separator ,|.]\n"
+        "       lorvena --solve ДЕЙСТВИЕ --a \"МАТРИЦА\" [--b \"МАТРИЦА\"] [--separator ,|.] [--latex]\n"
         "\n"
         "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
         "сумма и разность; в точных дробях — определитель, обратная матрица,\n"
@@ -66,6 +66,8 @@ const QString kHelp =
         "  --b МАТРИЦА    вторая матрица, для действий над двумя матрицами\n"
         "  --separator ,|.\n"
         "                 десятичный разделитель (по умолчанию — языка системы)\n"
+        "  --latex        вывести решение точного действия фрагментом LaTeX\n"
+        "                 (amsmath), как «Копировать как LaTeX», вместо текста\n"
         "\n"
         "Без параметров открывается окно программы. С --solve ход решения\n"
         "выводится в UTF-8, код выхода 0; отказ, ошибка в клетке или в\n"
@@ -97,7 +99,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QCommandLineOption first(QStringLiteral("a"), QString(), QStringLiteral("matrix"));
   const QCommandLineOption second(QStringLiteral("b"), QString(), QStringLiteral("matrix"));
   const QCommandLineOption separator(QStringLiteral("separator"), QString(), QStringLiteral("separator"));
-  parser.addOptions({solve, first, second, separator});
+  const QCommandLineOption latex(QStringLiteral("latex"));
+  parser.addOptions({solve, first, second, separator, latex});
   // With --solve every failure, of the options too, has status 2.
   const bool solving = std::any_of(
       arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(), [](const QString& argument) {
@@ -122,7 +125,7 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
     QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
-                         QStringLiteral("version")};
+                         QStringLiteral("version"), QStringLiteral("latex")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {
       if (argument == QStringLiteral("--")) break;
@@ -174,9 +177,9 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     const auto value = [&parser](const QCommandLineOption& option) {
       return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
     };
-    return Solve({parser.value(solve), value(first), value(second), value(separator)});
+    return Solve({parser.value(solve), value(first), value(second), value(separator), parser.isSet(latex)});
   }
-  for (const QCommandLineOption* option : {&first, &second, &separator})
+  for (const QCommandLineOption* option : {&first, &second, &separator, &latex})
     if (parser.isSet(*option))
       return CommandLineOutcome{1, QString(),
                                 QStringLiteral("lorvena: параметр «--%1» — только вместе с --solve\n")

@@ -13,6 +13,8 @@
 #include "ErrorBox.h"
 #include "Operations.h"
 #include "RunLimits.h"
+#include "Solution.h"
+#include "SolutionLatex.h"
 #include "Unit1.h"
 
 namespace ui {
@@ -117,6 +119,11 @@ QString BoxText(const std::exception& e) {
 
 QString Listing(const SolveRequest& request) {
   const core::Operation& op = Item(request.item);
+  if (request.latex && !op.exact)
+    throw Refused{
+        QStringLiteral("«%1» пишет ход решения только текстом: LaTeX (--latex) — у точных действий, "
+                       "от «det» до «A ~ B»")
+            .arg(QString::fromUtf8(op.name))};
   char separator = LocaleSeparator();
   if (request.separator) {
     if (*request.separator != QLatin1String(",") && *request.separator != QLatin1String("."))
@@ -150,6 +157,14 @@ QString Listing(const SolveRequest& request) {
     throw Refused{BoxText(e)};
   }
   if (answer.Text() == core::kTooLongLine) throw Refused{QString::fromUtf8(core::kTooLongLine)};
+  if (request.latex) {
+    // Kept by the run whenever its listing was written whole.
+    const std::shared_ptr<const core::Solution> solution = calc.LastSolution();
+    if (!solution) throw Refused{QStringLiteral("решение не записано, LaTeX писать не из чего")};
+    QString latex = QString::fromStdString(core::WriteLatex(*solution));
+    if (!latex.endsWith(QLatin1Char('\n'))) latex += QLatin1Char('\n');
+    return latex;
+  }
   return QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
          QLatin1Char('\n');
 }

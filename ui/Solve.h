@@ -5,6 +5,7 @@
 //   lorvena --solve "A*X=B" --a "1 1; 1 -1" --b "2; 0"
 //   lorvena --solve det --a "1 2; 3"             -> a Russian message on
 //                                                   standard error, status 2
+//   lorvena --solve det --a "1 2; 3 4" --latex   -> the same solution in LaTeX
 //
 // The item is an operation's name as the selector lists it, or its index in
 // the selector; cells are separated by blanks, rows by ";", each cell
@@ -27,6 +28,9 @@ struct SolveRequest {
   std::optional<QString> b;
   // "," or "."; the locale's separator when not given.
   std::optional<QString> separator;
+  // The solution as a LaTeX fragment for amsmath, as «Копировать как LaTeX»
+  // gives it, in place of the listing: for the exact operations.
+  bool latex = false;
 };
 
 // The listing for standard output, or the message for standard error with
