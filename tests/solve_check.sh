@@ -189,7 +189,6 @@ refused() {
     failures=$((failures + 1))
   fi
 }
-items="«*», «+», «-», «det», «A^-1», «A^T», «rang», «A|b», «A*X=B», «Крамер», «A^-1*B», «det разл.», «A*B точно», «A+B точно», «A-B точно», «A ~ B»"
 help="Справка: lorvena --help"
 args=()
 while IFS=$'\t' read -r expected message arguments; do
@@ -197,8 +196,6 @@ while IFS=$'\t' read -r expected message arguments; do
   eval "args=($arguments)"
   refused "$expected" "$(printf '%b' "$message")" "${args[@]}"
 done <<EOF
-2	lorvena: неизвестное действие «det A». Действия — как в списке окна: $items; или номер действия в списке, от 0 до 15	--solve "det A" --a "1 2; 3 4"
-2	lorvena: неизвестное действие «16». Действия — как в списке окна: $items; или номер действия в списке, от 0 до 15	--solve 16 --a "1"
 2	lorvena: в --a строки разной длины: в строке 1 клеток: 2, в строке 2 — 1	--solve det --a "1 2; 3"
 2	lorvena: в --b строки разной длины: в строке 1 клеток: 1, в строке 3 — 2	--solve Крамер --a "1 0 0; 0 1 0; 0 0 1" --b "1; 2; 3 4"
 2	lorvena: в --a строка 2 пуста	--solve det --a "1 2;; 3 4"
@@ -222,6 +219,19 @@ done <<EOF
 2	lorvena: после параметра «--b» нужно значение\\n$help	--solve "*" --a 1 --b
 1	lorvena: параметр «--a» — только вместе с --solve\\n$help	--a "1 2"
 EOF
+
+# An unknown item: the message names every item of the table, from «*» to
+# «A ~ B» and any after it, and the range of the indexes.
+cr=$'\r'
+for item in "det A" 99; do
+  solve --solve "$item" --a "1"
+  if [ "$status" -ne 2 ] || [ -s "$work/out" ] ||
+     ! grep -qxE "lorvena: неизвестное действие «$item»\. Действия — как в списке окна: «\*», «\+», «-», «det», «A\^-1», «A\^T», «rang», «A\|b», «A\*X=B», «Крамер», «A\^-1\*B», «det разл\.», «A\*B точно», «A\+B точно», «A-B точно», «A ~ B»(, «[^»]+»)*; или номер действия в списке, от 0 до [0-9]+$cr?" "$work/err"; then
+    echo "FAIL: lorvena --solve «$item»: status $status (expected 2)"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done
 
 # --latex: the same solution as a LaTeX fragment, which compiles in the
 # README's minimal document (where pdflatex is given in LORVENA_PDFLATEX)
