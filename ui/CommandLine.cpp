@@ -26,15 +26,14 @@ const QString kMore = QStringLiteral(
 #endif
 
 // A teacher's key: one exercise in thirty variants, from a loop of the
-// system's own shell.
+// system's own shell (on Windows a file a variant).
 #ifdef _WIN32
 const QString kConsole = QStringLiteral(
     "В командной строке Windows вычисляет lorvena-cli.exe с теми же\n"
     "параметрами: командная строка дожидается её и видит код выхода.\n"
     "\n");
 const QString kKeyExample = QStringLiteral(
-    "  for /L %n in (1,1,30) do @(echo --- %n ---& lorvena-cli --solve det --a \"%n 2 1; 1 %n 0; 2 1 %n\") "
-    ">> ключ.txt\n");
+    "  for /L %n in (1,1,30) do @lorvena-cli --solve det --a \"%n 2 1; 1 %n 0; 2 1 %n\" > вариант-%n.txt\n");
 #else
 const QString kConsole;
 const QString kKeyExample = QStringLiteral(

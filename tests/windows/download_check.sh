@@ -215,6 +215,17 @@ case $what in
     run cmd /c 'C:\solve.bat'
     rm -f "$drive_c/solve.bat"
     [ "$status" -eq 2 ] || fail "at a prompt, a ragged matrix gave errorlevel $status, not 2"
+    # The key to three variants, a file a variant, from a loop of cmd's:
+    # each waited for, each with its own determinant, n^3 - 4n + 1.
+    printf '@for /L %%%%n in (1,1,3) do @"C:\\Program Files\\Lorvena\\lorvena-cli.exe" --solve det --a "%%%%n 2 1; 1 %%%%n 0; 2 1 %%%%n" > C:\\variant-%%%%n.txt\r\n' \
+      > "$drive_c/key.bat"
+    run cmd /c 'C:\key.bat'
+    for n in 1 2 3; do
+      [ "$(tail -n 1 "$drive_c/variant-$n.txt" 2> /dev/null)" = "Ответ: det A = $((n * n * n - 4 * n + 1))"$'\r' ] ||
+        fail "the loop at a prompt wrote no key to variant $n"
+      rm -f "$drive_c/variant-$n.txt"
+    done
+    rm -f "$drive_c/key.bat"
 
     # The same version again over it, the program not running.
     run "$file" /S
