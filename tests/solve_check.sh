@@ -218,6 +218,10 @@ done <<EOF
 2	lorvena: неизвестный параметр «--c»\\n$help	--solve det --a 1 --c 2
 2	lorvena: после параметра «--b» нужно значение\\n$help	--solve "*" --a 1 --b
 1	lorvena: параметр «--a» — только вместе с --solve\\n$help	--a "1 2"
+2	lorvena: действие «det» не читает выбранной строки или столбца (--row)	--solve det --a "1 2; 3 4" --row 1
+2	lorvena: действие «A^-1» не читает выбранной строки или столбца (--column)	--solve "A^-1" --a "1 2; 3 4" --column 2
+2	lorvena: выберите строку (--row) или столбец (--column), не то и другое	--solve "det разл." --a "1 2; 3 4" --row 1 --column 2
+2	lorvena: действие «*» не читает выражения (--expression)	--solve "*" --a 1 --b 2 --expression "2A"
 EOF
 
 # An unknown item: the message names every item of the table, from «*» to

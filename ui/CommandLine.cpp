@@ -65,6 +65,9 @@ const QString kHelp =
         "  --b МАТРИЦА    вторая матрица, для действий над двумя матрицами\n"
         "  --separator ,|.\n"
         "                 десятичный разделитель (по умолчанию — языка системы)\n"
+        "  --row N, --column N, --expression ТЕКСТ\n"
+        "                 выбранная строка или столбец первой матрицы, выражение —\n"
+        "                 для действий, которые их читают\n"
         "  --latex        вывести решение точного действия фрагментом LaTeX\n"
         "                 (amsmath), как «Копировать как LaTeX», вместо текста\n"
         "\n"
@@ -98,8 +101,11 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QCommandLineOption first(QStringLiteral("a"), QString(), QStringLiteral("matrix"));
   const QCommandLineOption second(QStringLiteral("b"), QString(), QStringLiteral("matrix"));
   const QCommandLineOption separator(QStringLiteral("separator"), QString(), QStringLiteral("separator"));
+  const QCommandLineOption expression(QStringLiteral("expression"), QString(), QStringLiteral("text"));
+  const QCommandLineOption row(QStringLiteral("row"), QString(), QStringLiteral("number"));
+  const QCommandLineOption column(QStringLiteral("column"), QString(), QStringLiteral("number"));
   const QCommandLineOption latex(QStringLiteral("latex"));
-  parser.addOptions({solve, first, second, separator, latex});
+  parser.addOptions({solve, first, second, separator, expression, row, column, latex});
   // With --solve every failure, of the options too, has status 2.
   const bool solving = std::any_of(
       arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(), [](const QString& argument) {
@@ -176,9 +182,10 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     const auto value = [&parser](const QCommandLineOption& option) {
       return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
     };
-    return Solve({parser.value(solve), value(first), value(second), value(separator), parser.isSet(latex)});
+    return Solve({parser.value(solve), value(first), value(second), value(separator), value(expression),
+                  value(row), value(column), parser.isSet(latex)});
   }
-  for (const QCommandLineOption* option : {&first, &second, &separator, &latex})
+  for (const QCommandLineOption* option : {&first, &second, &separator, &expression, &row, &column, &latex})
     if (parser.isSet(*option))
       return CommandLineOutcome{1, QString(),
                                 QStringLiteral("lorvena: параметр «--%1» — только вместе с --solve\n")

@@ -88,7 +88,12 @@ Typed ReadMatrix(const QString& text, const QString& option) {
 // cell's text by its box's name.
 class TypedInputs : public core::CalcInputs {
  public:
-  TypedInputs(Typed a, Typed b, int operation) : a_(std::move(a)), b_(std::move(b)), operation_(operation) {}
+  TypedInputs(Typed a, Typed b, int operation, std::string expression, core::ChosenLine line)
+      : a_(std::move(a)),
+        b_(std::move(b)),
+        operation_(operation),
+        expression_(std::move(expression)),
+        line_(line) {}
 
   core::Sizes ReadSizes() const override {
     const auto rows = [](const Typed& m) { return static_cast<int>(m.size()); };
@@ -103,11 +108,55 @@ class TypedInputs : public core::CalcInputs {
     return r < m.size() && c < m[r].size() ? m[r][c] : std::string();
   }
   int OperationIndex() const override { return operation_; }
+  std::string TypedText() const override { return expression_; }
+  core::ChosenLine Line() const override { return line_; }
 
  private:
   Typed a_, b_;
   int operation_;
+  std::string expression_;
+  core::ChosenLine line_;
 };
+
+// What the operation reads besides its matrices, as its row of the table
+// says: an expression (--expression), a chosen row or column of the first
+// matrix (--row, --column); given to one that reads none, it is refused.
+core::ChosenLine ChosenLineOf(const SolveRequest& request, const core::Operation& op) {
+  const QString name = QString::fromUtf8(op.name);
+  const bool reads = op.alsoReads == core::AlsoReads::kChosenLine;
+  if (request.row && request.column)
+    throw Refused{QStringLiteral("выберите строку (--row) или столбец (--column), не то и другое")};
+  const std::optional<QString>& chosen = request.row ? request.row : request.column;
+  if (!chosen) {
+    if (reads)
+      throw Refused{QStringLiteral("действие «%1» читает выбранную строку или столбец первой матрицы: "
+                                   "задайте --row N или --column N")
+                        .arg(name)};
+    return {};
+  }
+  const QString option = request.row ? QStringLiteral("--row") : QStringLiteral("--column");
+  if (!reads)
+    throw Refused{
+        QStringLiteral("действие «%1» не читает выбранной строки или столбца (%2)").arg(name, option)};
+  bool number = false;
+  const int n = chosen->toInt(&number);
+  if (!number || n < 1 || n > core::kMaxSize)
+    throw Refused{
+        QStringLiteral("%1 — номер от 1 до %2, а не «%3»").arg(option).arg(core::kMaxSize).arg(*chosen)};
+  return core::ChosenLine{!request.row, n};
+}
+
+std::string ExpressionOf(const SolveRequest& request, const core::Operation& op) {
+  const QString name = QString::fromUtf8(op.name);
+  const bool reads = op.alsoReads == core::AlsoReads::kExpression;
+  if (!request.expression) {
+    if (reads)
+      throw Refused{QStringLiteral("действие «%1» читает выражение: задайте его в --expression").arg(name)};
+    return {};
+  }
+  if (!reads) throw Refused{QStringLiteral("действие «%1» не читает выражения (--expression)").arg(name)};
+  return request.expression->toStdString();
+}
 
 // The error box's text: the message, and the Russian line under it.
 QString BoxText(const std::exception& e) {
@@ -141,13 +190,15 @@ QString Listing(const SolveRequest& request) {
                         .arg(QString::fromUtf8(op.name))};
     b = ReadMatrix(*request.b, QStringLiteral("--b"));
   }
-  const TypedInputs inputs(std::move(a), std::move(b), op.id);
+  const std::string typedExpression = ExpressionOf(request, op);
+  const core::ChosenLine line = ChosenLineOf(request, op);
+  const TypedInputs inputs(std::move(a), std::move(b), op.id, typedExpression, line);
 
   core::Calculator calc(separator);
   core::AnswerText answer;
   try {
     // Asked before the run, as the window asks before «Вычислить» runs.
-    if (const auto mismatch = core::Mismatch(inputs.ReadSizes(), op.id))
+    if (const auto mismatch = core::Mismatch(core::RequestOf(inputs, &op), op.id))
       throw core::CalcError(mismatch->message, mismatch->field);
     // The window's bound of a listing's length.
     core::RunLimits limits;

@@ -28,6 +28,11 @@ struct SolveRequest {
   std::optional<QString> b;
   // "," or "."; the locale's separator when not given.
   std::optional<QString> separator;
+  // What an operation reads besides its matrices, where its row of the
+  // table says so: the expression, the chosen row or column ("2").
+  std::optional<QString> expression;
+  std::optional<QString> row;
+  std::optional<QString> column;
   // The solution as a LaTeX fragment for amsmath, as «Копировать как LaTeX»
   // gives it, in place of the listing: for the exact operations.
   bool latex = false;
