@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Lays out the Windows download from a Windows build: the program, exactly
-# the DLLs and Qt plugins it loads, the translation of Qt's own texts, the
-# guide and the licence texts; then zips it and builds the installer.
+# Lays out the Windows download from a Windows build: the program and its
+# console twin, exactly the DLLs and Qt plugins they load, the translation
+# of Qt's own texts, the guide and the licence texts; then zips it and
+# builds the installer.
 #   LORVENA_QT_SOURCE=QT_SOURCE_TREE bash scripts/windows-package.sh BUILD QT_PREFIX
 # Leaves BUILD/lorvena-<version>-win64.zip and ...-win64-setup.exe.
 set -euo pipefail
@@ -28,7 +29,7 @@ plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 # alike, recursively; those that are not found in Qt's or MinGW's folders
 # are Windows' own.
 declare -A seen=()
-queue=("$build/ui/lorvena.exe")
+queue=("$build/ui/lorvena.exe" "$build/ui/lorvena-cli.exe")
 for p in "${plugins[@]}"; do queue+=("$qt/plugins/$p"); done
 while [ ${#queue[@]} -gt 0 ]; do
   file=${queue[0]}
@@ -51,7 +52,9 @@ while [ ${#queue[@]} -gt 0 ]; do
   done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 done
 
-cp "$build/ui/lorvena.exe" "$stage/"
+# The window program and its console twin, for «lorvena-cli --solve …» at a
+# prompt.
+cp "$build/ui/lorvena.exe" "$build/ui/lorvena-cli.exe" "$stage/"
 for key in "${!seen[@]}"; do
   [ "${seen[$key]}" = none ] || cp "${seen[$key]}" "$stage/"
 done

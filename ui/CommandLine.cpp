@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 
 #include "Platform.h"
 #include "ProgramInfo.h"
+#include "Solve.h"
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -23,20 +25,58 @@ const QString kMore = QStringLiteral(
     "ссылается окно «О программе».\n");
 #endif
 
-const QString kHelp = QStringLiteral(
-                          "Использование: lorvena [параметр]\n"
-                          "\n"
-                          "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
-                          "сумма и разность; в точных дробях — определитель, обратная матрица,\n"
-                          "ранг, системы уравнений (метод Гаусса, формулы Крамера, матричный\n"
-                          "метод) и проверка шага решения. Ответ дописывается в текстовый файл.\n"
-                          "\n"
-                          "Параметры:\n"
-                          "  -h, --help     показать эту справку и выйти\n"
-                          "  -v, --version  показать версию и выйти\n"
-                          "\n"
-                          "Без параметров открывается окно программы.\n") +
-                      kMore;
+// A teacher's key: one exercise in thirty variants, from a loop of the
+// system's own shell (on Windows a file a variant).
+#ifdef _WIN32
+const QString kConsole = QStringLiteral(
+    "В командной строке Windows вычисляет lorvena-cli.exe с теми же\n"
+    "параметрами: командная строка дожидается её и видит код выхода.\n"
+    "\n");
+const QString kKeyExample = QStringLiteral(
+    "  for /L %n in (1,1,30) do @lorvena-cli --solve det --a \"%n 2 1; 1 %n 0; 2 1 %n\" > вариант-%n.txt\n");
+#else
+const QString kConsole;
+const QString kKeyExample = QStringLiteral(
+    "  for n in $(seq 30); do\n"
+    "    echo \"Вариант $n\"; lorvena --solve det --a \"$n 2 1; 1 $n 0; 2 1 $n\"\n"
+    "  done > ключ.txt\n");
+#endif
+
+const QString kHelp =
+    QStringLiteral(
+        "Использование: lorvena [параметр]\n"
+        "       lorvena --solve ДЕЙСТВИЕ --a \"МАТРИЦА\" [--b \"МАТРИЦА\"] [--separator ,|.] [--latex]\n"
+        "\n"
+        "Лорвена — калькулятор матриц до 6 × 6: произведение с ходом решения,\n"
+        "сумма и разность; в точных дробях — определитель, обратная матрица,\n"
+        "ранг, системы уравнений (метод Гаусса, формулы Крамера, матричный\n"
+        "метод) и проверка шага решения. Ответ дописывается в текстовый файл.\n"
+        "\n"
+        "Параметры:\n"
+        "  -h, --help     показать эту справку и выйти\n"
+        "  -v, --version  показать версию и выйти\n"
+        "  --solve ДЕЙСТВИЕ\n"
+        "                 вычислить без окна и вывести ход решения, как его\n"
+        "                 пишет «Вычислить»; ДЕЙСТВИЕ — имя в списке действий\n"
+        "                 окна (det, A^-1, A|b, Крамер, A ~ B, *, …) или его\n"
+        "                 номер в списке, от 0\n"
+        "  --a МАТРИЦА    первая матрица: клетки через пробел, строки через «;»,\n"
+        "                 числа и дроби как в клетках окна: \"2 1 -1; 0 1/2 3\"\n"
+        "  --b МАТРИЦА    вторая матрица, для действий над двумя матрицами\n"
+        "  --separator ,|.\n"
+        "                 десятичный разделитель (по умолчанию — языка системы)\n"
+        "  --row N, --column N, --expression ТЕКСТ\n"
+        "                 выбранная строка или столбец первой матрицы, выражение —\n"
+        "                 для действий, которые их читают\n"
+        "  --latex        вывести решение точного действия фрагментом LaTeX\n"
+        "                 (amsmath), как «Копировать как LaTeX», вместо текста\n"
+        "\n"
+        "Без параметров открывается окно программы. С --solve ход решения\n"
+        "выводится в UTF-8, код выхода 0; отказ, ошибка в клетке или в\n"
+        "параметрах — сообщение окна в поток ошибок, код выхода 2.\n"
+        "\n") +
+    kConsole + QStringLiteral("Пример: ключ к тридцати вариантам одного задания.\n") + kKeyExample +
+    QStringLiteral("\n") + kMore;
 
 // Qt reads these itself from the same command line; they are accepted here
 // and left alone.
@@ -56,6 +96,23 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   parser.addOption(help);
   parser.addOption(version);
+  // The command line that computes (Solve.h).
+  const QCommandLineOption solve(QStringLiteral("solve"), QString(), QStringLiteral("item"));
+  const QCommandLineOption first(QStringLiteral("a"), QString(), QStringLiteral("matrix"));
+  const QCommandLineOption second(QStringLiteral("b"), QString(), QStringLiteral("matrix"));
+  const QCommandLineOption separator(QStringLiteral("separator"), QString(), QStringLiteral("separator"));
+  const QCommandLineOption expression(QStringLiteral("expression"), QString(), QStringLiteral("text"));
+  const QCommandLineOption row(QStringLiteral("row"), QString(), QStringLiteral("number"));
+  const QCommandLineOption column(QStringLiteral("column"), QString(), QStringLiteral("number"));
+  const QCommandLineOption latex(QStringLiteral("latex"));
+  parser.addOptions({solve, first, second, separator, expression, row, column, latex});
+  // With --solve every failure, of the options too, has status 2.
+  const bool solving = std::any_of(
+      arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(), [](const QString& argument) {
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        return typed == QLatin1String("--solve") || typed == QLatin1String("-solve");
+      });
+  const int failed = solving ? 2 : 1;
   for (const char* name : kQtValueOptions) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -73,7 +130,7 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
     QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
-                         QStringLiteral("version")};
+                         QStringLiteral("version"), QStringLiteral("latex")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {
       if (argument == QStringLiteral("--")) break;
@@ -106,18 +163,34 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
       const QString option = parser.errorText().section(QLatin1Char('\''), 1, 1);
       what = QStringLiteral("после параметра «%1» нужно значение").arg(option);
     }
-    return CommandLineOutcome{1, QString(), QStringLiteral("lorvena: ") + what + QLatin1Char('\n') + usage};
+    return CommandLineOutcome{failed, QString(),
+                              QStringLiteral("lorvena: ") + what + QLatin1Char('\n') + usage};
   }
   if (!parser.positionalArguments().isEmpty())
     return CommandLineOutcome{
-        1, QString(),
-        QStringLiteral("lorvena: лишний аргумент «%1»: программа не принимает аргументов\n")
+        failed, QString(),
+        (solving ? QStringLiteral("lorvena: лишний аргумент «%1»: матрицу пишут в кавычках, "
+                                  "--a \"1 2; 3 4\"\n")
+                 : QStringLiteral("lorvena: лишний аргумент «%1»: программа не принимает аргументов\n"))
                 .arg(parser.positionalArguments().first()) +
             usage};
   if (parser.isSet(help)) return CommandLineOutcome{0, kHelp, QString()};
   if (parser.isSet(version))
     return CommandLineOutcome{
         0, QStringLiteral("Лорвена (lorvena) %1\n").arg(QStringLiteral(LORVENA_VERSION)), QString()};
+  if (parser.isSet(solve)) {
+    const auto value = [&parser](const QCommandLineOption& option) {
+      return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    };
+    return Solve({parser.value(solve), value(first), value(second), value(separator), value(expression),
+                  value(row), value(column), parser.isSet(latex)});
+  }
+  for (const QCommandLineOption* option : {&first, &second, &separator, &expression, &row, &column, &latex})
+    if (parser.isSet(*option))
+      return CommandLineOutcome{1, QString(),
+                                QStringLiteral("lorvena: параметр «--%1» — только вместе с --solve\n")
+                                        .arg(option->names().first()) +
+                                    usage};
   return std::nullopt;
 }
 
@@ -132,13 +205,20 @@ int Report(const CommandLineOutcome& outcome, Presentation presentation) {
     ShowInMessageBox(kAppTitle, (outcome.out + outcome.error).trimmed(), !outcome.error.isEmpty());
     return outcome.status;
   }
+  // Lines as the system's terminal takes them: "\n", on Windows CR LF.
+  const auto lines = [](QString text) {
+#ifdef _WIN32
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+#endif
+    return text;
+  };
   // Output that could not be written is a failure, said on standard error,
   // as the system's own tools do.
-  if (!outcome.out.isEmpty() && !WriteToTerminal(outcome.out, false)) {
-    WriteToTerminal(QStringLiteral("lorvena: ошибка записи: %1\n").arg(LastWriteError()), true);
+  if (!outcome.out.isEmpty() && !WriteToTerminal(lines(outcome.out), false)) {
+    WriteToTerminal(lines(QStringLiteral("lorvena: ошибка записи: %1\n").arg(LastWriteError())), true);
     return 1;
   }
-  if (!outcome.error.isEmpty()) WriteToTerminal(outcome.error, true);
+  if (!outcome.error.isEmpty()) WriteToTerminal(lines(outcome.error), true);
   return outcome.status;
 }
 

@@ -1,6 +1,7 @@
-// The command line: --help and --version print and end the program before
-// any window exists (no display is needed for them); an unknown option or an
-// argument is refused the same way. A Windows program started without a
+// The command line: --help and --version print, and --solve computes
+// (Solve.h), and end the program before any window exists (no display is
+// needed for them); an unknown option or an argument is refused the same
+// way. A Windows program started without a
 // console shows the same texts in a message box. Qt's own options (-platform, -style, …)
 // are left to Qt.
 #pragma once
@@ -28,7 +29,7 @@ enum class Presentation { Terminal, Box };
 Presentation HowToReport();
 
 // Shows the outcome where HowToReport() says, or as asked, and gives its
-// status.
+// status. On a Windows terminal its lines end in CR LF.
 int Report(const CommandLineOutcome& outcome);
 int Report(const CommandLineOutcome& outcome, Presentation presentation);
 

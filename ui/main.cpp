@@ -7,10 +7,29 @@
 #include "Platform.h"
 #include "Program.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
+
 namespace {
 
-QStringList Arguments(int argc, char** argv) {
+QStringList Arguments([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   QStringList arguments;
+#ifdef _WIN32
+  // As typed, in UTF-16: argv holds them in the ANSI code page, which has
+  // no Cyrillic letters on most systems («Крамер» would be lost).
+  int count = 0;
+  if (wchar_t** typed = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) arguments << QString::fromWCharArray(typed[i]);
+    LocalFree(typed);
+    return arguments;
+  }
+#endif
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   return arguments;
 }
@@ -57,7 +76,7 @@ void StartedAfterAll() {
 
 int main(int argc, char** argv) {
   ui::CatchTerminationSignals();
-  // --help and --version need no window, and no display.
+  // --help, --version and --solve need no window, and no display.
   if (const auto outcome = ui::ReadCommandLine(Arguments(argc, argv))) return ui::Report(*outcome);
   qtHandler = qInstallMessageHandler(WhileStarting);
   QApplication app(argc, argv);

@@ -3,10 +3,12 @@
 # prefix with nothing else installed:
 #   zip        unpacked anywhere, the program starts, its window comes up with
 #              its caption, Compute and a save work, «Выход» ends it with 0;
+#              its console twin lorvena-cli.exe computes a listing;
 #   installer  on Windows 10: a silent install puts the files, the Start-menu
 #              shortcut and the uninstaller's registry entry in place, the
 #              installer and the uninstaller carry the program's icon and
-#              version, and the installed program starts and works; installing again over it
+#              version, and the installed program starts and works, its
+#              console twin too, at a prompt; installing again over it
 #              works; while it runs, installing and uninstalling refuse and
 #              leave it whole, and so does uninstalling while another
 #              program holds its DLLs; installing into a second folder, which holds
@@ -139,6 +141,25 @@ uninstall_in_place() {
   run cmd /c 'C:\uninstall-here.bat'
   rm -f "$drive_c/uninstall-here.bat"
 }
+# The console twin at a Windows path computes at a prompt: the listing of
+# «--solve det» on standard output in UTF-8 with CR LF lines and status 0;
+# a ragged matrix refused on standard error with status 2, nothing on
+# standard output.
+solves() {
+  local status=0
+  wine "$1" --solve det --a "1 2; 3 4" > "$work/cli.out" 2> "$work/cli.err" < /dev/null || status=$?
+  [ "$status" -eq 0 ] || fail "lorvena-cli.exe --solve det ended with $status: $(cat "$work/cli.err")"
+  printf 'A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n      = 4 - 6\r\n      = -2\r\nОтвет: det A = -2\r\n' \
+    > "$work/cli.expected"
+  cmp -s "$work/cli.expected" "$work/cli.out" || fail "lorvena-cli.exe --solve det wrote: $(od -c "$work/cli.out" | head)"
+  status=0
+  wine "$1" --solve det --a "1 2; 3" > "$work/cli.out" 2> "$work/cli.err" < /dev/null || status=$?
+  [ "$status" -eq 2 ] || fail "a ragged matrix: lorvena-cli.exe ended with $status, not 2"
+  [ ! -s "$work/cli.out" ] || fail "a ragged matrix: lorvena-cli.exe wrote to standard output"
+  printf 'lorvena: в --a строки разной длины: в строке 1 клеток: 2, в строке 2 — 1\r\n' > "$work/cli.expected"
+  cmp -s "$work/cli.expected" "$work/cli.err" || fail "a ragged matrix: lorvena-cli.exe said: $(cat "$work/cli.err")"
+}
+
 # Every file the download holds, relative to the folder it is in.
 listing() { (cd "$1" && find . -type f | LC_ALL=C sort); }
 
@@ -150,6 +171,10 @@ case $what in
     (cd "$drive_c/Загрузки" && unzip -q "$file")
     folder=$(basename "$file" .zip)
     use_program "C:\\Загрузки\\$folder\\lorvena.exe"
+    # Beside it, its console twin: a console program, which computes.
+    headers=$(x86_64-w64-mingw32-objdump -p "$drive_c/Загрузки/$folder/lorvena-cli.exe")
+    grep -qE '^Subsystem\s+00000003\s+\(Windows CUI\)' <<<"$headers" || fail "lorvena-cli.exe is no console program"
+    solves "C:\\Загрузки\\$folder\\lorvena-cli.exe"
     # The guide the about box links to, with its pictures.
     for f in index.html main-window.png save-dialog.png settings-dialog.png about-dialog.png; do
       [ -f "$drive_c/Загрузки/$folder/guide/$f" ] || fail "not in the zip: guide/$f"
@@ -165,7 +190,7 @@ case $what in
     run "$file" /S
     [ "$status" -eq 0 ] || fail "the silent install ended with $status"
     dir="$drive_c/Program Files/Lorvena"
-    for f in lorvena.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe LICENSE.txt guide/index.html guide/main-window.png; do
+    for f in lorvena.exe lorvena-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll uninstall.exe LICENSE.txt guide/index.html guide/main-window.png; do
       [ -f "$dir/$f" ] || fail "not installed: $f"
     done
     installed=$(listing "$dir")
@@ -183,6 +208,24 @@ case $what in
     carries_identity "$dir/uninstall.exe" "the uninstaller" "$version"
     use_program 'C:\Program Files\Lorvena\lorvena.exe'
     rm -f "$answer"
+    solves 'C:\Program Files\Lorvena\lorvena-cli.exe'
+    # A prompt waits for it and sees its status.
+    printf '@"C:\\Program Files\\Lorvena\\lorvena-cli.exe" --solve det --a "1 2; 3" 2> NUL\r\n@exit /b %%errorlevel%%\r\n' \
+      > "$drive_c/solve.bat"
+    run cmd /c 'C:\solve.bat'
+    rm -f "$drive_c/solve.bat"
+    [ "$status" -eq 2 ] || fail "at a prompt, a ragged matrix gave errorlevel $status, not 2"
+    # The key to three variants, a file a variant, from a loop of cmd's:
+    # each waited for, each with its own determinant, n^3 - 4n + 1.
+    printf '@for /L %%%%n in (1,1,3) do @"C:\\Program Files\\Lorvena\\lorvena-cli.exe" --solve det --a "%%%%n 2 1; 1 %%%%n 0; 2 1 %%%%n" > C:\\variant-%%%%n.txt\r\n' \
+      > "$drive_c/key.bat"
+    run cmd /c 'C:\key.bat'
+    for n in 1 2 3; do
+      [ "$(tail -n 1 "$drive_c/variant-$n.txt" 2> /dev/null)" = "Ответ: det A = $((n * n * n - 4 * n + 1))"$'\r' ] ||
+        fail "the loop at a prompt wrote no key to variant $n"
+      rm -f "$drive_c/variant-$n.txt"
+    done
+    rm -f "$drive_c/key.bat"
 
     # The same version again over it, the program not running.
     run "$file" /S
