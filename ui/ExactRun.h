@@ -7,6 +7,7 @@
 #include <QThread>
 #include <array>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "AnswerText.h"
@@ -20,18 +21,22 @@ class ExactRun : public QObject {
 
  public:
   ExactRun(const core::CalcInputs& inputs, char separator, QObject* parent = nullptr);
-  // Asks the run to stop and waits for it: a run ends at its next line.
+  // A run that has not finished is told to stop and let go: the window
+  // never waits for it. Its thread ends by itself at the run's next line
+  // and what it computed is dropped; the program, as it ends, waits for
+  // the threads of such runs.
   ~ExactRun() override;
   ExactRun(const ExactRun&) = delete;
   ExactRun& operator=(const ExactRun&) = delete;
 
-  // The run ends soon after with RunStopped as its failure.
-  void Stop() { limits_.RequestStop(); }
-
   // Once finished(): the answer, or what ended the run (nullptr when it
   // ran through).
-  const core::AnswerText& Answer() const { return answer_; }
-  std::exception_ptr Failure() const { return failure_; }
+  const core::AnswerText& Answer() const;
+  std::exception_ptr Failure() const;
+
+  // How many runs' threads are still under way, the stopped ones that have
+  // not reached their next line yet included.
+  static int ThreadsUnderWay();
 
  signals:
   void finished();
@@ -50,11 +55,18 @@ class ExactRun : public QObject {
     std::array<std::string, core::kCellCount> cells_;
   };
 
-  Copy inputs_;
-  char separator_;
-  core::RunLimits limits_;
-  core::AnswerText answer_;
-  std::exception_ptr failure_;
+  // What the run's thread works on: it holds it as long as the window's
+  // side does, so that a run let go still has it until its thread ends.
+  struct Work {
+    Work(const core::CalcInputs& from, char separator) : inputs(from), separator(separator) {}
+    Copy inputs;
+    char separator;
+    core::RunLimits limits;
+    core::AnswerText answer;
+    std::exception_ptr failure;
+  };
+
+  std::shared_ptr<Work> work_;
   QThread* thread_ = nullptr;
 };
 

@@ -371,7 +371,7 @@ void TForm1::BuildCommands(QWidget* area) {
   stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   stopKey_->setEnabled(false);
   connect(stopKey_, &QShortcut::activated, this, [this] {
-    if (run_) run_->Stop();
+    if (run_) StopExactRun();
   });
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
@@ -439,7 +439,7 @@ int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 void TForm1::Button1Click() {
   // «Остановить» while an exact run is under way.
   if (run_) {
-    run_->Stop();
+    StopExactRun();
     return;
   }
   // The answer is cleared first, so a run that fails leaves it empty.
@@ -494,10 +494,15 @@ void TForm1::ShowAnswer(const core::AnswerText& answer) {
 void TForm1::StartExactRun() {
   run_ = std::make_unique<ExactRun>(*this, calc_.Separator());
   connect(run_.get(), &ExactRun::finished, this, &TForm1::FinishExactRun);
+  if (!busyCursor_) {
+    // A run that takes a moment shows nothing of itself; a longer one shows
+    // the busy cursor.
+    busyCursor_ = new QTimer(this);
+    busyCursor_->setSingleShot(true);
+    busyCursor_->setInterval(500);
+    connect(busyCursor_, &QTimer::timeout, this, [this] { setCursor(Qt::BusyCursor); });
+  }
   SetRunning(true);
-  // A run that takes a moment shows nothing of itself; a longer one shows
-  // the busy cursor.
-  QTimer::singleShot(500, run_.get(), [this] { setCursor(Qt::BusyCursor); });
 }
 
 void TForm1::FinishExactRun() {
@@ -505,7 +510,6 @@ void TForm1::FinishExactRun() {
   // loop must see no run under way.
   const std::unique_ptr<ExactRun> run = std::move(run_);
   SetRunning(false);
-  unsetCursor();
   if (const std::exception_ptr failure = run->Failure()) {
     try {
       std::rethrow_exception(failure);
@@ -517,6 +521,12 @@ void TForm1::FinishExactRun() {
     return;
   }
   ShowAnswer(run->Answer());
+}
+
+void TForm1::StopExactRun() {
+  run_.reset();
+  SetRunning(false);
+  Memo1->setPlainText(QString::fromUtf8(core::kStoppedLine));
 }
 
 void TForm1::SetRunning(bool running) {
@@ -531,13 +541,22 @@ void TForm1::SetRunning(bool running) {
   Memo1->setReadOnly(running);
   Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
   stopKey_->setEnabled(running);
+  // The reverse copy would overwrite the cells the run has read; the end
+  // of the run gives it back where the operation has it.
+  if (running) reverseKey_->setEnabled(false);
+  if (running) {
+    busyCursor_->start();
+  } else {
+    if (busyCursor_) busyCursor_->stop();
+    unsetCursor();
+  }
   if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The run is told to stop and ends at its next line; the window then
+  // The run is told to stop and let go; the window, ready again, then
   // closes as any other time.
-  run_.reset();
+  if (run_) StopExactRun();
   QMainWindow::closeEvent(event);
 }
 
