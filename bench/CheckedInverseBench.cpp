@@ -42,7 +42,7 @@ bool IsTheCheckedInverse(const QStringList& lines) {
 }
 
 void CheckedInverse(benchmark::State& state) {
-  static Window w;
+  Window& w = bench::TheWindow<Window>();
   bench::PaintCounter counter(w.form->Memo1->viewport(), bench::Answered(*w.form));
   double clicks = 0, floors = 0, longest = 0;
   int withinTwoFrames = 0;

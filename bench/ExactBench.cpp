@@ -35,14 +35,9 @@ struct Window : bench::MainWindow {
   }
 };
 
-Window& TheWindow() {
-  static Window window;
-  return window;
-}
-
 // Click to painted answer.
 void Compute(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   const int operation = static_cast<int>(state.range(0));
   w.Choose(operation);
   bench::ClickToPainted(state, *w.form);
@@ -55,7 +50,7 @@ void Compute(benchmark::State& state) {
 
 // The same text into a fresh text area of the same size and font, painted.
 void Floor(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   w.Choose(static_cast<int>(state.range(0)));
   bench::Computed(*w.form);
   bench::PaintedFloor(state, *w.form);

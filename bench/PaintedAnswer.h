@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Program.h"
 
@@ -55,6 +56,7 @@ struct MainWindow {
   std::unique_ptr<ui::Program> program;
   ui::TForm1* form = nullptr;
 
+  virtual ~MainWindow() = default;
   MainWindow() {
     qputenv("HOME", QFile::encodeName(home.path()));
     program = std::make_unique<ui::Program>(',');
@@ -64,6 +66,26 @@ struct MainWindow {
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   }
 };
+
+// The windows made by TheWindow, deleted as RunWindowBenchmarks ends, while
+// Qt's application still stands: a window left for the program's exit would
+// go after it.
+inline std::vector<std::unique_ptr<MainWindow>>& Windows() {
+  static std::vector<std::unique_ptr<MainWindow>> windows;
+  return windows;
+}
+
+// The benchmark's one window of type W, made on its first use.
+template <class W>
+W& TheWindow() {
+  static W* const window = [] {
+    auto made = std::make_unique<W>();
+    W* const kept = made.get();
+    Windows().push_back(std::move(made));
+    return kept;
+  }();
+  return *window;
+}
 
 // A click on «Вычислить» and the wait for its answer.
 inline void Computed(ui::TForm1& form) {
@@ -130,6 +152,7 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Windows().clear();
   return 0;
 }
 
