@@ -203,6 +203,21 @@ TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
        "-2,5 "
        "или 1,5E3.",
        -1},
+      // What the eye does not see, or takes for another character, is named.
+      {"1\u00A0000", core::kProduct, "'1\u00A0000' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке неразрывный пробел; уберите его.", -1},
+      {"\t2", core::kSum, "'\t2' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак табуляции; уберите его.", -1},
+      {"\u22121", core::kProduct, "'\u22121' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».", -1},
+      {"\u200E5", core::kProduct, "'\u200E5' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке невидимый знак направления письма (U+200E); уберите "
+       "его.",
+       -1},
+      {"2\u202F5\u2212", core::kProduct, "'2\u202F5\u2212' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке узкий неразрывный пробел; уберите его.", -1},
+      {"\x1B", core::kProduct, "'\x1B' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке управляющий знак U+001B; уберите его.", -1},
   };
   Calculator calc(',');
   for (const Case& c : cases) {
@@ -219,6 +234,50 @@ TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
       EXPECT_EQ(e.Suggested(), c.suggested) << c.text;
       EXPECT_EQ(e.Cell(), "q21");
     }
+  }
+}
+
+// A NUL inside a cell: the message is read whole, the NUL shown as a
+// visible sign, and the line under it names it; the same for the exact
+// operations, whose messages are Russian.
+TEST(CalculationRun, ANulInACellIsShownAndTheMessageReadWhole) {
+  struct Case {
+    int operation;
+    const char* message;
+  };
+  const Case cases[] = {
+      {core::kProduct, "'1.␀5' is not a valid floating point value"},
+      {core::kExactProduct, "Вторая матрица, строка 2, столбец 1: '1.␀5' — не число и не дробь вида 1/3"},
+  };
+  for (const Case& c : cases) {
+    FakeWindow w(kA, kB);
+    w.operation = c.operation;
+    w.cells["q21"] = std::string(
+        "1.\0"
+        "5",
+        4);
+    Calculator calc(',');
+    AnswerText answer;
+    try {
+      calc.Button1Click(w, answer);
+      ADD_FAILURE() << c.operation << ": no error";
+    } catch (const CalcError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.Detail(), "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.");
+      EXPECT_EQ(e.Cell(), "q21");
+    }
+  }
+  // The exact operations name the others too.
+  FakeWindow w(kA, kB);
+  w.operation = core::kExactProduct;
+  w.cells["q21"] = "\u22121/3";
+  AnswerText answer;
+  try {
+    Calculator(',').Button1Click(w, answer);
+    ADD_FAILURE() << "no error";
+  } catch (const CalcError& e) {
+    EXPECT_EQ(e.Detail(),
+              "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».");
   }
 }
 
