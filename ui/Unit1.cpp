@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "Combinable.h"
 #include "ErrorBox.h"
@@ -51,10 +52,22 @@ constexpr int kDescriptionRole = Qt::UserRole + 1;
 constexpr int kFullNameRole = Qt::UserRole + 2;
 
 // The list writes an operation's full name and its description; the closed
-// selector shows the item's text, the short form that fits its field.
+// selector shows the item's text, the short form that fits its field. The
+// full texts are measured only when the list first lays its items out: the
+// closed field needs none of them, and the start of the program is spared
+// their shaping.
 class OperationItems : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit OperationItems(QComboBox* selector) : QStyledItemDelegate(selector), selector_(selector) {}
+
+  // Asked for as the list is laid out to open: the first time, each item's
+  // width is measured, and the list made as wide as the widest.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (widths_.empty()) Measure();
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row >= widths_.size() || widths_[row] == 0) return QStyledItemDelegate::sizeHint(option, index);
+    return {widths_[row], 32};
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -63,6 +76,27 @@ class OperationItems : public QStyledItemDelegate {
     if (description.isEmpty()) return;
     option->text = index.data(kFullNameRole).toString() + QStringLiteral(" — ") + description;
   }
+
+ private:
+  void Measure() const {
+    int widest = 57;
+    for (int i = 0; i < selector_->count(); ++i) {
+      const QString description = selector_->itemData(i, kDescriptionRole).toString();
+      int width = 0;
+      if (!description.isEmpty()) {
+        const QFontMetrics metrics(selector_->itemData(i, Qt::FontRole).value<QFont>());
+        width = metrics.horizontalAdvance(selector_->itemData(i, kFullNameRole).toString() +
+                                          QStringLiteral(" — ") + description) +
+                16;
+      }
+      widths_.push_back(width);
+      widest = std::max(widest, width);
+    }
+    selector_->view()->setMinimumWidth(widest);
+  }
+
+  QComboBox* selector_;
+  mutable std::vector<int> widths_;
 };
 
 // The largest size up to the designed 48 pixels at which the text fits the
@@ -320,8 +354,6 @@ void TForm1::BuildCommands(QWidget* area) {
   // "*", "+" and "-" as designed; the longer names after them in a smaller
   // face, so that the list stays narrow enough for the window.
   const QFont longFont = PixelFont(kTimes, 22);
-  const QFontMetrics longMetrics(longFont);
-  int listWidth = 57;
   for (const core::Operation& op : core::Operations()) {
     const int i = ComboBox1->count();
     const QString name = QString::fromUtf8(op.name);
@@ -336,13 +368,12 @@ void TForm1::BuildCommands(QWidget* area) {
     ComboBox1->setItemData(i, longFont, Qt::FontRole);
     ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(QString::fromUtf8(op.spokenName), name),
                            Qt::AccessibleTextRole);
-    const int width = longMetrics.horizontalAdvance(name + QStringLiteral(" — ") + description) + 16;
-    ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
-    listWidth = std::max(listWidth, width);
   }
   ComboBox1->setItemDelegate(new OperationItems(ComboBox1));
-  ComboBox1->view()->setMinimumWidth(listWidth);
   ComboBox1->SetItemIndex(0);
+  // The closed field's height, as the style makes it for the field's font,
+  // with no item measured: the designed width is the field's own.
+  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ComboBox1->setGeometry(396, 72, 57, ComboBox1->sizeHint().height());
   QLineEdit* operationField = ComboBox1->lineEdit();
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
