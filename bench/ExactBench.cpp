@@ -40,7 +40,7 @@ void Compute(benchmark::State& state) {
   Window& w = bench::TheWindow<Window>();
   const int operation = static_cast<int>(state.range(0));
   w.Choose(operation);
-  bench::ClickToPainted(state, *w.form);
+  bench::ClickToPaintedBesideItsFloor(state, *w.form);
   const QStringList lines = w.form->AnswerLines();
   // The run must have given its answer, not an error box or "det A = 0".
   const bool answered = operation == kInverse ? lines.contains(QStringLiteral("A^-1 ="))
@@ -61,6 +61,8 @@ void Floor(benchmark::State& state) {
 BENCHMARK(Compute)
     ->Arg(kInverse)
     ->Arg(kSystem)
+    ->UseManualTime()
+    ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond)
     ->Name("Compute/inverse,system");
 BENCHMARK(Floor)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Floor/inverse,system");

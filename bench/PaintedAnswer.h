@@ -93,6 +93,8 @@ inline void Computed(ui::TForm1& form) {
   while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+inline double FloorOnce(ui::TForm1& form);
+
 // Each iteration a click on «Вычислить», timed until the answer is painted.
 inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
   PaintCounter counter(form.Memo1->viewport(), Answered(form));
@@ -102,6 +104,34 @@ inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
     PaintedOnce(counter, before);
   }
   state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
+}
+
+// Each iteration a click on «Вычислить», timed (manually) until the answer
+// is painted, and in the same iterations the floor of the same text
+// painted into a fresh area: their ratio, the floor, and the share of the
+// click spent before the run's end (the exact run computing off the
+// window's thread).
+inline void ClickToPaintedBesideItsFloor(benchmark::State& state, ui::TForm1& form) {
+  PaintCounter counter(form.Memo1->viewport(), Answered(form));
+  double clicks = 0, floors = 0, runs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    const int before = counter.paints;
+    form.Button1->click();
+    while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    runs += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    PaintedOnce(counter, before);
+    const double click = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(click);
+    clicks += click;
+    floors += FloorOnce(form);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
+  state.counters["floor_ms"] = floors / n * 1e3;
+  state.counters["run_ms"] = runs / n * 1e3;
+  state.counters["ratio"] = clicks / floors;
 }
 
 // `text` in a fresh text area of the answer's size and font, beside the
