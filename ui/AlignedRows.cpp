@@ -53,7 +53,17 @@ void AlignedRows::SetText(const QString& text, const std::vector<std::size_t>& m
   // text comes in, before any of them is laid out (ApplyRowFaces), and
   // each is laid out once, when it is first shown.
   settingText_ = true;
-  area_->setPlainText(text);
+  // Into the document itself, as one edit with no history: what the area's
+  // own setPlainText() adds, a selection of the whole text given the
+  // caret's format, would report the whole text changed a second time and
+  // lay out the last line, one of the longest, on the way.
+  QTextDocument* document = area_->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  document->setPlainText(text);
+  document->setUndoRedoEnabled(undo);
+  // A fresh answer, as the area's own setPlainText() leaves it.
+  document->setModified(false);
   settingText_ = false;
   // A text of one block may have been laid out as it came.
   for (const Stretch& s : stretches_) {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -511,15 +512,19 @@ void TForm1::Button1Click() {
 void TForm1::ShowAnswer(const core::AnswerText& answer) {
   Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                  answer.MatrixRows());
-  Memo1->moveCursor(QTextCursor::End);
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,
-  // where the names and the rows begin.
+  // where the names and the rows begin, the caret at the start of the last
+  // line. The view is put there first and the caret then, where it is
+  // seen already: moved to the end, the caret would scroll the area to the
+  // last line's end and back.
   if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
-    Memo1->moveCursor(QTextCursor::StartOfBlock);
-    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    Memo1->setTextCursor(QTextCursor(Memo1->document()->lastBlock()));
+    return;
   }
+  Memo1->moveCursor(QTextCursor::End);
 }
 
 void TForm1::StartExactRun() {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 #include <random>
 
@@ -195,6 +197,30 @@ class ExactRunTest : public QObject {
     QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(form->Cell('z', 1, 1)->text(), form->Cell('q', 1, 1)->text());
     ThreadsEndWithinHalfASecond();
+  }
+
+  // An answer whose rows run wider than the area ends with its last lines
+  // in view from their starts, the caret at the start of the last line.
+  void aWideAnswerShowsItsEndFromTheStartsOfItsLines() {
+    TypeOver(form->aa, QStringLiteral("6"));
+    TypeOver(form->bb, QStringLiteral("6"));
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        form->Cell('z', r, c)->setText(r == c ? QStringLiteral("1000001/7")
+                                              : QStringLiteral("%1/%2").arg(r).arg(c + 10));
+    ChooseAndMake(core::kInverse);
+    ComputeIn(form);
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("Ответ: A^-1 =")));
+    QScrollBar* down = form->Memo1->verticalScrollBar();
+    QScrollBar* across = form->Memo1->horizontalScrollBar();
+    QVERIFY(down->maximum() > 0);
+    QVERIFY2(across->maximum() > 0, "the rows are no wider than the area: make them wider");
+    QCOMPARE(down->value(), down->maximum());
+    QCOMPARE(across->value(), 0);
+    const QTextCursor caret = form->Memo1->textCursor();
+    QCOMPARE(caret.block().blockNumber(), form->Memo1->document()->blockCount() - 1);
+    QVERIFY(caret.atBlockStart());
+    QVERIFY(!caret.hasSelection());
   }
 
   // Every exact operation on the longest numbers the cells take: a stop
