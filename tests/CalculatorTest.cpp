@@ -169,7 +169,7 @@ TEST(CalculationRun, ReportsTheFirstBadCellAndLeavesTheAnswerEmpty) {
 
 TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
   struct Case {
-    const char* text;
+    std::string text;
     int operation;
     const char* message;
     const char* detail;
@@ -218,6 +218,22 @@ TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
        "Вторая матрица, строка 2, столбец 1: в клетке узкий неразрывный пробел; уберите его.", -1},
       {"\x1B", core::kProduct, "'\x1B' is not a valid floating point value",
        "Вторая матрица, строка 2, столбец 1: в клетке управляющий знак U+001B; уберите его.", -1},
+      // A NUL: the message is read whole, the NUL shown as a visible sign.
+      {std::string("1.\0"
+                   "5",
+                   4),
+       core::kProduct, "'1.␀5' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.", -1},
+      // The exact operations' messages are Russian; the line under them
+      // names the same characters.
+      {std::string("1.\0"
+                   "5",
+                   4),
+       core::kExactProduct, "Вторая матрица, строка 2, столбец 1: '1.␀5' — не число и не дробь вида 1/3",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.", -1},
+      {"\u22121/3", core::kExactProduct,
+       "Вторая матрица, строка 2, столбец 1: '\u22121/3' — не число и не дробь вида 1/3",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».", -1},
   };
   Calculator calc(',');
   for (const Case& c : cases) {
@@ -234,50 +250,6 @@ TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
       EXPECT_EQ(e.Suggested(), c.suggested) << c.text;
       EXPECT_EQ(e.Cell(), "q21");
     }
-  }
-}
-
-// A NUL inside a cell: the message is read whole, the NUL shown as a
-// visible sign, and the line under it names it; the same for the exact
-// operations, whose messages are Russian.
-TEST(CalculationRun, ANulInACellIsShownAndTheMessageReadWhole) {
-  struct Case {
-    int operation;
-    const char* message;
-  };
-  const Case cases[] = {
-      {core::kProduct, "'1.␀5' is not a valid floating point value"},
-      {core::kExactProduct, "Вторая матрица, строка 2, столбец 1: '1.␀5' — не число и не дробь вида 1/3"},
-  };
-  for (const Case& c : cases) {
-    FakeWindow w(kA, kB);
-    w.operation = c.operation;
-    w.cells["q21"] = std::string(
-        "1.\0"
-        "5",
-        4);
-    Calculator calc(',');
-    AnswerText answer;
-    try {
-      calc.Button1Click(w, answer);
-      ADD_FAILURE() << c.operation << ": no error";
-    } catch (const CalcError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-      EXPECT_EQ(e.Detail(), "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.");
-      EXPECT_EQ(e.Cell(), "q21");
-    }
-  }
-  // The exact operations name the others too.
-  FakeWindow w(kA, kB);
-  w.operation = core::kExactProduct;
-  w.cells["q21"] = "\u22121/3";
-  AnswerText answer;
-  try {
-    Calculator(',').Button1Click(w, answer);
-    ADD_FAILURE() << "no error";
-  } catch (const CalcError& e) {
-    EXPECT_EQ(e.Detail(),
-              "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».");
   }
 }
 
