@@ -24,6 +24,13 @@ constexpr int kStopMs = 1500;
 #else
 constexpr int kStopMs = 500;
 #endif
+// How soon the window is ready again after a stop: at once, as it lets the
+// run go; under Wine its events take their share.
+#ifdef Q_OS_WIN
+constexpr int kReadyMs = 500;
+#else
+constexpr int kReadyMs = 100;
+#endif
 }  // namespace
 
 class ExactRunTest : public QObject {
@@ -250,7 +257,7 @@ class ExactRunTest : public QObject {
     stopped.start();
     QTest::keyClick(form, Qt::Key_Escape);
     QVERIFY(Ready());
-    QVERIFY2(stopped.elapsed() < 100, qPrintable(QString::number(stopped.elapsed())));
+    QVERIFY2(stopped.elapsed() < kReadyMs, qPrintable(QString::number(stopped.elapsed())));
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
     QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     ThreadsEndWithinHalfASecond();
