@@ -312,26 +312,29 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
 #endif
     // A NUL pasted into the path: no save into the name before it.
-    WithDialog<ui::TForm2>([this] { OpenSave(); },
-                           [this](ui::TForm2* d) {
-                             TypeOver(d->Edit1, QStringLiteral("C"));
-                             QApplication::clipboard()->setText(Typed(QStringLiteral("a")) + QChar(u'\0') +
-                                                                QStringLiteral("b.txt"));
-                             TypeOver(d->Edit2, QString());
-                             QTest::keyClick(d->Edit2, Qt::Key_V, Qt::ControlModifier);
-                             ErrorBoxSeen box;
-                             const QPointer<QTimer> watch = CloseNextErrorBox(box);
-                             Click(d->Button1);
-                             delete watch.data();
-                             QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0),
-                                      QStringLiteral("Invalid filename."));
-                             QVERIFY2(box.text.section(QLatin1Char('\n'), 1)
-                                          .startsWith(QStringLiteral("Такого имени файла быть не может: «")),
-                                      qPrintable(box.text));
-                             QVERIFY(box.text.contains(QStringLiteral("a\u2400b.txt»")));
-                             d->close();
-                           });
-    QVERIFY(!QFile::exists(HomeFile(QStringLiteral("a"))));
+    WithDialog<ui::TForm2>(
+        [this] { OpenSave(); },
+        [this](ui::TForm2* d) {
+          TypeOver(d->Edit1, QStringLiteral("C"));
+          const QString pasted = Typed(QStringLiteral("kept")) + QChar(u'\0') + QStringLiteral("lost.txt");
+          QApplication::clipboard()->setText(pasted);
+          TypeOver(d->Edit2, QString());
+          QTest::keyClick(d->Edit2, Qt::Key_V, Qt::ControlModifier);
+          // A clipboard that passes no NUL (Wayland's) ends the text there; the
+          // box then gets the text as the paste would have left it.
+          if (d->Edit2->text() != pasted) d->Edit2->setText(pasted);
+          ErrorBoxSeen box;
+          const QPointer<QTimer> watch = CloseNextErrorBox(box);
+          Click(d->Button1);
+          delete watch.data();
+          QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Invalid filename."));
+          QVERIFY2(box.text.section(QLatin1Char('\n'), 1)
+                       .startsWith(QStringLiteral("Такого имени файла быть не может: «")),
+                   qPrintable(box.text));
+          QVERIFY(box.text.contains(QStringLiteral("kept\u2400lost.txt»")));
+          d->close();
+        });
+    QVERIFY(!QFile::exists(HomeFile(QStringLiteral("kept"))));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")),
              QStringLiteral("Invalid filename."));
     // One line under it names the folder that is missing.
