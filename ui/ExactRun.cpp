@@ -32,11 +32,9 @@ void WaitForTheRunsLetGo() {
 }
 
 void LetGo(QThread* thread) {
-  static const bool waitedForAtTheEnd = [] {
-    qAddPostRoutine(WaitForTheRunsLetGo);
-    return true;
-  }();
-  (void)waitedForAtTheEnd;
+  // Once for each application object, whichever one is ending.
+  qRemovePostRoutine(WaitForTheRunsLetGo);
+  qAddPostRoutine(WaitForTheRunsLetGo);
   QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   const std::lock_guard<std::mutex> hold(letGoLock);
   std::erase_if(letGo, [](const QPointer<QThread>& t) { return t.isNull(); });
