@@ -588,10 +588,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       (watched == ComboBox1->view() && event->type() == QEvent::Hide) || event->type() == QEvent::FocusOut ||
       (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
-  if (made && followPending_) {
+  const auto follow = [this] {
+    if (!followPending_) return;
     followPending_ = false;
     RunHandler(this, [this] { FollowSizes(true); });
-  }
+  };
+  if (made) follow();
+  // A click on an item, or Enter in the open list, closes the list before
+  // the choice is reported: the sizes follow once it is.
+  if (watched == ComboBox1->view() && event->type() == QEvent::Hide)
+    QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
 }
 
