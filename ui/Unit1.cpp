@@ -72,13 +72,27 @@ class OperationItems : public QStyledItemDelegate {
 void FitOperationFont(QLineEdit* field, const QString& text) {
   QFont font = field->font();
   const int room = field->width() - 4;
-  int pixels = 48;
-  for (; pixels > 11; --pixels) {
+  const auto fits = [&font, &text, room](int pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-  }
+    return QFontMetrics(font).horizontalAdvance(text) <= room;
+  };
+  // The width grows about as the size: from the size that width gives, a
+  // step or two finds the largest that fits, where each size measured is a
+  // face loaded.
+  font.setPixelSize(48);
+  const int wide = QFontMetrics(font).horizontalAdvance(text);
+  int pixels = wide <= room ? 48 : std::clamp(48 * room / std::max(wide, 1), 11, 48);
+  while (pixels > 11 && !fits(pixels)) --pixels;
+  while (pixels < 48 && fits(pixels + 1)) ++pixels;
   font.setPixelSize(pixels);
   if (font != field->font()) field->setFont(font);
+}
+
+// Greyed boxes keep their values readable: the client area's palette is
+// made so the first time anything in it is greyed, not at start.
+void KeepGreyedReadable(QWidget* area) {
+  if (!area->palette().isBrushSet(QPalette::Disabled, QPalette::Text))
+    area->setPalette(ReadableWhenGreyed(area->palette()));
 }
 
 int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
@@ -523,6 +537,7 @@ void TForm1::FinishExactRun() {
 
 void TForm1::SetRunning(bool running) {
   // What the run has read stays as it was until the run ends.
+  if (running) KeepGreyedReadable(Memo1->parentWidget());
   for (QWidget* w :
        std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, Button5, BitBtn1})
     w->setEnabled(!running);
@@ -637,6 +652,7 @@ void TForm1::ShowWhatIsRead() {
   const core::Operation* op = core::OperationAt(OperationIndex());
   const bool second = !op || op->reads == core::Reads::kBoth;
   const bool stepCheck = op && op->id == core::kStepCheck;
+  if (!second) KeepGreyedReadable(Memo1->parentWidget());
   Button5->setVisible(stepCheck);
   reverseKey_->setEnabled(stepCheck);
   aa2->setEnabled(second);
