@@ -1,14 +1,17 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +101,21 @@ void TrackedComboBox::wheelEvent(QWheelEvent* event) {
     return;
   }
   QComboBox::wheelEvent(event);
+}
+
+void TrackedComboBox::showPopup() {
+  QComboBox::showPopup();
+  QAbstractItemView* list = view();
+  QWidget* popup = list->window();
+  const QScreen* screen = popup->screen();
+  if (popup == window() || !popup->isVisible() || !screen || !popup->windowHandle()) return;
+  // The list's frame, where the platform gives it one, stays inside too.
+  const QRect area = screen->availableGeometry() - popup->windowHandle()->frameMargins();
+  QRect placed = popup->geometry();
+  const int besides = popup->width() - list->viewport()->width();
+  placed.setWidth(std::min(std::max(placed.width(), list->sizeHintForColumn(0) + besides), area.width()));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.left() + area.width() - placed.width()));
+  if (placed != popup->geometry()) popup->setGeometry(placed);
 }
 
 namespace {

@@ -30,6 +30,9 @@ class TrackedComboBox : public QComboBox {
   // With this set, a typed text equal to an item's own text (exactly, case
   // and all) chooses that item; any other text chooses none.
   void SetTypedTextChooses(bool chooses) { typedTextChooses_ = chooses; }
+  // The open list as wide as its widest item beside its scroll bar, where
+  // the screen has the room, and within the screen's available area.
+  void showPopup() override;
 
  signals:
   // The field's text changed, by a choice from the list or by typing.
