@@ -710,6 +710,48 @@ class DialogsTest : public WindowSuite {
                        {ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
   }
 
+  // On Windows a new file whose first answer is not plain ASCII begins with
+  // UTF-8's byte-order mark; a file of ASCII answers is as designed; every
+  // append is the answer in UTF-8 after what the file held, whatever it
+  // held. Elsewhere no file has the mark.
+  void savedFilesReadEverywhere_data() {
+    QTest::addColumn<QByteArray>("held");  // "<none>": no file yet
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("marked");  // on Windows
+    const QByteArray none("<none>");
+    QTest::newRow("new, an exact listing") << none << int(core::kDeterminant) << true;
+    QTest::newRow("new, the product") << none << int(core::kProduct) << false;
+    QTest::newRow("empty, an exact listing") << QByteArray() << int(core::kDeterminant) << true;
+    QTest::newRow("ASCII answers, then an exact listing")
+        << QByteArray("+\r\n0*0 | 11 |     =0\r\n") << int(core::kDeterminant) << false;
+    QTest::newRow("marked, then an exact listing") << QByteArray(
+                                                          "\xEF\xBB\xBF"
+                                                          "Ответ: det A = 5\r\n")
+                                                   << int(core::kDeterminant) << false;
+    QTest::newRow("another encoding, then an exact listing")
+        << QByteArray("\xCE\xF2\xE2\xE5\xF2\r\n") << int(core::kDeterminant) << false;
+  }
+  void savedFilesReadEverywhere() {
+    QFETCH(QByteArray, held);
+    QFETCH(int, operation);
+    QFETCH(bool, marked);
+    const QString path = HomeFile(QStringLiteral("1.txt"));
+    if (held != "<none>") Write(path, held);
+    Compute2x2(operation);
+    QCOMPARE(Save(), QString());
+    const QByteArray file = Read(path);
+    QByteArray expected = held == "<none>" ? QByteArray() : held;
+#ifdef Q_OS_WIN
+    if (marked) expected += "\xEF\xBB\xBF";
+#else
+    Q_UNUSED(marked);
+#endif
+    expected += form->AnswerLines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    QVERIFY2(file.startsWith(expected), file.left(200).toHex(' ').constData());
+    // Only the saved rule's empty lines after it.
+    QCOMPARE(file.mid(expected.size()).count("\r\n"), file.mid(expected.size()).size() / 2);
+  }
+
   // The program ended by «Выход» and started again, as a user does.
   void Restart() {
     form->findChild<QAction*>(QStringLiteral("N1"))->trigger();
