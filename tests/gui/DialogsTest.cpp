@@ -217,7 +217,12 @@ class DialogsTest : public WindowSuite {
     Compute2x2(4);  // A^-1 of (1 2 / 3 4): twenty-six lines, more than N + 1
     QFile::remove(HomeFile(QStringLiteral("1.txt")));
     QCOMPARE(Save(), QString());
-    const QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
+    QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
+#ifdef Q_OS_WIN
+    // A new file begun with an exact listing has UTF-8's byte-order mark there.
+    QVERIFY2(file.startsWith("\xEF\xBB\xBF"), file.left(3).toHex().constData());
+    file.remove(0, 3);
+#endif
     QVERIFY2(file.startsWith("A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n"), file.constData());
     QVERIFY2(file.endsWith("\r\nОтвет: A^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n\r\n"), file.constData());
     QCOMPARE(file.count("\r\n"), 28);  // and the two empty lines
