@@ -565,14 +565,20 @@ void TForm1::RestoreKept() {
   const auto& kept = Settings::Inputs();
   if (!kept) return;
   // The operation first, so that the sizes set after it are the ones kept,
-  // not the ones it makes follow.
-  ComboBox1->SetItemIndex(kept->operation);
-  if (kept->operation < 0) ComboBox1->lineEdit()->setText(kept->operationText);
-  ComboBox1Change();
-  followPending_ = false;
+  // not the ones it makes follow. What is as designed is not set again: a
+  // box set lays its text out anew.
+  if (kept->operation != ComboBox1->ItemIndex() || kept->operationText != ComboBox1->lineEdit()->text()) {
+    ComboBox1->SetItemIndex(kept->operation);
+    if (kept->operation < 0) ComboBox1->lineEdit()->setText(kept->operationText);
+    ComboBox1Change();
+    followPending_ = false;
+  }
+  const auto set = [](QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+  };
   QLineEdit* const sizes[] = {aa, bb, aa2, bb2};
-  for (std::size_t i = 0; i < kept->sizes.size(); ++i) sizes[i]->setText(kept->sizes[i]);
-  for (std::size_t slot = 0; slot < cells_.size(); ++slot) cells_[slot]->setText(kept->cells[slot]);
+  for (std::size_t i = 0; i < kept->sizes.size(); ++i) set(sizes[i], kept->sizes[i]);
+  for (std::size_t slot = 0; slot < cells_.size(); ++slot) set(cells_[slot], kept->cells[slot]);
 }
 
 void TForm1::KeepInputs() {
