@@ -822,7 +822,12 @@ class DialogsTest : public WindowSuite {
     const QStringList left = Inputs();
     const QFont font = form->Memo1->font();
     QCOMPARE(font.pixelSize(), 33);
+    // The typed expressions, the latest first: ten of them.
+    QStringList typed;
+    for (int i = 11; i >= 1; --i) typed << QStringLiteral("%1A − 3B^T, «%1»").arg(i);
+    ui::Settings::SetExpressions(typed);
     Restart();
+    QCOMPARE(ui::Settings::Expressions(), typed.mid(0, 10));
     QCOMPARE(Inputs(), left);
     QCOMPARE(form->Memo1->font().pixelSize(), 33);
     QCOMPARE(form->Memo1->font().family(), font.family());
