@@ -134,8 +134,8 @@ void Settings::Read() {
   }
   state.damaged = true;
   qWarning().noquote() << QStringLiteral(
-                              "lorvena: сохранённые настройки не прочитаны, окно открыто как при первом "
-                              "запуске: %1 повреждён или недоступен")
+                              "lorvena: сохранённые настройки (%1) повреждены или недоступны и не прочитаны; "
+                              "окно открыто как при первом запуске")
                               .arg(QDir::toNativeSeparators(Place()));
 }
 

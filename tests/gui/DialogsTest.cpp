@@ -901,9 +901,10 @@ class DialogsTest : public WindowSuite {
     } else {
       Store()->setValue(key, value);
     }
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QStringLiteral("^lorvena: сохранённые настройки не прочитаны, окно "
-                                                        "открыто как при первом запуске: .*lorvena")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^lorvena: сохранённые настройки \\(.*lorvena.*\\) "
+                                           "повреждены или недоступны и не прочитаны; окно открыто "
+                                           "как при первом запуске$")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^lorvena: ")));
     StartAgain();
     QCOMPARE(Inputs(), DesignedInputs());
