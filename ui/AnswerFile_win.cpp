@@ -32,9 +32,19 @@ std::string Narrow(const wchar_t* wide) {
   return utf8;
 }
 
+// A file begun with text that is not plain ASCII starts with UTF-8's
+// byte-order mark: older Notepad builds and other Windows programs read a
+// file without it in the ANSI code page. A file of ASCII answers stays as
+// designed; to a file that holds anything the answer alone is appended.
+std::string Marked(const std::string& answer) {
+  if (std::none_of(answer.begin(), answer.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return answer;
+  return "\xEF\xBB\xBF" + answer;
+}
+
 }  // namespace
 
-void AppendText(const std::string& path, const std::string& text) {
+void AppendText(const std::string& path, const std::string& answer) {
   // Others may read and write the file meanwhile, as with any text file
   // opened for appending; write access, not only appending, so that a
   // failed save can put the old length back.
@@ -63,6 +73,8 @@ void AppendText(const std::string& path, const std::string& text) {
   }
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(file, &length)) failAndClose(static_cast<int>(GetLastError()));
+  // The mark only at the start of an empty file, under the lock.
+  const std::string text = length.QuadPart == 0 ? Marked(answer) : answer;
   // Every write at the end of the file, under the lock.
   if (!SetFilePointerEx(file, length, nullptr, FILE_BEGIN)) failAndClose(static_cast<int>(GetLastError()));
   // A failed save leaves the file as it was: its old length put back, or

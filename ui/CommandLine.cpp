@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "ProgramInfo.h"
 #include "Solve.h"
+#include "Settings.h"
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -55,6 +56,8 @@ const QString kHelp =
         "Параметры:\n"
         "  -h, --help     показать эту справку и выйти\n"
         "  -v, --version  показать версию и выйти\n"
+        "  --reset        открыть окно как при первом запуске, удалив\n"
+        "                 сохранённые настройки и матрицы\n"
         "  --solve ДЕЙСТВИЕ\n"
         "                 вычислить без окна и вывести ход решения, как его\n"
         "                 пишет «Вычислить»; ДЕЙСТВИЕ — имя в списке действий\n"
@@ -113,6 +116,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
         return typed == QLatin1String("--solve") || typed == QLatin1String("-solve");
       });
   const int failed = solving ? 2 : 1;
+  const QCommandLineOption reset(QStringLiteral("reset"));
+  parser.addOption(reset);
   for (const char* name : kQtValueOptions) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -130,7 +135,7 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
     QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
-                         QStringLiteral("version"), QStringLiteral("latex")};
+                         QStringLiteral("version"), QStringLiteral("reset"), QStringLiteral("latex")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {
       if (argument == QStringLiteral("--")) break;
@@ -191,6 +196,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
                                 QStringLiteral("lorvena: параметр «--%1» — только вместе с --solve\n")
                                         .arg(option->names().first()) +
                                     usage};
+  // The windows open as at the first start: what was kept is gone.
+  if (parser.isSet(reset)) Settings::Remove();
   return std::nullopt;
 }
 

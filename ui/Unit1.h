@@ -125,6 +125,10 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // `solution`, where the run kept one, is what «Копировать как LaTeX» writes.
   void ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution = nullptr);
   void closeEvent(QCloseEvent* event) override;
+  // The inputs and the answer's font as the last run left them, and kept
+  // for the next.
+  void RestoreKept();
+  void KeepInputs();
 
   core::Calculator calc_;
   core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;

@@ -739,6 +739,78 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
   }
 
+  // A click on an item of the open list is a choice made: the second
+  // matrix's sizes follow at once, as after Enter.
+  void aClickInTheOpenListIsFollowed_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("aa2");
+    QTest::addColumn<QString>("bb2");
+    // The first matrix 4 columns by 3 rows; the second 1 x 4, then 3 rows.
+    QTest::newRow("A ~ B") << int(core::kStepCheck) << "4"
+                           << "3";
+    QTest::newRow("A*B точно") << int(core::kExactProduct) << "1"
+                               << "4";
+    QTest::newRow("Крамер") << int(core::kCramer) << "1"
+                            << "3";
+  }
+  void aClickInTheOpenListIsFollowed() {
+    QFETCH(int, operation);
+    QFETCH(QString, aa2);
+    QFETCH(QString, bb2);
+    TypeOver(form->aa, QStringLiteral("4"));
+    TypeOver(form->bb, QStringLiteral("3"));
+    TypeOver(form->aa2, QStringLiteral("1"));
+    TypeOver(form->bb2, operation == core::kExactProduct ? QStringLiteral("3") : QStringLiteral("4"));
+    form->ComboBox1->showPopup();
+    QAbstractItemView* view = form->ComboBox1->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = form->ComboBox1->model()->index(operation, 0);
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at, 50);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(form->OperationIndex(), operation);
+    // The focus stays in the selector: nothing else makes the choice.
+    QTRY_COMPARE(form->aa2->text() + QLatin1Char('x') + form->bb2->text(), aa2 + QLatin1Char('x') + bb2);
+    QCOMPARE(Visible('q').split(QLatin1Char(' ')).size(), aa2.toInt() * bb2.toInt());
+  }
+
+  // Greyed, the second matrix's kept values are read at a contrast of at
+  // least 3 : 1, and still look inactive beside the first's: as the palette
+  // says, and as the box is drawn.
+  void greyedValuesStayReadable() {
+    QCOMPARE(ui::ContrastRatio(Qt::black, Qt::white), 21.0);
+    QVERIFY(qAbs(ui::ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) - 4.54) < 0.01);
+    TypeOver(form->Cell('z', 1, 1), QStringLiteral("8"));
+    TypeOver(form->Cell('q', 1, 1), QStringLiteral("8"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kDeterminant) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QLineEdit* greyed = form->Cell('q', 1, 1);
+    QLineEdit* enabled = form->Cell('z', 1, 1);
+    QVERIFY(!greyed->isEnabled() && enabled->isEnabled());
+    const QPalette p = greyed->palette();
+    const double readable = ui::ContrastRatio(p.color(QPalette::Disabled, QPalette::Text),
+                                              p.color(QPalette::Disabled, QPalette::Base));
+    const double active = ui::ContrastRatio(p.color(QPalette::Active, QPalette::Text),
+                                            p.color(QPalette::Active, QPalette::Base));
+    QVERIFY2(readable >= 3.0, qPrintable(QString::number(readable)));
+    QVERIFY2(readable < active / 2, qPrintable(QStringLiteral("%1 against %2").arg(readable).arg(active)));
+    // Drawn: the darkest pixel of the digit against the box's own fill.
+    const auto drawnContrast = [](QLineEdit* box) {
+      const QImage image = box->grab().toImage();
+      const QColor fill = image.pixelColor(image.width() - 4, image.height() / 2);
+      double most = 1;
+      for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+          most = std::max(most, ui::ContrastRatio(image.pixelColor(x, y), fill));
+      return most;
+    };
+    QVERIFY2(drawnContrast(greyed) >= 3.0, qPrintable(QString::number(drawnContrast(greyed))));
+    QVERIFY(drawnContrast(greyed) < drawnContrast(enabled) / 2);
+  }
+
   // A chain of matrices checked step by step: the next matrix typed on the
   // right, checked, moved to the left by the reverse copy.
   void aSolutionIsWalkedStepByStep() {
