@@ -37,7 +37,8 @@ std::string Narrow(const wchar_t* wide) {
 // file without it in the ANSI code page. A file of ASCII answers stays as
 // designed; to a file that holds anything the answer alone is appended.
 std::string Marked(const std::string& answer) {
-  if (std::none_of(answer.begin(), answer.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+  if (std::none_of(answer.begin(), answer.end(),
+                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return answer;
   return "\xEF\xBB\xBF" + answer;
 }

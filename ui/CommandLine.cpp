@@ -5,8 +5,8 @@
 
 #include "Platform.h"
 #include "ProgramInfo.h"
-#include "Solve.h"
 #include "Settings.h"
+#include "Solve.h"
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -134,7 +134,7 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     QString what;
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
-    QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
+    QStringList flags = {QStringLiteral("h"),       QStringLiteral("help"),  QStringLiteral("v"),
                          QStringLiteral("version"), QStringLiteral("reset"), QStringLiteral("latex")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {

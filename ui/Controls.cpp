@@ -1,9 +1,9 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
