@@ -127,9 +127,11 @@ std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
                       "bb2"};
 }
 
-// A step of a solution goes from a matrix to one of the same size.
+// A step of a solution goes from a matrix to one of the same size, or to
+// one with rows left out.
 std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
   if (auto empty = EitherIsEmpty(s)) return empty;
+  if (s.aa2 == s.aa && s.bb2 < s.bb) return std::nullopt;
   return NotOneShape(s, "получить одну из другой преобразованиями строк");
 }
 

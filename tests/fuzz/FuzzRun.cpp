@@ -60,8 +60,8 @@ bool IsPlainUtf8(const std::string& text) {
 // stands to A, the nearest step, its result and each entry where B differs.
 bool StepCheckLine(const std::string& line) {
   for (const char* start :
-       {"B эквивалентна A", "Строка ", "Строки ", "Все строки B", "rang A = ", "Ближайший шаг: ",
-        "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
+       {"B эквивалентна A", "B отличается от ", "Строка ", "Строки ", "Все строки B", "rang A = ",
+        "Ближайший шаг: ", "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
     if (StartsWith(line, start)) return true;
   return false;
 }
