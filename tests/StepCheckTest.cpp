@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The worked example: the first column cleared, right, and the
         // second with a sign lost in the last column.
         GoldenCase{"step_augmented_3x4", kSystem, kAfterFirstColumn},
+        // The same first step without fractions: R2 = 2*R2 + 3*R1.
+        GoldenCase{"step_augmented_3x4_integer",
+                   kSystem,
+                   {{"2", "1", "-1", "8"}, {"0", "1", "1", "2"}, {"0", "2", "1", "5"}}},
         GoldenCase{"step_augmented_3x4_wrong_entry",
                    kAfterFirstColumn,
                    {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "0", "-1", "9"}}},
