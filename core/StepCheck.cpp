@@ -148,6 +148,13 @@ class Fits {
   const Field& Residues() const { return field_; }
   int RankA() const { return RankOf(field_, a_, rowsA_, columns_); }
   int RankB() const { return RankOf(field_, b_, rowsB_, columns_); }
+  // Whether B's row i with A's rows has residues of rank above `rankA`, A's
+  // exact rank: then the row is certainly no combination of A's rows.
+  bool Outside(int i, int rankA) const {
+    std::vector<Residue> stacked = a_;
+    for (int c = 0; c < columns_; ++c) stacked.push_back(B(i, c));
+    return RankOf(field_, stacked, rowsA_ + 1, columns_) > rankA;
+  }
 
   // B's row i as A's row t.
   RowFit Copy(int i, int t) const {
@@ -632,11 +639,23 @@ ExactMatrix Reduced(ExactMatrix m, int& rank) {
     for (int k = c; k <= m.Columns(); ++k) m(rank, k) *= inverse;
     for (int r = 1; r <= m.Rows(); ++r) {
       if (r == rank || m(r, c) == 0) continue;
+      CheckRun();
       const Rational factor = m(r, c);
       for (int k = c; k <= m.Columns(); ++k) m(r, k) -= factor * m(rank, k);
     }
   }
   return m;
+}
+
+// The reduced row echelon form of a matrix whose residues have full
+// column rank is E above zero rows: written at once, not worked out in
+// fractions that a thousand digits make slow.
+ExactMatrix ReducedForm(const ExactMatrix& m, int residueRank, int& rank) {
+  if (residueRank < m.Columns()) return Reduced(m, rank);
+  rank = m.Columns();
+  ExactMatrix e(m.Rows(), m.Columns());
+  for (int i = 1; i <= rank; ++i) e(i, i) = 1;
+  return e;
 }
 
 // The exact rank: the residues' where they give the most a matrix of these
@@ -656,10 +675,14 @@ std::string RankPair(int rankA, int rankB) {
 // The rows of B that are not linear combinations of the rows of A: what
 // is left of such a row, cleared against the pivots of A's reduced form,
 // is not zero.
-std::vector<int> RowsOutside(const ExactMatrix& reducedA, int rankA, const ExactMatrix& b) {
+std::vector<int> RowsOutside(const Fits& fits, const ExactMatrix& reducedA, int rankA, const ExactMatrix& b) {
   std::vector<int> outside;
   for (int i = 1; i <= b.Rows(); ++i) {
     CheckRun();
+    if (fits.Outside(i, rankA)) {
+      outside.push_back(i);
+      continue;
+    }
     std::vector<Rational> rest;
     for (int c = 1; c <= b.Columns(); ++c) rest.push_back(b(i, c));
     for (int r = 1; r <= rankA; ++r) {
@@ -848,7 +871,9 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   // How B stands to A. Where A's rows span every row of its length, any B
   // of full rank is row-equivalent to it, and that says nothing.
   const int n = a.Columns();
-  int rankA = ExactRank(a, fits.RankA());
+  int rankA = fits.RankA();
+  const bool certain = rankA == n;  // otherwise counted in fractions, once
+  ExactMatrix reducedA = certain ? ExactMatrix() : Reduced(a, rankA);
   const bool spans = rankA == n;
   bool equivalent = false;
   int rankB = 0;
@@ -860,8 +885,7 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
                   std::to_string(n) + "): преобразованиями строк из A получается любая матрица ранга " +
                   std::to_string(n) + ", и сравнение ступенчатых видов ничего не говорит.");
   } else {
-    const ExactMatrix reducedA = Reduced(a, rankA);
-    const ExactMatrix reducedB = Reduced(b, rankB);
+    const ExactMatrix reducedB = ReducedForm(b, fits.RankB(), rankB);
     out.push_back("Приведённый ступенчатый вид A:");
     WriteMatrix(out, reducedA);
     out.push_back("Приведённый ступенчатый вид B:");
@@ -871,7 +895,7 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
       for (int c = 1; c <= n && equivalent; ++c) equivalent = reducedA(r, c) == reducedB(r, c);
     out.push_back(equivalent ? "Они совпадают: B получается из A преобразованиями строк."
                              : "Они различны: B не получается из A никакими преобразованиями строк.");
-    if (!equivalent) outside = RowsOutside(reducedA, rankA, b);
+    if (!equivalent) outside = RowsOutside(fits, reducedA, rankA, b);
   }
 
   // A few entries off the nearest step (at least one, at most a third of
