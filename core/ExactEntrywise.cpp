@@ -4,31 +4,30 @@ namespace core {
 namespace {
 
 // Entry by entry, each written out: "c12 = 1/2 + (-1/3) = 1/6".
-Lines Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
-  const std::string sign = subtract ? " - " : " + ";
+Solution Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
   const std::string name = subtract ? "A-B" : "A+B";
-  Lines out{"A ="};
-  WriteMatrix(out, a);
-  out.push_back("B =");
-  WriteMatrix(out, b);
+  Solution out;
+  out.Show("A", a);
+  out.Show("B", b);
   ExactMatrix c(a.Rows(), a.Columns());
   for (int r = 1; r <= c.Rows(); ++r) {
     for (int k = 1; k <= c.Columns(); ++k) {
       c(r, k) = subtract ? Rational(a(r, k) - b(r, k)) : Rational(a(r, k) + b(r, k));
-      out.push_back(Indexed('c', r, k) + " = " + SummandText(a(r, k)) + sign + SummandText(b(r, k)) + " = " +
-                    ExactText(c(r, k)));
+      const Expression sum{
+          Expression::Style::kWrittenOut,
+          {Term{false, {Factor::Number(a(r, k))}, {}}, Term{subtract, {Factor::Number(b(r, k))}, {}}}};
+      out.Compute(Chain{Indexed('c', r, k), {sum, Expression::Value(c(r, k))}, false});
     }
   }
-  out.push_back("C = " + name + " =");
-  WriteMatrix(out, c);
-  out.push_back("Ответ: " + name + " =");
-  WriteMatrix(out, c);
+  out.Show("C = " + name, c);
+  out.BeginAnswer();
+  out.Show(name, c);
   return out;
 }
 
 }  // namespace
 
-Lines ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b) { return Entrywise(a, b, false); }
-Lines ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b) { return Entrywise(a, b, true); }
+Solution ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b) { return Entrywise(a, b, false); }
+Solution ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b) { return Entrywise(a, b, true); }
 
 }  // namespace core

@@ -1,5 +1,5 @@
-// The check of a student's step: golden listings of every verdict, and
-// random chains of steps replayed here by a parser of the step's text of
+// The check of a student's step (its golden listings of every verdict are
+// GoldenListingsTest.cpp's): random chains of steps replayed here by a parser of the step's text of
 // our own, so that a right step is never called anything but right, a step
 // named is one that gives what it claims, and a wrong entry is named.
 #include <gtest/gtest.h>
@@ -64,97 +64,8 @@ Cells CellsOf(const ExactMatrix& m) {
   return cells;
 }
 
-// ---------------------------------------------------------------------------
-// Golden listings
-
-struct GoldenCase {
-  const char* name;
-  Cells a, b;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
-
-class StepGolden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(StepGolden, ListingIsWrittenExactly) {
-  const GoldenCase& c = GetParam();
-  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = StepCheck(c.a, c.b);
-  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
-  const std::string golden = ReadFile(path);
-  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
-  EXPECT_EQ(listing, golden);
-}
-
 const Cells kSystem = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
 const Cells kAfterFirstColumn = {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "2", "1", "5"}};
-const Cells kIntegerSystem = {{"2", "3", "1", "9"}, {"3", "-2", "4", "11"}, {"5", "1", "-3", "4"}};
-const Cells kIntegerEliminated = {{"2", "3", "1", "9"}, {"0", "-13", "5", "-5"}, {"0", "-13", "-11", "-37"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Listings, StepGolden,
-    testing::Values(
-        GoldenCase{"step_equal", {{"1", "2"}, {"3", "4"}}, {{"1", "2,0"}, {"6/2", "4"}}},
-        GoldenCase{"step_swap",
-                   {{"0", "1", "2"}, {"1", "0", "3"}, {"4", "-3", "8"}},
-                   {{"1", "0", "3"}, {"0", "1", "2"}, {"4", "-3", "8"}}},
-        GoldenCase{"step_scale", {{"1", "2", "3"}, {"0", "2", "-4"}}, {{"1", "2", "3"}, {"0", "1", "-2"}}},
-        GoldenCase{"step_add", {{"1", "2", "-1"}, {"2", "1", "3"}}, {{"1", "2", "-1"}, {"0", "-3", "5"}}},
-        // A swap bringing the pivot into place, the pivot scaled to 1 and
-        // the column cleared under it, in one go.
-        GoldenCase{"step_combined",
-                   {{"1", "1", "2"}, {"2", "4", "-2"}, {"3", "1", "0"}},
-                   {{"1", "2", "-1"}, {"0", "-1", "3"}, {"0", "-5", "3"}}},
-        // R2 = R2 - 2*R1 and then R3 = R3 - R2 written as one step.
-        GoldenCase{"step_merged",
-                   {{"1", "1", "1"}, {"2", "3", "1"}, {"1", "2", "3"}},
-                   {{"1", "1", "1"}, {"0", "1", "-1"}, {"1", "1", "4"}}},
-        // The worked example: the first column cleared, right, and the
-        // second with a sign lost in the last column.
-        GoldenCase{"step_augmented_3x4", kSystem, kAfterFirstColumn},
-        // The same first step without fractions: R2 = 2*R2 + 3*R1.
-        GoldenCase{"step_augmented_3x4_integer",
-                   kSystem,
-                   {{"2", "1", "-1", "8"}, {"0", "1", "1", "2"}, {"0", "2", "1", "5"}}},
-        GoldenCase{"step_augmented_3x4_wrong_entry",
-                   kAfterFirstColumn,
-                   {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "0", "-1", "9"}}},
-        // A row lost: every row of B lies in the rows of A.
-        GoldenCase{"step_rank_lost",
-                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
-                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "3", "4"}}},
-        // Integer elimination, R2 = 2*R2 - 3*R1, R3 = 2*R3 - 5*R1: no
-        // fractions, the determinant doubled twice; then the same with a
-        // slip in the last entry.
-        GoldenCase{"step_integer_elimination", kIntegerSystem, kIntegerEliminated},
-        GoldenCase{"step_integer_elimination_wrong_entry",
-                   kIntegerSystem,
-                   {{"2", "3", "1", "9"}, {"0", "-13", "5", "-5"}, {"0", "-13", "-11", "-36"}}},
-        // R2 = R2 - R1, R3 = R3 - R2, both from the rows of A as they stood.
-        GoldenCase{"step_together",
-                   {{"1", "2", "3"}, {"2", "3", "1"}, {"3", "1", "2"}},
-                   {{"1", "2", "3"}, {"1", "1", "-2"}, {"1", "-2", "1"}}},
-        // R1 = R1 - R2 together with R2 = R2 - R1 cannot be undone.
-        GoldenCase{"step_together_singular",
-                   {{"1", "2", "3"}, {"3", "5", "4"}, {"1", "0", "2"}},
-                   {{"-2", "-3", "-1"}, {"2", "3", "1"}, {"1", "0", "2"}}},
-        // Rows 2, 3, 1, the last doubled.
-        GoldenCase{"step_permutation",
-                   {{"1", "2", "0"}, {"0", "1", "3"}, {"4", "0", "1"}},
-                   {{"0", "1", "3"}, {"4", "0", "1"}, {"2", "4", "0"}}},
-        // A row twice another left out, and a row that may not be.
-        GoldenCase{"step_left_out",
-                   {{"1", "2", "3"}, {"2", "4", "6"}, {"0", "1", "1"}},
-                   {{"1", "2", "3"}, {"0", "1", "1"}}},
-        GoldenCase{"step_left_out_wrong",
-                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
-                   {{"1", "2", "3"}, {"0", "1", "1"}}},
-        // A regular A: one entry off R2 = R2 - 2*R1 is a slip, and no
-        // equivalence is claimed.
-        GoldenCase{"step_square_slip",
-                   {{"1", "2", "-1"}, {"2", "1", "3"}, {"0", "1", "1"}},
-                   {{"1", "2", "-1"}, {"0", "-3", "4"}, {"0", "1", "1"}}}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The answer block's first lines, for the branches a golden file does not
@@ -783,7 +694,9 @@ Verdict Checked(const Cells& typedA, const Cells& typedB) {
     }
     named = true;
     result = Replayed(a, *step);
-    if (a.Rows() == b.Rows()) EXPECT_LT(Misses(result, b), Misses(a, b)) << text;
+    if (a.Rows() == b.Rows()) {
+      EXPECT_LT(Misses(result, b), Misses(a, b)) << text;
+    }
     EXPECT_EQ(*++line, "Результат шага:") << text;
     for (int r = 1; r <= result.Rows(); ++r) {
       std::istringstream row(*++line);
