@@ -82,6 +82,8 @@ constexpr Entry kCatalogue[] = {
      "\\text{Элемент при ${}$ равен нулю: это слагаемое пропускаем.}"},
     {Phrase::kSkipTerms, "Элементы при {} равны нулю: эти слагаемые пропускаем.",
      "\\text{Элементы при ${}$ равны нулю: эти слагаемые пропускаем.}"},
+    {Phrase::kEchelonRank, "В ступенчатом виде ненулевых строк: {}, это и есть ранг.",
+     "\\text{В ступенчатом виде ненулевых строк: ${}$, это и есть ранг.}"},
 };
 
 constexpr bool InOrder() {
@@ -90,7 +92,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSkipTerms) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kEchelonRank) + 1);
 
 }  // namespace
 

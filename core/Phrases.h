@@ -53,6 +53,7 @@ enum class Phrase {
   kMinorZeroColumn,  // the minor, column c, the minor
   kSkipOneTerm,      // the cofactor
   kSkipTerms,        // the cofactors
+  kEchelonRank,      // the rank: the echelon form's non-zero rows
 };
 
 // The phrase as the text listing says it.

@@ -646,7 +646,9 @@ TEST(RandomMatrices, RankIsTheLargestNonZeroMinor) {
         i % 2 ? MakeLowRank(random, rows, columns, k) : MakeRandom(random, rows, columns, 50);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kRank));
     const std::string rank = "rang A = " + std::to_string(RankByMinors(m.value, rows, columns));
-    ASSERT_EQ(Tail(lines, 2), (std::vector<std::string>{rank, "Ответ: " + rank})) << "matrix " << i;
+    const std::string echelon =
+        "В ступенчатом виде ненулевых строк: " + rank.substr(9) + ", это и есть ранг.";
+    ASSERT_EQ(Tail(lines, 3), (std::vector<std::string>{rank, echelon, "Ответ: " + rank})) << "matrix " << i;
     ASSERT_EQ(BlockStart(lines), lines.size() - 1) << "matrix " << i;
   }
 }

@@ -499,6 +499,7 @@ class Replay {
   bool ReadProductOfInverse(std::string_view line);
   bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
+  bool ReadEchelonRank(std::string_view line);
   bool ReadColumnRanks(std::string_view line);
   bool ReadVerdict(std::string_view line);
   bool ReadBasicAndFree(std::string_view line);
@@ -709,6 +710,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"entry", &Replay::ReadProductOfInverse},
     {"entry", &Replay::ReadEntry},
     {"ranks", &Replay::ReadRanks},
+    {"ranks", &Replay::ReadEchelonRank},
     {"ranks", &Replay::ReadColumnRanks},
     {"verdict", &Replay::ReadVerdict},
     {"unknowns", &Replay::ReadBasicAndFree},
@@ -2165,6 +2167,24 @@ bool Replay::ReadRanks(std::string_view line) {
   return true;
 }
 
+// "В ступенчатом виде ненулевых строк: 2, это и есть ранг.": after the
+// rank of a matrix, the same number.
+bool Replay::ReadEchelonRank(std::string_view line) {
+  constexpr std::string_view kStart = "В ступенчатом виде ненулевых строк: ", kEnd = ", это и есть ранг.";
+  if (!StartsWith(line, kStart) || line.size() < kStart.size() + kEnd.size() ||
+      line.substr(line.size() - kEnd.size()) != kEnd)
+    return false;
+  const std::string_view r = line.substr(kStart.size(), line.size() - kStart.size() - kEnd.size());
+  if (!AllDigits(r) || r.empty() || r.size() > 2) return false;
+  BeforeKnownLine(false);
+  if (!rankFound_)
+    Fault(at_, "the echelon form's rows before any rang A");
+  else if (std::stoi(std::string(r)) != *rankFound_)
+    Fault(at_, "the echelon form's rows are not rang A");
+  Once("echelon rows");
+  return true;
+}
+
 // "Столбец 2: rang A = 2, rang A|b2 = 3": column 2 of A|B read as A|b2.
 bool Replay::ReadColumnRanks(std::string_view line) {
   constexpr std::string_view kStart = "Столбец ";
@@ -2560,6 +2580,8 @@ bool Replay::ReadAnswerHead(std::string_view line) {
     if (!NeedA("rang A")) return true;
     const int rank = std::stoi(std::string(r));
     if (!rankFound_ || *rankFound_ != rank) Fault(at_, "an answer rang A that no step found");
+    if (!said_.count("echelon rows"))
+      Fault(at_, "the echelon form's non-zero rows not counted before the answer");
     if (rank != RankOf(*a_, a_->Columns()))
       Fault(at_, "rang A is " + std::to_string(RankOf(*a_, a_->Columns())));
     return true;
