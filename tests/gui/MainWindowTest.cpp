@@ -480,7 +480,8 @@ class MainWindowTest : public WindowSuite {
     QTest::newRow("transpose") << "A^T" << 5
                                << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4\nОтвет: A^T =\n1  3\n2  4";
     QTest::newRow("rank") << "rang" << 6
-                          << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nОтвет: rang A = 2";
+                          << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nВ ступенчатом виде "
+                             "ненулевых строк: 2, это и есть ранг.\nОтвет: rang A = 2";
     QTest::newRow("system")
         << "A|b" << 7
         << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2\n"
