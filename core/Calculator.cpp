@@ -183,7 +183,8 @@ void Calculator::ComputeProduct(const Sizes& s, AnswerText& answer) {
 
 void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInputs& inputs,
                               AnswerText& answer) {
-  if (const auto refused = op.refuses(s)) throw CalcError(refused->message, refused->field);
+  const Request request = RequestOf(inputs, &op);
+  if (const auto refused = op.refuses(request)) throw CalcError(refused->message, refused->field);
   const auto load = [&](char letter, int rows, int columns) {
     ExactMatrix m(rows, columns);
     for (int r = 1; r <= rows; ++r) {
@@ -198,7 +199,7 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     }
     return m;
   };
-  ExactInput in{load('z', s.bb, s.aa), {}, separator_};
+  ExactInput in{load('z', s.bb, s.aa), {}, separator_, request.expression, request.line};
   if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
   Lines lines;
   try {

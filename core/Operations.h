@@ -7,6 +7,7 @@
 //
 //   OperationAt(kDeterminant)->name    -> "det"
 //   OperationAt(kSystem)->reads        -> Reads::kFirst
+//   OperationAt(kSystem)->alsoReads    -> AlsoReads::kNothing
 //   OperationAt(-1)                    -> nullptr (nothing selected)
 //   OperationAt(kProduct)->exact       -> nullptr (the designed product in doubles)
 #pragma once
@@ -43,6 +44,22 @@ enum OperationId : int {
 
 enum class Reads { kFirst, kBoth };
 
+// What an operation reads besides its matrices.
+enum class AlsoReads {
+  kNothing,
+  kExpression,  // the text typed into the selector: "2A - 3B^T"
+  kChosenLine,  // a row or a column of the first matrix (ChosenLine)
+};
+
+// What a run reads for its operation before any cell: the sizes, and the
+// typed text or the chosen line where the operation reads one (empty, none
+// otherwise). The refusals are asked with it.
+struct Request {
+  Sizes sizes;
+  std::string expression;
+  ChosenLine line;
+};
+
 // How the second matrix's sizes follow the first's, when the operation is
 // chosen and whenever `aa` or `bb` changes.
 enum class SecondSizes {
@@ -60,6 +77,9 @@ struct ExactInput {
   ExactMatrix a;
   ExactMatrix b;
   char separator;
+  // As the request had them, for an operation that reads them.
+  std::string expression;
+  ChosenLine line;
 };
 
 // A refusal of the sizes: what the user reads, in Russian, and the size
@@ -77,11 +97,13 @@ struct Operation {
   const char* spokenName;   // what a screen reader says: "определитель"
   Reads reads;
   SecondSizes secondSizes;
-  // The sizes it cannot work on, before any cell is read.
-  std::optional<SizeMismatch> (*refuses)(const Sizes& s);
+  // What it cannot work on, before any cell is read: the sizes, the typed
+  // text or the chosen line it reads.
+  std::optional<SizeMismatch> (*refuses)(const Request& r);
   // The solution, in exact numbers; nullptr for the designed operations in
   // doubles (the run writes those itself).
   Solution (*exact)(const ExactInput& in);
+  AlsoReads alsoReads = AlsoReads::kNothing;
 };
 
 // Every operation, in the selector's order: Operations()[i].id == i.
@@ -94,6 +116,10 @@ int ExactTwin(int operation);
 // The operation at a selector index, or nullptr (-1, nothing selected, or
 // an index past the table).
 const Operation* OperationAt(int index);
+
+// What a run of the operation reads from the inputs before any cell: the
+// sizes, and what its row says it reads besides (nothing for nullptr).
+Request RequestOf(const CalcInputs& inputs, const Operation* op);
 
 // The second matrix's sizes that the operation asks for after a choice
 // (`chosen`) or after a change of the first matrix's sizes; nullopt where

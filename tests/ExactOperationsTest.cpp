@@ -406,6 +406,22 @@ TEST(ExactRun, TheAnswerBlockEndsEveryListing) {
   }
 }
 
+TEST(ExactMatrix, AnEntryOutsideTheMatrixIsCaught) {
+#ifndef LORVENA_CHECKED_ACCESS
+  GTEST_SKIP() << "entries are checked in the builds with the tests";
+#else
+  core::ExactMatrix m(2, 3);
+  const core::ExactMatrix& read = m;
+  m(2, 3) = 5;
+  EXPECT_EQ(read(2, 3), 5);
+  for (const auto& [r, c] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 4}, {-1, -1}}) {
+    EXPECT_THROW(m(r, c), std::out_of_range) << r << ", " << c;
+    EXPECT_THROW(read(r, c), std::out_of_range) << r << ", " << c;
+  }
+  EXPECT_THROW(core::ExactMatrix()(1, 1), std::out_of_range);
+#endif
+}
+
 TEST(ExactRun, AChecksFailureIsSaidNotHidden) {
   // Never seen in a listing: the writers are given a wrong result here.
   core::ExactMatrix a(1, 2), x(2, 1), wrong(1, 1);

@@ -23,11 +23,6 @@ constexpr int kCramer = core::kCramer, kMatrixMethod = core::kMatrixMethod, kExp
               kExactProduct = core::kExactProduct, kExactSum = core::kExactSum,
               kExactDifference = core::kExactDifference, kDet = core::kDeterminant, kSystem = core::kSystem;
 
-std::string Listing(const Cells& a, const Cells& b, int operation, char separator = ',') {
-  Calculator calc(separator);
-  return lorvena_test::Listing(calc, a, b, operation);
-}
-
 // ---------------------------------------------------------------------------
 // What each reads and refuses
 
