@@ -36,7 +36,7 @@ struct Names {
   std::string below;
 };
 
-Rational Expand(Solution& out, const ExactMatrix& m, const Names& names);
+Rational Expand(Solution& out, const ExactMatrix& m, const Names& names, const ChosenLine& chosen = {});
 
 // A minor shown with its matrix and computed: by the formula up to 3 × 3,
 // by the same expansion beyond.
@@ -60,10 +60,25 @@ std::vector<std::string> CofactorList(const Line& line, const std::vector<int>& 
   return list;
 }
 
-Rational Expand(Solution& out, const ExactMatrix& m, const Names& names) {
+// The chosen line where there is one within the matrix, otherwise the one
+// with the most zeros (and where one past the matrix was chosen, that is
+// said).
+Line LineFor(Solution& out, const ExactMatrix& m, const ChosenLine& chosen) {
+  if (chosen.number < 1) return MostZeros(m);
+  if (chosen.number > m.Rows()) {
+    out.Say(chosen.column ? Phrase::kChosenColumnPast : Phrase::kChosenRowPast, {chosen.number});
+    return MostZeros(m);
+  }
+  Line line{chosen.column, chosen.number, 0};
+  for (int t = 1; t <= m.Rows(); ++t) line.zeros += m(line.Row(t), line.Column(t)) == 0;
+  return line;
+}
+
+Rational Expand(Solution& out, const ExactMatrix& m, const Names& names, const ChosenLine& chosen) {
   const int n = m.Rows();
   const bool top = names.below.empty();
-  const Line line = MostZeros(m);
+  const Line line = LineFor(out, m, chosen);
+  const bool asChosen = chosen.number >= 1 && chosen.number <= n;
   if (line.zeros == n) {
     // Said at once: nothing to expand.
     if (top)
@@ -73,7 +88,10 @@ Rational Expand(Solution& out, const ExactMatrix& m, const Names& names) {
               {names.matrix, line.number, names.value});
     return 0;
   }
-  if (line.zeros == 0)
+  if (asChosen)
+    out.Say(line.column ? Phrase::kExpandAlongChosenColumn : Phrase::kExpandAlongChosenRow,
+            {names.value, line.number});
+  else if (line.zeros == 0)
     out.Say(line.column ? Phrase::kExpandAlongColumnNoZeros : Phrase::kExpandAlongRowNoZeros,
             {names.value, line.number, names.matrix});
   else
@@ -119,7 +137,7 @@ Rational Expand(Solution& out, const ExactMatrix& m, const Names& names) {
 
 }  // namespace
 
-Solution ExpansionSteps(const ExactMatrix& a, char separator) {
+Solution ExpansionSteps(const ExactMatrix& a, char separator, const ChosenLine& line) {
   Solution out;
   out.separator = separator;
   out.Show("A", a);
@@ -128,7 +146,7 @@ Solution ExpansionSteps(const ExactMatrix& a, char separator) {
     value = a(1, 1);
     out.Compute(Chain{"det A", {Expression::Value(value)}, true});
   } else {
-    value = Expand(out, a, {"A", "det A", ""});
+    value = Expand(out, a, {"A", "det A", ""}, line);
   }
   out.BeginAnswer();
   out.Compute(Chain{"det A", {Expression::Value(value)}, true});

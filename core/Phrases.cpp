@@ -84,6 +84,14 @@ constexpr Entry kCatalogue[] = {
      "\\text{Элементы при ${}$ равны нулю: эти слагаемые пропускаем.}"},
     {Phrase::kEchelonRank, "В ступенчатом виде ненулевых строк: {}, это и есть ранг.",
      "\\text{В ступенчатом виде ненулевых строк: ${}$, это и есть ранг.}"},
+    {Phrase::kExpandAlongChosenRow, "Разложение {} по строке {}, как задано.",
+     "\\text{Разложение ${}$ по строке ${}$, как задано.}"},
+    {Phrase::kExpandAlongChosenColumn, "Разложение {} по столбцу {}, как задано.",
+     "\\text{Разложение ${}$ по столбцу ${}$, как задано.}"},
+    {Phrase::kChosenRowPast, "Строки {} в матрице нет: раскладываем по лучшей линии.",
+     "\\text{Строки ${}$ в матрице нет: раскладываем по лучшей линии.}"},
+    {Phrase::kChosenColumnPast, "Столбца {} в матрице нет: раскладываем по лучшей линии.",
+     "\\text{Столбца ${}$ в матрице нет: раскладываем по лучшей линии.}"},
 };
 
 constexpr bool InOrder() {
@@ -92,7 +100,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kEchelonRank) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kChosenColumnPast) + 1);
 
 }  // namespace
 

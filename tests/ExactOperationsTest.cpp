@@ -20,6 +20,7 @@
 #include "ExactOperations.h"
 #include "ExactTestKit.h"
 #include "FakeWindow.h"
+#include "ListingReplay.h"
 #include "Operations.h"
 
 using boost::multiprecision::cpp_int;
@@ -587,6 +588,37 @@ TEST(RandomMatrices, DeterminantIsThePermutationExpansion) {
               1)
         << "matrix " << i;
   }
+}
+
+// det разл. along each line of one 4 × 4 that an exercise may name, along
+// a line past its size (the best line instead, said so) and along the best
+// line: one determinant, the heading naming the line, every listing
+// replayed.
+TEST(ExactRun, TheExpansionGoesAlongTheChosenLine) {
+  const lorvena_test::Cells a = {
+      {"2", "0", "1", "-1"}, {"1", "3", "0", "2"}, {"0", "1", "-2", "1"}, {"4", "-1", "1/2", "0"}};
+  Calculator calc(',');
+  const std::vector<std::string> det = SplitLines(Listing(calc, a, kDet));
+  for (bool column : {false, true})
+    for (int number = 0; number <= 5; ++number) {
+      FakeWindow w(a, {});
+      w.operation = core::kExpansion;
+      w.line = {column, number};
+      AnswerText answer;
+      calc.Button1Click(w, answer);
+      const std::string text = answer.Text();
+      const std::vector<std::string> lines = SplitLines(text);
+      EXPECT_EQ(lines.back(), det.back()) << text;
+      const std::string kind = column ? "столбцу " : "строке ";
+      const std::string chosen = "Разложение det A по " + kind + std::to_string(number) + ", как задано.";
+      const std::string past = std::string(column ? "Столбца " : "Строки ") + std::to_string(number) +
+                               " в матрице нет: раскладываем по лучшей линии.";
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), chosen), number >= 1 && number <= 4 ? 1 : 0) << text;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), past), number == 5 ? 1 : 0) << text;
+      const lorvena_test::ReplayReport replay = lorvena_test::ReplayListing(text);
+      EXPECT_TRUE(replay.faults.empty()) << replay.Text() << text;
+      EXPECT_EQ(replay.skipped, 0) << text;
+    }
 }
 
 TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentityAndItsCheckHolds) {

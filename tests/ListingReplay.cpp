@@ -499,6 +499,7 @@ class Replay {
   bool ReadProductOfInverse(std::string_view line);
   bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
+  bool ReadChosenLinePast(std::string_view line);
   bool ReadEchelonRank(std::string_view line);
   bool ReadColumnRanks(std::string_view line);
   bool ReadVerdict(std::string_view line);
@@ -702,6 +703,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"cofactor", &Replay::ReadOnlyCofactor},
     {"1/det A", &Replay::ReadInverseFactor},
     {"expansion", &Replay::ReadExpansionHeading},
+    {"expansion", &Replay::ReadChosenLinePast},
     {"expansion", &Replay::ReadSkippedTerms},
     {"expansion", &Replay::ReadExpansionCofactor},
     {"computation", &Replay::ReadComputation},
@@ -1892,6 +1894,29 @@ bool Replay::ReadExpansionHeading(std::string_view line) {
   }
   const int n = m->Rows();
   Expansion e;
+  // Along the line the exercise names: "Разложение det A по строке 2, как
+  // задано."
+  constexpr std::string_view kAsChosen = ", как задано.";
+  if (line.size() > kAsChosen.size() && line.substr(line.size() - kAsChosen.size()) == kAsChosen) {
+    constexpr std::string_view kAlong = " по ";
+    const std::string_view rest =
+        line.substr(along + kAlong.size(), line.size() - kAsChosen.size() - along - kAlong.size());
+    e.column = StartsWith(rest, "столбцу ");
+    const std::string_view number = rest.substr(rest.find(' ') + 1);
+    if ((!e.column && !StartsWith(rest, "строке ")) || !AllDigits(number) || number.size() != 1) return false;
+    e.number = number[0] - '0';
+    if (e.number > n) {
+      Fault(at_, "an expansion along a line past the matrix");
+      return true;
+    }
+    int zeros = 0;
+    for (int t = 1; t <= n; ++t)
+      if ((*m)(e.Row(t), e.Col(t)) == 0) e.zeros.push_back(t), ++zeros;
+    if (zeros == n) Fault(at_, "an expansion along a line of zeros");
+    if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
+    expansions_[*matrix] = e;
+    return true;
+  }
   int best = -1;
   for (bool column : {false, true}) {
     for (int k = 1; k <= n; ++k) {
@@ -1914,6 +1939,23 @@ bool Replay::ReadExpansionHeading(std::string_view line) {
                                      std::to_string(best) + ")."));
   if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
   expansions_[*matrix] = e;
+  return true;
+}
+
+// "Строки 5 в матрице нет: раскладываем по лучшей линии.": a line chosen
+// past the first matrix's size.
+bool Replay::ReadChosenLinePast(std::string_view line) {
+  constexpr std::string_view kEnd = " в матрице нет: раскладываем по лучшей линии.";
+  std::string_view number;
+  for (std::string_view start : {"Строки ", "Столбца "})
+    if (StartsWith(line, start) && line.size() > start.size() + kEnd.size() &&
+        line.substr(line.size() - kEnd.size()) == kEnd)
+      number = line.substr(start.size(), line.size() - kEnd.size() - start.size());
+  if (number.empty() || !AllDigits(number) || number.size() != 1) return false;
+  BeforeKnownLine(false);
+  if (!NeedA("a chosen line")) return true;
+  if (number[0] - '0' <= a_->Rows()) Fault(at_, "a chosen line said to be past the matrix that is in it");
+  Once("the chosen line past the matrix");
   return true;
 }
 
