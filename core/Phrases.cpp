@@ -92,6 +92,9 @@ constexpr Entry kCatalogue[] = {
      "\\text{Строки ${}$ в матрице нет: раскладываем по лучшей линии.}"},
     {Phrase::kChosenColumnPast, "Столбца {} в матрице нет: раскладываем по лучшей линии.",
      "\\text{Столбца ${}$ в матрице нет: раскладываем по лучшей линии.}"},
+    {Phrase::kBFromTheLastColumn, "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».",
+     "\\text{Внимание: $b$ взят из последнего столбца $A$; для $b$ справа "
+     "--- <<$A X = B$>>.}"},
 };
 
 constexpr bool InOrder() {
@@ -100,7 +103,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kChosenColumnPast) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kBFromTheLastColumn) + 1);
 
 }  // namespace
 

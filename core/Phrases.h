@@ -58,6 +58,7 @@ enum class Phrase {
   kExpandAlongChosenColumn,  // the determinant, column c
   kChosenRowPast,            // row r, past the matrix: the best line instead
   kChosenColumnPast,         // column c
+  kBFromTheLastColumn,       // A|b with b typed on the right: where b was taken from
 };
 
 // The phrase as the text listing says it.

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <numeric>
@@ -22,6 +24,7 @@
 #include "FakeWindow.h"
 #include "ListingReplay.h"
 #include "Operations.h"
+#include "SolutionLatex.h"
 
 using boost::multiprecision::cpp_int;
 using core::AnswerText;
@@ -349,6 +352,44 @@ TEST(ExactRun, ReadsTheFirstMatrixOnlyAndNamesTheBadCell) {
     AnswerText answer;
     Calculator calc(',');
     EXPECT_THROW(calc.Button1Click(w, answer), CalcError);
+  }
+}
+
+// A|b with the three-methods system typed as the exercise has it, A on the
+// left and b on the right: A is read as A|b, and the answer's last line
+// says where b was taken from and what to choose for b on the right; not
+// where the second matrix is no such column or holds no number but 0.
+TEST(ExactRun, ASystemWithBOnTheRightSaysWhereBWasTaken) {
+  const std::string said = "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».";
+  const Cells square = {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}};
+  struct Case {
+    Cells a, b;
+    bool says;
+  };
+  const Case cases[] = {
+      {square, {{"6"}, {"3"}, {"2"}}, true},
+      {square, {{"0"}, {"x"}, {"-1/2"}}, true},  // a cell that is no number is passed over
+      {square, {{"0"}, {"0,0"}, {"x"}}, false},
+      {square, {{"6", "1"}, {"3", "1"}, {"2", "1"}}, false},
+      {square, {{"6"}, {"3"}}, false},
+      {{{"1", "1", "1", "6"}, {"2", "-1", "1", "3"}, {"1", "2", "-1", "2"}}, {{"6"}, {"3"}, {"2"}}, false},
+  };
+  for (const Case& c : cases) {
+    Calculator calc(',');
+    const std::vector<std::string> lines = SplitLines(Listing(calc, c.a, kSystem, c.b));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.says ? 1 : 0) << lines.back();
+    if (c.says) EXPECT_EQ(lines.back(), said);
+    EXPECT_TRUE(lorvena_test::ReplayListing(lines).faults.empty());
+#ifdef LORVENA_PDFLATEX
+    if (!c.says) continue;
+    const std::string folder = ::testing::TempDir() + "lorvena-b-on-the-right";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/b.tex", std::ios::binary)
+        << core::LatexDocument(core::WriteLatex(*calc.LastSolution()));
+    const std::string command = "cd '" + folder + "' && " + LORVENA_PDFLATEX +
+                                " -interaction=nonstopmode -halt-on-error b.tex > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << folder;
+#endif
   }
 }
 

@@ -500,6 +500,7 @@ class Replay {
   bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
   bool ReadChosenLinePast(std::string_view line);
+  bool ReadBFromTheLastColumn(std::string_view line);
   bool ReadEchelonRank(std::string_view line);
   bool ReadColumnRanks(std::string_view line);
   bool ReadVerdict(std::string_view line);
@@ -728,9 +729,13 @@ const Replay::LineKind Replay::kCheckKinds[] = {
 };
 
 const Replay::LineKind Replay::kAnswerKinds[] = {
-    {"answer", &Replay::ReadHeader},        {"answer", &Replay::ReadConclusion},
-    {"answer", &Replay::ReadAnswerColumn},  {"answer", &Replay::ReadAnswerHead},
-    {"answer", &Replay::ReadAnswerUnknown}, {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadHeader},
+    {"answer", &Replay::ReadConclusion},
+    {"answer", &Replay::ReadAnswerColumn},
+    {"answer", &Replay::ReadAnswerHead},
+    {"answer", &Replay::ReadAnswerUnknown},
+    {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadBFromTheLastColumn},
 };
 
 ReplayReport Replay::Run() {
@@ -1939,6 +1944,17 @@ bool Replay::ReadExpansionHeading(std::string_view line) {
                                      std::to_string(best) + ")."));
   if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
   expansions_[*matrix] = e;
+  return true;
+}
+
+// "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».": the
+// last line of a system's answer whose A|b is square, b having been typed
+// beside it.
+bool Replay::ReadBFromTheLastColumn(std::string_view line) {
+  if (line != "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».") return false;
+  BeforeKnownLine(false);
+  if (!system_ || !a_ || !a_->Square()) Fault(at_, "b from the last column said of no square A|b");
+  Once("b from the last column");
   return true;
 }
 

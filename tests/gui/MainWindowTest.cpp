@@ -725,6 +725,16 @@ class MainWindowTest : public WindowSuite {
     choose(core::kMatrixMethod);
     Compute();
     QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    // «A|b» chosen on the same two: A read as A|b, and the answer ends with
+    // where b was taken from.
+    choose(core::kSystem);
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    Compute();
+    QTRY_VERIFY(!form->Running());
+    QVERIFY2(form->Memo1->toPlainText().endsWith(
+                 QStringLiteral("\nВнимание: b взят из последнего столбца A; для b справа — «A*X=B».")),
+             qPrintable(form->Memo1->toPlainText()));
+    choose(core::kMatrixMethod);
     // And the rows follow a change of the first matrix's rows.
     TypeOver(form->bb, QStringLiteral("2"));
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
