@@ -1,12 +1,11 @@
 // Speed of the step check (A ~ B) from the cells' texts to the listing:
 // two unrelated 6 x 6 matrices of fractions of a thousand digits above and
 // below the bar, the worst the cells accept, beside the same check on two
-// unrelated 6 x 6 matrices of small integers, with their ratio printed at
-// the end. The goal is the long one within a second.
+// unrelated 6 x 6 matrices of small integers (their ratio stands in
+// docs/performance.md). The goal is the long one within a second.
 //   step_check_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -52,24 +51,6 @@ void StepCheck(benchmark::State& state) {
 }
 BENCHMARK(StepCheck)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = reporter.times["StepCheck/1"], large = reporter.times["StepCheck/1000"];
-  if (small > 0 && large > 0)
-    std::printf("%-40s %.0fx (%.0f ms; goal: within 1000 ms)\n", "StepCheck/1000 / StepCheck/1",
-                large / small, large);
-  return 0;
-}
+BENCHMARK_MAIN();
