@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Calculator.h"
+#include "Combinable.h"
 #include "ExactNumber.h"
 #include "ExactTestKit.h"
 #include "FakeWindow.h"
@@ -143,7 +144,14 @@ TEST(StepCheckRun, ReadsBothMatricesAndRefusesDifferentSizes) {
        "aa2"},
       {{3, 0, 3, 0}, "Первая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", ""},
       {{3, 2, 3, 0}, "Вторая матрица пуста (строк: 0, столбцов: 3), вычислять нечего", "bb2"},
+      // Fewer rows, for a row left out, but not fewer columns.
+      {{3, 3, 2, 2},
+       "Матрицы разного размера (3 × 3 и 2 × 2) нельзя получить одну из другой преобразованиями строк.",
+       "bb2"},
   };
+  // B with fewer rows than A and as many columns is read: a row left out.
+  for (const core::Sizes& fewer : {core::Sizes{3, 3, 3, 2}, core::Sizes{4, 6, 4, 1}})
+    EXPECT_FALSE(core::Mismatch(fewer, core::kStepCheck)) << fewer.bb2;
   for (const Refused& r : refused) {
     lorvena_test::FakeWindow w;
     w.sizes = r.sizes;
