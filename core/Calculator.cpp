@@ -207,9 +207,24 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
   };
   ExactInput in{load('z', s.bb, s.aa), {}, separator_, request.expression, request.line};
   if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
+  // A|b on a square first matrix beside a column of as many rows with a
+  // number in it: b was typed on the right, as the three-methods exercise
+  // has it, and the answer says where b was taken from. The column is only
+  // looked at: a cell that is no number says nothing.
+  const auto nonZero = [&](int r) {
+    try {
+      return ParseExact(inputs.CellText(CellName('q', r, 1))) != 0;
+    } catch (const CalcError&) {
+      return false;
+    }
+  };
+  bool bOnTheRight = false;
+  if (op.id == kSystem && s.bb == s.aa && s.aa2 == 1 && s.bb2 == s.bb)
+    for (int r = 1; r <= s.bb2; ++r) bOnTheRight = bOnTheRight || nonZero(r);
   Lines lines;
   try {
     auto solution = std::make_shared<Solution>(op.exact(in));
+    if (bOnTheRight) solution->Say(Phrase::kBFromTheLastColumn);
     lines = WriteText(*solution);
     lastSolution_ = std::move(solution);
   } catch (const ListingTooLong& e) {

@@ -61,8 +61,16 @@ struct ExpansionNames {
   std::string below;
 };
 
+// The line an exercise names for the top expansion: number 0 for none
+// (the line with the most zeros).
+struct ExpansionChoice {
+  bool column = false;
+  int number = 0;
+};
+
 template <class M>
-EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names);
+EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names,
+                          const ExpansionChoice& chosen = {});
 
 // A minor shown with its matrix and computed: by the formula up to 3 × 3,
 // by the same expansion beyond.
@@ -80,13 +88,31 @@ EntryOf<M> WriteMinor(Solution& out, const M& minor, const std::string& name) {
   return f.value;
 }
 
+// The chosen line where there is one within the matrix, otherwise the one
+// with the most zeros (and where one past the matrix was chosen, that is
+// said).
 template <class M>
-EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names) {
+ExpansionLine LineToExpand(Solution& out, const M& m, const ExpansionChoice& chosen) {
+  if (chosen.number < 1) return MostZerosLine(m);
+  if (chosen.number > m.Rows()) {
+    out.Say(chosen.column ? Phrase::kChosenColumnPast : Phrase::kChosenRowPast, {chosen.number});
+    return MostZerosLine(m);
+  }
+  const EntryOf<M> zero(0);
+  ExpansionLine line{chosen.column, chosen.number, 0};
+  for (int t = 1; t <= m.Rows(); ++t) line.zeros += m(line.Row(t), line.Column(t)) == zero;
+  return line;
+}
+
+template <class M>
+EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names,
+                          const ExpansionChoice& chosen) {
   using Entry = EntryOf<M>;
   const Entry zero(0);
   const int n = m.Rows();
   const bool top = names.below.empty();
-  const ExpansionLine line = MostZerosLine(m);
+  const ExpansionLine line = LineToExpand(out, m, chosen);
+  const bool asChosen = chosen.number >= 1 && chosen.number <= n;
   if (line.zeros == n) {
     // Said at once: nothing to expand.
     if (top)
@@ -96,7 +122,10 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
               {names.matrix, line.number, names.value});
     return zero;
   }
-  if (line.zeros == 0)
+  if (asChosen)
+    out.Say(line.column ? Phrase::kExpandAlongChosenColumn : Phrase::kExpandAlongChosenRow,
+            {names.value, line.number});
+  else if (line.zeros == 0)
     out.Say(line.column ? Phrase::kExpandAlongColumnNoZeros : Phrase::kExpandAlongRowNoZeros,
             {names.value, line.number, names.matrix});
   else

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "Calculator.h"
 #include "DeterminantParts.h"
 #include "Solution.h"
 
@@ -115,8 +116,9 @@ bool WriteSystemCheck(Solution& out, const ExactMatrix& coefficients, const std:
 Solution CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 // MatrixMethodSteps: A square, B of as many rows.
 Solution MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
-// ExpansionSteps: A square.
-Solution ExpansionSteps(const ExactMatrix& a, char separator);
+// ExpansionSteps: A square; along the chosen line where one is chosen
+// (number > 0), the line with the most zeros otherwise.
+Solution ExpansionSteps(const ExactMatrix& a, char separator, const ChosenLine& line = {});
 // ExactProductSteps: as many columns in A as rows in B.
 Solution ExactProductSteps(const ExactMatrix& a, const ExactMatrix& b);
 // ExactSumSteps, ExactDifferenceSteps: A and B of one size.

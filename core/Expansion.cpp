@@ -3,7 +3,7 @@
 
 namespace core {
 
-Solution ExpansionSteps(const ExactMatrix& a, char separator) {
+Solution ExpansionSteps(const ExactMatrix& a, char separator, const ChosenLine& line) {
   Solution out;
   out.separator = separator;
   out.Show("A", a);
@@ -12,7 +12,7 @@ Solution ExpansionSteps(const ExactMatrix& a, char separator) {
     value = a(1, 1);
     out.Compute(Chain{"det A", {Expression::Value(value)}, true});
   } else {
-    value = WriteExpansion(out, a, {"A", "det A", ""});
+    value = WriteExpansion(out, a, {"A", "det A", ""}, {line.column, line.number});
   }
   out.BeginAnswer();
   out.Compute(Chain{"det A", {Expression::Value(value)}, true});

@@ -104,9 +104,11 @@ std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
                       "bb2"};
 }
 
-// A step of a solution goes from a matrix to one of the same size.
+// A step of a solution goes from a matrix to one of the same size, or to
+// one with rows left out.
 std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
   if (auto empty = EitherIsEmpty(s)) return empty;
+  if (s.aa2 == s.aa && s.bb2 < s.bb) return std::nullopt;
   return NotOneShape(s, "получить одну из другой преобразованиями строк");
 }
 
@@ -145,7 +147,8 @@ constexpr Operation kTable[] = {
      [](const ExactInput& in) { return MatrixMethodSteps(in.a, in.b, in.separator); }},
     {kExpansion, "det разл.", "Разл", "определитель разложением по строке или столбцу",
      "определитель разложением по строке или столбцу", Reads::kFirst, SecondSizes::kDesigned,
-     OnSizes<NoDeterminant>, [](const ExactInput& in) { return ExpansionSteps(in.a, in.separator); }},
+     OnSizes<NoDeterminant>, [](const ExactInput& in) { return ExpansionSteps(in.a, in.separator, in.line); },
+     AlsoReads::kChosenLine},
     {kExactProduct, "A*B точно", "A*B·", "произведение в дробях", "произведение в дробях", Reads::kBoth,
      SecondSizes::kRowsFromColumns, OnSizes<NoExactProduct>,
      [](const ExactInput& in) { return ExactProductSteps(in.a, in.b); }},

@@ -82,6 +82,19 @@ constexpr Entry kCatalogue[] = {
      "\\text{Элемент при ${}$ равен нулю: это слагаемое пропускаем.}"},
     {Phrase::kSkipTerms, "Элементы при {} равны нулю: эти слагаемые пропускаем.",
      "\\text{Элементы при ${}$ равны нулю: эти слагаемые пропускаем.}"},
+    {Phrase::kEchelonRank, "В ступенчатом виде ненулевых строк: {}, это и есть ранг.",
+     "\\text{В ступенчатом виде ненулевых строк: ${}$, это и есть ранг.}"},
+    {Phrase::kExpandAlongChosenRow, "Разложение {} по строке {}, как задано.",
+     "\\text{Разложение ${}$ по строке ${}$, как задано.}"},
+    {Phrase::kExpandAlongChosenColumn, "Разложение {} по столбцу {}, как задано.",
+     "\\text{Разложение ${}$ по столбцу ${}$, как задано.}"},
+    {Phrase::kChosenRowPast, "Строки {} в матрице нет: раскладываем по лучшей линии.",
+     "\\text{Строки ${}$ в матрице нет: раскладываем по лучшей линии.}"},
+    {Phrase::kChosenColumnPast, "Столбца {} в матрице нет: раскладываем по лучшей линии.",
+     "\\text{Столбца ${}$ в матрице нет: раскладываем по лучшей линии.}"},
+    {Phrase::kBFromTheLastColumn, "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».",
+     "\\text{Внимание: $b$ взят из последнего столбца $A$; для $b$ справа "
+     "--- <<$A X = B$>>.}"},
 };
 
 constexpr bool InOrder() {
@@ -90,7 +103,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSkipTerms) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kBFromTheLastColumn) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

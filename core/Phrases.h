@@ -52,10 +52,16 @@ enum class Phrase {
   kExpandAlongColumn,      // the determinant, column c, its zeros
   kExpandAlongRowNoZeros,  // the determinant, row r, the matrix
   kExpandAlongColumnNoZeros,
-  kMinorZeroRow,     // the minor, row r, the minor
-  kMinorZeroColumn,  // the minor, column c, the minor
-  kSkipOneTerm,      // the cofactor
-  kSkipTerms,        // the cofactors
+  kMinorZeroRow,             // the minor, row r, the minor
+  kMinorZeroColumn,          // the minor, column c, the minor
+  kSkipOneTerm,              // the cofactor
+  kSkipTerms,                // the cofactors
+  kEchelonRank,              // the rank: the echelon form's non-zero rows
+  kExpandAlongChosenRow,     // the determinant, row r: the line the exercise names
+  kExpandAlongChosenColumn,  // the determinant, column c
+  kChosenRowPast,            // row r, past the matrix: the best line instead
+  kChosenColumnPast,         // column c
+  kBFromTheLastColumn,       // A|b with b typed on the right: where b was taken from
 };
 
 // The phrase as the text listing says it.

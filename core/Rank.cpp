@@ -12,6 +12,7 @@ Solution RankSteps(const ExactMatrix& a) {
   const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out);
   const Chain rank{"rang A", {Expression::Value(e.Rank())}, false};
   out.Compute(rank);
+  out.Say(Phrase::kEchelonRank, {e.Rank()});
   out.BeginAnswer();
   out.Compute(rank);
   return out;

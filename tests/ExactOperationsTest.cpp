@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <numeric>
@@ -20,7 +22,9 @@
 #include "ExactOperations.h"
 #include "ExactTestKit.h"
 #include "FakeWindow.h"
+#include "ListingReplay.h"
 #include "Operations.h"
+#include "SolutionLatex.h"
 
 using boost::multiprecision::cpp_int;
 using core::AnswerText;
@@ -351,6 +355,44 @@ TEST(ExactRun, ReadsTheFirstMatrixOnlyAndNamesTheBadCell) {
   }
 }
 
+// A|b with the three-methods system typed as the exercise has it, A on the
+// left and b on the right: A is read as A|b, and the answer's last line
+// says where b was taken from and what to choose for b on the right; not
+// where the second matrix is no such column or holds no number but 0.
+TEST(ExactRun, ASystemWithBOnTheRightSaysWhereBWasTaken) {
+  const std::string said = "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».";
+  const Cells square = {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}};
+  struct Case {
+    Cells a, b;
+    bool says;
+  };
+  const Case cases[] = {
+      {square, {{"6"}, {"3"}, {"2"}}, true},
+      {square, {{"0"}, {"x"}, {"-1/2"}}, true},  // a cell that is no number is passed over
+      {square, {{"0"}, {"0,0"}, {"x"}}, false},
+      {square, {{"6", "1"}, {"3", "1"}, {"2", "1"}}, false},
+      {square, {{"6"}, {"3"}}, false},
+      {{{"1", "1", "1", "6"}, {"2", "-1", "1", "3"}, {"1", "2", "-1", "2"}}, {{"6"}, {"3"}, {"2"}}, false},
+  };
+  for (const Case& c : cases) {
+    Calculator calc(',');
+    const std::vector<std::string> lines = SplitLines(Listing(calc, c.a, kSystem, c.b));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.says ? 1 : 0) << lines.back();
+    if (c.says) EXPECT_EQ(lines.back(), said);
+    EXPECT_TRUE(lorvena_test::ReplayListing(lines).faults.empty());
+#ifdef LORVENA_PDFLATEX
+    if (!c.says) continue;
+    const std::string folder = ::testing::TempDir() + "lorvena-b-on-the-right";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/b.tex", std::ios::binary)
+        << core::LatexDocument(core::WriteLatex(*calc.LastSolution()));
+    const std::string command = "cd '" + folder + "' && " + LORVENA_PDFLATEX +
+                                " -interaction=nonstopmode -halt-on-error b.tex > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << folder;
+#endif
+  }
+}
+
 // The listing's last lines, from the answer block's first line on.
 std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t count) {
   return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
@@ -376,7 +418,10 @@ TEST(ExactRun, TheAnswerBlockEndsEveryListing) {
        kInverse,
        ',',
        {"det A = 0", "det A = 0: матрица вырожденная.", "Ответ: обратной матрицы нет, det A = 0."}},
-      {{{"0", "0"}, {"0", "0"}}, kRank, ',', {"rang A = 0", "Ответ: rang A = 0"}},
+      {{{"0", "0"}, {"0", "0"}},
+       kRank,
+       ',',
+       {"rang A = 0", "В ступенчатом виде ненулевых строк: 0, это и есть ранг.", "Ответ: rang A = 0"}},
       {{{"1", "2", "3"}}, kTranspose, ',', {"3", "Ответ: A^T =", "1", "2", "3"}},
       {{{"0", "0", "1"}},
        kSystem,
@@ -586,6 +631,37 @@ TEST(RandomMatrices, DeterminantIsThePermutationExpansion) {
   }
 }
 
+// det разл. along each line of one 4 × 4 that an exercise may name, along
+// a line past its size (the best line instead, said so) and along the best
+// line: one determinant, the heading naming the line, every listing
+// replayed.
+TEST(ExactRun, TheExpansionGoesAlongTheChosenLine) {
+  const lorvena_test::Cells a = {
+      {"2", "0", "1", "-1"}, {"1", "3", "0", "2"}, {"0", "1", "-2", "1"}, {"4", "-1", "1/2", "0"}};
+  Calculator calc(',');
+  const std::vector<std::string> det = SplitLines(Listing(calc, a, kDet));
+  for (bool column : {false, true})
+    for (int number = 0; number <= 5; ++number) {
+      FakeWindow w(a, {});
+      w.operation = core::kExpansion;
+      w.line = {column, number};
+      AnswerText answer;
+      calc.Button1Click(w, answer);
+      const std::string text = answer.Text();
+      const std::vector<std::string> lines = SplitLines(text);
+      EXPECT_EQ(lines.back(), det.back()) << text;
+      const std::string kind = column ? "столбцу " : "строке ";
+      const std::string chosen = "Разложение det A по " + kind + std::to_string(number) + ", как задано.";
+      const std::string past = std::string(column ? "Столбца " : "Строки ") + std::to_string(number) +
+                               " в матрице нет: раскладываем по лучшей линии.";
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), chosen), number >= 1 && number <= 4 ? 1 : 0) << text;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), past), number == 5 ? 1 : 0) << text;
+      const lorvena_test::ReplayReport replay = lorvena_test::ReplayListing(text);
+      EXPECT_TRUE(replay.faults.empty()) << replay.Text() << text;
+      EXPECT_EQ(replay.skipped, 0) << text;
+    }
+}
+
 TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentityAndItsCheckHolds) {
   std::mt19937 random(2);
   Calculator calc(',');
@@ -662,7 +738,9 @@ TEST(RandomMatrices, RankIsTheLargestNonZeroMinor) {
         i % 2 ? MakeLowRank(random, rows, columns, k) : MakeRandom(random, rows, columns, 50);
     const std::vector<std::string> lines = SplitLines(Listing(calc, m.cells, kRank));
     const std::string rank = "rang A = " + std::to_string(RankByMinors(m.value, rows, columns));
-    ASSERT_EQ(Tail(lines, 2), (std::vector<std::string>{rank, "Ответ: " + rank})) << "matrix " << i;
+    const std::string echelon =
+        "В ступенчатом виде ненулевых строк: " + rank.substr(9) + ", это и есть ранг.";
+    ASSERT_EQ(Tail(lines, 3), (std::vector<std::string>{rank, echelon, "Ответ: " + rank})) << "matrix " << i;
     ASSERT_EQ(BlockStart(lines), lines.size() - 1) << "matrix " << i;
   }
 }

@@ -14,6 +14,7 @@ class FakeWindow : public core::CalcInputs {
  public:
   core::Sizes sizes;
   int operation = 0;
+  core::ChosenLine line;  // for an operation that reads one
   std::map<std::string, std::string> cells;
   mutable std::vector<std::string> read;
 
@@ -42,6 +43,7 @@ class FakeWindow : public core::CalcInputs {
     return cells.at(name);
   }
   int OperationIndex() const override { return operation; }
+  core::ChosenLine Line() const override { return line; }
 };
 
 }  // namespace lorvena_test

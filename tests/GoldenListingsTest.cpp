@@ -81,6 +81,9 @@ const Cells kThreeByThree = {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}
 const Cells kRightSides = {{"6"}, {"3"}, {"2"}};
 const Cells kStepSystem = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
 const Cells kStepAfterFirstColumn = {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "2", "1", "5"}};
+const Cells kStepIntegerSystem = {{"2", "3", "1", "9"}, {"3", "-2", "4", "11"}, {"5", "1", "-3", "4"}};
+const Cells kStepIntegerEliminated = {
+    {"2", "3", "1", "9"}, {"0", "-13", "5", "-5"}, {"0", "-13", "-11", "-37"}};
 
 const GoldenCase kCases[] = {
     // The operations on the first matrix and A*X=B.
@@ -224,7 +227,50 @@ const GoldenCase kCases[] = {
     GoldenCase{"step_rank_lost",
                kStep,
                {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
-               {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "3", "4"}}}};
+               {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "3", "4"}}},
+    // The same first step without fractions: R2 = 2*R2 + 3*R1.
+    GoldenCase{"step_augmented_3x4_integer",
+               kStep,
+               kStepSystem,
+               {{"2", "1", "-1", "8"}, {"0", "1", "1", "2"}, {"0", "2", "1", "5"}}},
+    // Integer elimination, R2 = 2*R2 - 3*R1, R3 = 2*R3 - 5*R1: no
+    // fractions, the determinant doubled twice; then the same with a
+    // slip in the last entry.
+    GoldenCase{"step_integer_elimination", kStep, kStepIntegerSystem, kStepIntegerEliminated},
+    GoldenCase{"step_integer_elimination_wrong_entry",
+               kStep,
+               kStepIntegerSystem,
+               {{"2", "3", "1", "9"}, {"0", "-13", "5", "-5"}, {"0", "-13", "-11", "-36"}}},
+    // R2 = R2 - R1, R3 = R3 - R2, both from the rows of A as they stood.
+    GoldenCase{"step_together",
+               kStep,
+               {{"1", "2", "3"}, {"2", "3", "1"}, {"3", "1", "2"}},
+               {{"1", "2", "3"}, {"1", "1", "-2"}, {"1", "-2", "1"}}},
+    // R1 = R1 - R2 together with R2 = R2 - R1 cannot be undone.
+    GoldenCase{"step_together_singular",
+               kStep,
+               {{"1", "2", "3"}, {"3", "5", "4"}, {"1", "0", "2"}},
+               {{"-2", "-3", "-1"}, {"2", "3", "1"}, {"1", "0", "2"}}},
+    // Rows 2, 3, 1, the last doubled.
+    GoldenCase{"step_permutation",
+               kStep,
+               {{"1", "2", "0"}, {"0", "1", "3"}, {"4", "0", "1"}},
+               {{"0", "1", "3"}, {"4", "0", "1"}, {"2", "4", "0"}}},
+    // A row twice another left out, and a row that may not be.
+    GoldenCase{"step_left_out",
+               kStep,
+               {{"1", "2", "3"}, {"2", "4", "6"}, {"0", "1", "1"}},
+               {{"1", "2", "3"}, {"0", "1", "1"}}},
+    GoldenCase{"step_left_out_wrong",
+               kStep,
+               {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
+               {{"1", "2", "3"}, {"0", "1", "1"}}},
+    // A regular A: one entry off R2 = R2 - 2*R1 is a slip, and no
+    // equivalence is claimed.
+    GoldenCase{"step_square_slip",
+               kStep,
+               {{"1", "2", "-1"}, {"2", "1", "3"}, {"0", "1", "1"}},
+               {{"1", "2", "-1"}, {"0", "-3", "4"}, {"0", "1", "1"}}}};
 
 // The run of one case on a fresh workspace: its listing and its solution.
 struct GoldenRun {

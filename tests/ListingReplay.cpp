@@ -499,6 +499,9 @@ class Replay {
   bool ReadProductOfInverse(std::string_view line);
   bool ReadEntry(std::string_view line);
   bool ReadRanks(std::string_view line);
+  bool ReadChosenLinePast(std::string_view line);
+  bool ReadBFromTheLastColumn(std::string_view line);
+  bool ReadEchelonRank(std::string_view line);
   bool ReadColumnRanks(std::string_view line);
   bool ReadVerdict(std::string_view line);
   bool ReadBasicAndFree(std::string_view line);
@@ -701,6 +704,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"cofactor", &Replay::ReadOnlyCofactor},
     {"1/det A", &Replay::ReadInverseFactor},
     {"expansion", &Replay::ReadExpansionHeading},
+    {"expansion", &Replay::ReadChosenLinePast},
     {"expansion", &Replay::ReadSkippedTerms},
     {"expansion", &Replay::ReadExpansionCofactor},
     {"computation", &Replay::ReadComputation},
@@ -709,6 +713,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"entry", &Replay::ReadProductOfInverse},
     {"entry", &Replay::ReadEntry},
     {"ranks", &Replay::ReadRanks},
+    {"ranks", &Replay::ReadEchelonRank},
     {"ranks", &Replay::ReadColumnRanks},
     {"verdict", &Replay::ReadVerdict},
     {"unknowns", &Replay::ReadBasicAndFree},
@@ -724,9 +729,13 @@ const Replay::LineKind Replay::kCheckKinds[] = {
 };
 
 const Replay::LineKind Replay::kAnswerKinds[] = {
-    {"answer", &Replay::ReadHeader},        {"answer", &Replay::ReadConclusion},
-    {"answer", &Replay::ReadAnswerColumn},  {"answer", &Replay::ReadAnswerHead},
-    {"answer", &Replay::ReadAnswerUnknown}, {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadHeader},
+    {"answer", &Replay::ReadConclusion},
+    {"answer", &Replay::ReadAnswerColumn},
+    {"answer", &Replay::ReadAnswerHead},
+    {"answer", &Replay::ReadAnswerUnknown},
+    {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadBFromTheLastColumn},
 };
 
 ReplayReport Replay::Run() {
@@ -1890,6 +1899,29 @@ bool Replay::ReadExpansionHeading(std::string_view line) {
   }
   const int n = m->Rows();
   Expansion e;
+  // Along the line the exercise names: "Разложение det A по строке 2, как
+  // задано."
+  constexpr std::string_view kAsChosen = ", как задано.";
+  if (line.size() > kAsChosen.size() && line.substr(line.size() - kAsChosen.size()) == kAsChosen) {
+    constexpr std::string_view kAlong = " по ";
+    const std::string_view rest =
+        line.substr(along + kAlong.size(), line.size() - kAsChosen.size() - along - kAlong.size());
+    e.column = StartsWith(rest, "столбцу ");
+    const std::string_view number = rest.substr(rest.find(' ') + 1);
+    if ((!e.column && !StartsWith(rest, "строке ")) || !AllDigits(number) || number.size() != 1) return false;
+    e.number = number[0] - '0';
+    if (e.number > n) {
+      Fault(at_, "an expansion along a line past the matrix");
+      return true;
+    }
+    int zeros = 0;
+    for (int t = 1; t <= n; ++t)
+      if ((*m)(e.Row(t), e.Col(t)) == 0) e.zeros.push_back(t), ++zeros;
+    if (zeros == n) Fault(at_, "an expansion along a line of zeros");
+    if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
+    expansions_[*matrix] = e;
+    return true;
+  }
   int best = -1;
   for (bool column : {false, true}) {
     for (int k = 1; k <= n; ++k) {
@@ -1912,6 +1944,34 @@ bool Replay::ReadExpansionHeading(std::string_view line) {
                                      std::to_string(best) + ")."));
   if (expansions_.count(*matrix)) Fault(at_, "a second expansion of " + *matrix);
   expansions_[*matrix] = e;
+  return true;
+}
+
+// "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».": the
+// last line of a system's answer whose A|b is square, b having been typed
+// beside it.
+bool Replay::ReadBFromTheLastColumn(std::string_view line) {
+  if (line != "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».") return false;
+  BeforeKnownLine(false);
+  if (!system_ || !a_ || !a_->Square()) Fault(at_, "b from the last column said of no square A|b");
+  Once("b from the last column");
+  return true;
+}
+
+// "Строки 5 в матрице нет: раскладываем по лучшей линии.": a line chosen
+// past the first matrix's size.
+bool Replay::ReadChosenLinePast(std::string_view line) {
+  constexpr std::string_view kEnd = " в матрице нет: раскладываем по лучшей линии.";
+  std::string_view number;
+  for (std::string_view start : {"Строки ", "Столбца "})
+    if (StartsWith(line, start) && line.size() > start.size() + kEnd.size() &&
+        line.substr(line.size() - kEnd.size()) == kEnd)
+      number = line.substr(start.size(), line.size() - kEnd.size() - start.size());
+  if (number.empty() || !AllDigits(number) || number.size() != 1) return false;
+  BeforeKnownLine(false);
+  if (!NeedA("a chosen line")) return true;
+  if (number[0] - '0' <= a_->Rows()) Fault(at_, "a chosen line said to be past the matrix that is in it");
+  Once("the chosen line past the matrix");
   return true;
 }
 
@@ -2162,6 +2222,24 @@ bool Replay::ReadRanks(std::string_view line) {
     Once("rang A");
     rankFound_ = rank;
   }
+  return true;
+}
+
+// "В ступенчатом виде ненулевых строк: 2, это и есть ранг.": after the
+// rank of a matrix, the same number.
+bool Replay::ReadEchelonRank(std::string_view line) {
+  constexpr std::string_view kStart = "В ступенчатом виде ненулевых строк: ", kEnd = ", это и есть ранг.";
+  if (!StartsWith(line, kStart) || line.size() < kStart.size() + kEnd.size() ||
+      line.substr(line.size() - kEnd.size()) != kEnd)
+    return false;
+  const std::string_view r = line.substr(kStart.size(), line.size() - kStart.size() - kEnd.size());
+  if (!AllDigits(r) || r.empty() || r.size() > 2) return false;
+  BeforeKnownLine(false);
+  if (!rankFound_)
+    Fault(at_, "the echelon form's rows before any rang A");
+  else if (std::stoi(std::string(r)) != *rankFound_)
+    Fault(at_, "the echelon form's rows are not rang A");
+  Once("echelon rows");
   return true;
 }
 
@@ -2560,6 +2638,8 @@ bool Replay::ReadAnswerHead(std::string_view line) {
     if (!NeedA("rang A")) return true;
     const int rank = std::stoi(std::string(r));
     if (!rankFound_ || *rankFound_ != rank) Fault(at_, "an answer rang A that no step found");
+    if (!said_.count("echelon rows"))
+      Fault(at_, "the echelon form's non-zero rows not counted before the answer");
     if (rank != RankOf(*a_, a_->Columns()))
       Fault(at_, "rang A is " + std::to_string(RankOf(*a_, a_->Columns())));
     return true;

@@ -507,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "no check of what the steps found", 2},
         // The answer block
         WrongCase{"AnswerDet", "det_2x2", "Ответ: det A = -2", "Ответ: det A = 2", 7, "det A is -2"},
-        WrongCase{"AnswerRank", "rank_3x4", "Ответ: rang A = 2", "Ответ: rang A = 3", 15, "rang A is 2"},
+        WrongCase{"AnswerRank", "rank_3x4", "Ответ: rang A = 2", "Ответ: rang A = 3", 16, "rang A is 2"},
         WrongCase{"AnswerInverse", "inverse_2x2", "3/2  -1/2", "3/2   1/2", 26, "answer: row 2 is 3/2 -1/2",
                   0, true},
         WrongCase{"AnswerUnknown", "cramer_3x3", "x2 = 2", "x2 = 3", 43, "not what the steps found"},

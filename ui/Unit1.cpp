@@ -400,6 +400,19 @@ void TForm1::BuildCommands(QWidget* area) {
   for (QObject* part : std::initializer_list<QObject*>{ComboBox1, ComboBox1->lineEdit(), ComboBox1->view()})
     part->installEventFilter(this);
 
+  // The line an expansion goes along, below the selector in the free space
+  // between the grids, and only while an operation that reads one is
+  // chosen: the best line, or the one an exercise names.
+  LineBox = new QComboBox(area);
+  LineBox->setObjectName(QStringLiteral("LineBox"));
+  LineBox->addItem(QStringLiteral("лучшая линия"));
+  for (const QString& line : {QStringLiteral("строка %1"), QStringLiteral("столбец %1")})
+    for (int k = 1; k <= core::kMaxSize; ++k) LineBox->addItem(line.arg(k));
+  LineBox->setGeometry(376, 140, 100, 24);
+  LineBox->setToolTip(QStringLiteral("По какой строке или столбцу раскладывать определитель"));
+  LineBox->setAccessibleName(QStringLiteral("Линия разложения"));
+  LineBox->hide();
+
   // Over the answer area's top right corner, and above it.
   BitBtn1 = new QPushButton(area);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -447,7 +460,7 @@ void TForm1::FitToClientArea() {
 void TForm1::SetTabOrder() {
   QList<QWidget*> order = {aa, bb, aa2, bb2};
   for (QLineEdit* cell : cells_) order.append(cell);
-  order.append({Button1, ComboBox1, Button4, Button3, Button5, Memo1, BitBtn1});
+  order.append({Button1, ComboBox1, LineBox, Button4, Button3, Button5, Memo1, BitBtn1});
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -485,6 +498,12 @@ std::string TForm1::CellText(const std::string& cellName) const {
 int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
 
 std::string TForm1::TypedText() const { return ComboBox1->currentText().toStdString(); }
+
+core::ChosenLine TForm1::Line() const {
+  const int i = LineBox->currentIndex();
+  if (i < 1) return {};
+  return i <= core::kMaxSize ? core::ChosenLine{false, i} : core::ChosenLine{true, i - core::kMaxSize};
+}
 
 void TForm1::Button1Click() {
   // «Остановить» while an exact run is under way.
@@ -587,8 +606,8 @@ void TForm1::StopExactRun() {
 void TForm1::SetRunning(bool running) {
   // What the run has read stays as it was until the run ends.
   if (running) KeepGreyedReadable(Memo1->parentWidget());
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, Button5, BitBtn1})
+  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, LineBox, Button3, Button4,
+                                                    Button5, BitBtn1})
     w->setEnabled(!running);
   for (QLineEdit* cell : cells_) cell->setEnabled(!running);
   if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
@@ -719,6 +738,7 @@ void TForm1::ShowWhatIsRead() {
   if (!second) KeepGreyedReadable(Memo1->parentWidget());
   Button5->setVisible(stepCheck);
   reverseKey_->setEnabled(stepCheck);
+  LineBox->setVisible(op && op->alsoReads == core::AlsoReads::kChosenLine);
   aa2->setEnabled(second);
   bb2->setEnabled(second);
   for (int r = 1; r <= core::kMaxSize; ++r)

@@ -57,6 +57,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   int OperationIndex() const override;
   // The selector's text as it stands, for an operation that reads an expression.
   std::string TypedText() const override;
+  // The line chosen below the selector, for an operation that reads one.
+  core::ChosenLine Line() const override;
 
   // Handlers.
   void Button1Click();
@@ -89,6 +91,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QPushButton* Button5;
   QPushButton* BitBtn1;
   TrackedComboBox* ComboBox1;
+  // Below the selector while an operation that reads a chosen line (the
+  // expansion) is chosen: «лучшая линия», «строка 1» … «столбец 6».
+  QComboBox* LineBox;
 
  private:
   void BuildSizeFields(QWidget* area);

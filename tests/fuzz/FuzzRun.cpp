@@ -60,8 +60,8 @@ bool IsPlainUtf8(const std::string& text) {
 // stands to A, the nearest step, its result and each entry where B differs.
 bool StepCheckLine(const std::string& line) {
   for (const char* start :
-       {"B эквивалентна A", "Строка ", "Строки ", "Все строки B", "rang A = ", "Ближайший шаг: ",
-        "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
+       {"B эквивалентна A", "B отличается от ", "Строка ", "Строки ", "Все строки B", "rang A = ",
+        "Ближайший шаг: ", "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
     if (StartsWith(line, start)) return true;
   return false;
 }
@@ -90,12 +90,14 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
     const std::string& line = lines[i];
     const bool answerLine = matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") ||
                             line == "решений нет." || line == "единственное решение" ||
-                            line == "бесконечно много решений" ||
+                            line == "бесконечно много решений" || StartsWith(line, "Внимание: b взят") ||
                             (op.id == core::kStepCheck && StepCheckLine(line));
     if (!answerLine) return false;
   }
   const std::string& first = lines[start];
-  const std::size_t blockLines = lines.size() - start;
+  // A|b beside a column typed on the right ends with where b was taken from.
+  const bool bTaken = StartsWith(lines.back(), "Внимание: b взят");
+  const std::size_t blockLines = lines.size() - start - (bTaken ? 1 : 0);
   const auto rows = [&](int n) { return blockLines == static_cast<std::size_t>(n) + 1; };
   switch (op.id) {
     case core::kDeterminant:
@@ -115,7 +117,7 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
       if (first == "Ответ: решений нет.") return blockLines == 1;
       if (first == "Ответ: единственное решение") return rows(unknowns);
       return first == "Ответ: бесконечно много решений" &&
-             lines.back().find(" — свободн") != std::string::npos;
+             lines[start + blockLines - 1].find(" — свободн") != std::string::npos;
     }
     case core::kStepCheck:
       if (first == "Ответ: B = A" || StartsWith(first, "Ответ: шаг верен: ")) return blockLines == 1;

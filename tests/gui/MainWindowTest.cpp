@@ -480,7 +480,8 @@ class MainWindowTest : public WindowSuite {
     QTest::newRow("transpose") << "A^T" << 5
                                << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4\nОтвет: A^T =\n1  3\n2  4";
     QTest::newRow("rank") << "rang" << 6
-                          << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nОтвет: rang A = 2";
+                          << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nВ ступенчатом виде "
+                             "ненулевых строк: 2, это и есть ранг.\nОтвет: rang A = 2";
     QTest::newRow("system")
         << "A|b" << 7
         << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2\n"
@@ -728,6 +729,16 @@ class MainWindowTest : public WindowSuite {
     choose(core::kMatrixMethod);
     Compute();
     QVERIFY2(form->Memo1->toPlainText().endsWith(solution), qPrintable(form->Memo1->toPlainText()));
+    // «A|b» chosen on the same two: A read as A|b, and the answer ends with
+    // where b was taken from.
+    choose(core::kSystem);
+    QCOMPARE(form->aa2->text(), QStringLiteral("1"));
+    Compute();
+    QTRY_VERIFY(!form->Running());
+    QVERIFY2(form->Memo1->toPlainText().endsWith(
+                 QStringLiteral("\nВнимание: b взят из последнего столбца A; для b справа — «A*X=B».")),
+             qPrintable(form->Memo1->toPlainText()));
+    choose(core::kMatrixMethod);
     // And the rows follow a change of the first matrix's rows.
     TypeOver(form->bb, QStringLiteral("2"));
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
@@ -809,6 +820,55 @@ class MainWindowTest : public WindowSuite {
     };
     QVERIFY2(drawnContrast(greyed) >= 3.0, qPrintable(QString::number(drawnContrast(greyed))));
     QVERIFY(drawnContrast(greyed) < drawnContrast(enabled) / 2);
+  }
+
+  // «det разл.» along the line an exercise names: the line's selector below
+  // the operation selector shows only while the expansion is chosen, is
+  // reached by Tab and chosen by the arrows; a line past the matrix after
+  // its size was lowered falls back to the best line, and the listing says
+  // so.
+  void anExpansionGoesAlongTheChosenLine() {
+    QVERIFY(!form->LineBox->isVisible());
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kExpansion) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    while (form->OperationIndex() > core::kExpansion) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->LineBox->isVisible());
+    QVERIFY(!form->LineBox->accessibleName().isEmpty());
+    QCOMPARE(form->LineBox->currentText(), QStringLiteral("лучшая линия"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->LineBox);
+    TypeOver(form->aa, QStringLiteral("3"));
+    TypeOver(form->bb, QStringLiteral("3"));
+    const char* a[] = {"2", "0", "1", "1", "3", "0", "0", "1", "-2"};
+    for (int i = 0; i < 9; ++i) TypeOver(form->Cell('z', 1 + i / 3, 1 + i % 3), QLatin1String(a[i]));
+    struct Case {
+      int downs;  // from the line chosen before
+      const char* aa;
+      const char* said;
+    };
+    const Case cases[] = {
+        {2, "3", "Разложение det A по строке 2, как задано."},
+        {7, "3", "Разложение det A по столбцу 3, как задано."},
+        {0, "2", "Столбца 3 в матрице нет: раскладываем по лучшей линии."},
+    };
+    for (const Case& c : cases) {
+      form->LineBox->setFocus(Qt::TabFocusReason);
+      for (int i = 0; i < c.downs; ++i) QTest::keyClick(form->LineBox, Qt::Key_Down);
+      TypeOver(form->aa, QLatin1String(c.aa));
+      TypeOver(form->bb, QLatin1String(c.aa));
+      Compute();
+      QTRY_VERIFY(!form->Running());
+      const QString text = form->Memo1->toPlainText();
+      QVERIFY2(text.contains(QStringLiteral("\n") + QString::fromUtf8(c.said) + QStringLiteral("\n")),
+               qPrintable(text));
+      QVERIFY2(text.contains(QStringLiteral("\nОтвет: det A = ")), qPrintable(text));
+    }
+    form->LineBox->setCurrentIndex(0);
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() > 0) QTest::keyClick(form->ComboBox1, Qt::Key_Up);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QVERIFY(!form->LineBox->isVisible());
   }
 
   // A chain of matrices checked step by step: the next matrix typed on the
@@ -1168,7 +1228,7 @@ class MainWindowTest : public WindowSuite {
       return scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0;
     };
     const QMap<QString, QRect> designed = Places();
-    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 6 + 1);
+    QCOMPARE(designed.size(), 4 + 8 + 72 + 24 + 6 + 1 + 1);  // the last: the expansion's line
     QCOMPARE(designed.value("Memo1"), QRect(24, 272, 801, 369));
     QCOMPARE(designed.value("Button1"), QRect(32, 648, 777, 33));
     QCOMPARE(designed.value("BitBtn1"), QRect(776, 280, 20, 20));
