@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ExactNumber.h"
+#include "Expression.h"
 #include "Operations.h"
 #include "RunLimits.h"
 
@@ -77,7 +78,7 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   const Sizes s = inputs.ReadSizes();
   CheckSizes(s);
   const int operation = inputs.OperationIndex();
-  if (const Operation* op = OperationAt(operation); op && op->exact) {
+  if (const Operation* op = OperationFor(operation, inputs.TypedText()); op && op->exact) {
     ComputeExact(*op, s, inputs, answer);
     return;
   }
@@ -197,8 +198,12 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     }
     return m;
   };
-  ExactInput in{load('z', s.bb, s.aa), {}, separator_};
-  if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
+  // An expression reads the matrices it names, and no other.
+  const std::string text = op.reads == Reads::kText ? inputs.TypedText() : std::string();
+  ExactInput in{{}, {}, separator_, text};
+  if (op.reads != Reads::kText || ExpressionReads(text, 'A')) in.a = load('z', s.bb, s.aa);
+  if (op.reads == Reads::kBoth || (op.reads == Reads::kText && ExpressionReads(text, 'B')))
+    in.b = load('q', s.bb2, s.aa2);
   Lines lines;
   try {
     lines = op.exact(in);

@@ -70,6 +70,9 @@ class CalcInputs {
   // The selector's index in the table of operations (Operations.h), -1
   // when nothing is selected.
   virtual int OperationIndex() const = 0;
+  // The selector's text when no item is chosen: an expression to compute
+  // (Expression.h), or empty.
+  virtual std::string TypedText() const { return {}; }
 };
 
 struct Operation;

@@ -5,7 +5,6 @@ namespace {
 
 // Entry by entry, each written out: "c12 = 1/2 + (-1/3) = 1/6".
 Lines Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
-  const std::string sign = subtract ? " - " : " + ";
   const std::string name = subtract ? "A-B" : "A+B";
   Lines out{"A ="};
   WriteMatrix(out, a);
@@ -13,11 +12,7 @@ Lines Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
   WriteMatrix(out, b);
   ExactMatrix c(a.Rows(), a.Columns());
   for (int r = 1; r <= c.Rows(); ++r) {
-    for (int k = 1; k <= c.Columns(); ++k) {
-      c(r, k) = subtract ? Rational(a(r, k) - b(r, k)) : Rational(a(r, k) + b(r, k));
-      out.push_back(Indexed('c', r, k) + " = " + SummandText(a(r, k)) + sign + SummandText(b(r, k)) + " = " +
-                    ExactText(c(r, k)));
-    }
+    for (int k = 1; k <= c.Columns(); ++k) out.push_back(EntrywiseText(a, b, r, k, subtract, &c(r, k)));
   }
   out.push_back("C = " + name + " =");
   WriteMatrix(out, c);

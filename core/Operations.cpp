@@ -1,20 +1,11 @@
 #include "Operations.h"
 
 #include "ExactOperations.h"
+#include "Expression.h"
 #include "StepCheck.h"
 
 namespace core {
 namespace {
-
-// "1 столбец", "3 столбца", "5 столбцов": the Russian noun after a count.
-std::string Counted(int n, const char* one, const char* few, const char* many) {
-  const int last = n % 10;
-  const bool teen = n % 100 >= 11 && n % 100 <= 14;
-  const char* noun = teen ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
-  return std::to_string(n) + " " + noun;
-}
-
-std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
 
 std::optional<SizeMismatch> CannotMultiply(const Sizes& s) {
   if (s.aa == s.bb2) return std::nullopt;
@@ -180,9 +171,36 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "each operation stands at its own index");
 
+constexpr Operation kExpressionRow = {
+    kExpression,
+    "",
+    "",
+    "выражение",
+    "выражение",
+    Reads::kText,
+    SecondSizes::kDesigned,
+    [](const Sizes&) { return std::optional<SizeMismatch>(); },
+    [](const ExactInput& in) { return ExpressionSteps(in.text, in.a, in.b, in.separator); }};
+
 }  // namespace
 
+std::string Counted(int n, const char* one, const char* few, const char* many) {
+  const int last = n % 10;
+  const bool teen = n % 100 >= 11 && n % 100 <= 14;
+  const char* noun = teen ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+  return std::to_string(n) + " " + noun;
+}
+
+std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
+
 std::span<const Operation> Operations() { return kTable; }
+
+const Operation& ExpressionOperation() { return kExpressionRow; }
+
+const Operation* OperationFor(int index, std::string_view typed) {
+  if (index >= 0) return OperationAt(index);
+  return IsExpressionText(typed) ? &kExpressionRow : nullptr;
+}
 
 int ExactTwin(int operation) {
   switch (operation) {

@@ -80,6 +80,14 @@ std::string ProductEntryText(const ExactMatrix& a, const ExactMatrix& b, int r, 
   return text;
 }
 
+std::string EntrywiseText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
+                          Rational* value) {
+  const Rational entry = subtract ? Rational(a(r, c) - b(r, c)) : Rational(a(r, c) + b(r, c));
+  if (value) *value = entry;
+  return Indexed('c', r, c) + " = " + SummandText(a(r, c)) + (subtract ? " - " : " + ") +
+         SummandText(b(r, c)) + " = " + ExactText(entry);
+}
+
 std::string SubstitutionText(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x,
                              Rational* value) {
   std::string text;

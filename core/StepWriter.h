@@ -85,6 +85,12 @@ std::string SummandText(const Rational& value);
 std::string ProductEntryText(const ExactMatrix& a, const ExactMatrix& b, int r, int c,
                              Rational* value = nullptr);
 
+// Entry (r, c) of the sum (or with `subtract` the difference) of a and b
+// written out: "c12 = 1/2 + (-1/3) = 1/6". `value`, when given, receives
+// the entry.
+std::string EntrywiseText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
+                          Rational* value = nullptr);
+
 // Row r of a system's coefficients (columns 1..x.size()) with the values
 // x put in, its left side computed: "2*1 + (-1)*2 + 1*3 = 3". `value`,
 // when given, receives the left side.

@@ -14,6 +14,7 @@ class FakeWindow : public core::CalcInputs {
  public:
   core::Sizes sizes;
   int operation = 0;
+  std::string typed;  // the selector's text, with no item chosen
   std::map<std::string, std::string> cells;
   mutable std::vector<std::string> read;
 
@@ -42,6 +43,7 @@ class FakeWindow : public core::CalcInputs {
     return cells.at(name);
   }
   int OperationIndex() const override { return operation; }
+  std::string TypedText() const override { return typed; }
 };
 
 }  // namespace lorvena_test

@@ -1,0 +1,404 @@
+// Expressions typed into the selector: their values against computations
+// made here in exact fractions, the equations checked by putting X back,
+// the wrong texts with their messages at their places, and the listings
+// (golden files, byte for byte) of a run as the window makes it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "ExactTestKit.h"
+#include "Expression.h"
+#include "Operations.h"
+
+using core::CalcError;
+using core::ExactMatrix;
+using core::Rational;
+using namespace lorvena_test;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Matrix arithmetic of the test's own, on rows of values.
+
+Values Identity(int n) {
+  Values e(static_cast<std::size_t>(n), std::vector<Rational>(static_cast<std::size_t>(n)));
+  for (int i = 0; i < n; ++i) e[i][i] = 1;
+  return e;
+}
+
+Values Times(const Values& a, const Values& b) {
+  Values c(a.size(), std::vector<Rational>(b[0].size()));
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b[0].size(); ++j)
+      for (std::size_t k = 0; k < b.size(); ++k) c[i][j] += a[i][k] * b[k][j];
+  return c;
+}
+
+Values Times(const Rational& k, Values a) {
+  for (auto& row : a)
+    for (Rational& x : row) x *= k;
+  return a;
+}
+
+Values Plus(Values a, const Values& b, const Rational& k = 1) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < a[i].size(); ++j) a[i][j] += k * b[i][j];
+  return a;
+}
+
+Values Transposed(const Values& a) {
+  Values t(a[0].size(), std::vector<Rational>(a.size()));
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < a[i].size(); ++j) t[j][i] = a[i][j];
+  return t;
+}
+
+// By the adjugate: each entry a cofactor over the determinant, no
+// elimination as the program's own inverse makes.
+Values Inverse(const Values& a) {
+  const int n = static_cast<int>(a.size());
+  const Rational det = Leibniz(a);
+  Values inverse = Identity(n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      std::vector<int> rows, columns;
+      for (int k = 0; k < n; ++k) {
+        if (k != j) rows.push_back(k);
+        if (k != i) columns.push_back(k);
+      }
+      const Rational minor = n == 1 ? Rational(1) : Leibniz(a, rows, columns);
+      inverse[i][j] = ((i + j) % 2 ? -minor : minor) / det;
+    }
+  }
+  return inverse;
+}
+
+Values Power(const Values& a, int k) {
+  Values p = Identity(static_cast<int>(a.size()));
+  const Values factor = k < 0 ? Inverse(a) : a;
+  for (int i = 0; i < std::abs(k); ++i) p = Times(p, factor);
+  return p;
+}
+
+ExactMatrix ToMatrix(const Values& v) {
+  ExactMatrix m(static_cast<int>(v.size()), v.empty() ? 0 : static_cast<int>(v[0].size()));
+  for (int r = 1; r <= m.Rows(); ++r)
+    for (int c = 1; c <= m.Columns(); ++c) m(r, c) = v[r - 1][c - 1];
+  return m;
+}
+
+Values ToValues(const ExactMatrix& m) {
+  Values v(static_cast<std::size_t>(m.Rows()), std::vector<Rational>(static_cast<std::size_t>(m.Columns())));
+  for (int r = 1; r <= m.Rows(); ++r)
+    for (int c = 1; c <= m.Columns(); ++c) v[r - 1][c - 1] = m(r, c);
+  return v;
+}
+
+std::string Written(const Values& v) {
+  std::string text;
+  for (const auto& row : v) {
+    for (const Rational& x : row) text += core::ExactText(x) + " ";
+    text += "; ";
+  }
+  return text;
+}
+
+const Values kA = {{1, 2}, {3, 4}};
+const Values kB = {{0, Rational(1, 2)}, {-1, 3}};
+
+// ---------------------------------------------------------------------------
+// Values.
+
+struct ValueCase {
+  const char* text;
+  std::function<std::variant<Rational, Values>()> expected;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.text; }
+
+class ExpressionValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ExpressionValue, IsWhatTheTestComputes) {
+  const ValueCase& c = GetParam();
+  const core::ExpressionValue value = core::EvaluateExpression(c.text, ToMatrix(kA), ToMatrix(kB));
+  const auto expected = c.expected();
+  if (std::holds_alternative<Rational>(expected)) {
+    ASSERT_TRUE(std::holds_alternative<Rational>(value));
+    EXPECT_EQ(std::get<Rational>(value), std::get<Rational>(expected));
+  } else {
+    ASSERT_TRUE(std::holds_alternative<ExactMatrix>(value));
+    EXPECT_EQ(Written(ToValues(std::get<ExactMatrix>(value))), Written(std::get<Values>(expected)));
+  }
+}
+
+using V = std::variant<Rational, Values>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, ExpressionValue,
+    testing::Values(
+        ValueCase{"2A - 3B^T", [] { return V(Plus(Times(2, kA), Transposed(kB), -3)); }},
+        // The Russian layout's letters, "−" and "ᵀ".
+        ValueCase{"2А − 3Вᵀ", [] { return V(Plus(Times(2, kA), Transposed(kB), -3)); }},
+        ValueCase{"a^3", [] { return V(Times(Times(kA, kA), kA)); }},
+        ValueCase{"AB - BA", [] { return V(Plus(Times(kA, kB), Times(kB, kA), -1)); }},
+        ValueCase{"A^2 - 3*A + 2*E", [] { return V(Plus(Plus(Times(kA, kA), kA, -3), Identity(2), 2)); }},
+        ValueCase{"A^2 - 3A + 2E", [] { return V(Plus(Plus(Times(kA, kA), kA, -3), Identity(2), 2)); }},
+        ValueCase{"2(A+B)", [] { return V(Times(2, Plus(kA, kB))); }},
+        ValueCase{"det(A)*B", [] { return V(Times(-2, kB)); }},
+        ValueCase{"-A^2", [] { return V(Times(-1, Times(kA, kA))); }},
+        ValueCase{"2^3*A", [] { return V(Times(8, kA)); }},
+        ValueCase{"0,5A + 1/2*B - 0.25*E",
+                  [] {
+                    return V(Plus(Plus(Times(Rational(1, 2), kA), kB, Rational(1, 2)), Identity(2),
+                                  Rational(-1, 4)));
+                  }},
+        ValueCase{"-1/3A", [] { return V(Times(Rational(-1, 3), kA)); }},
+        ValueCase{"(A - 2E)^T*B", [] { return V(Times(Transposed(Plus(kA, Identity(2), -2)), kB)); }},
+        ValueCase{"A^0", [] { return V(Identity(2)); }},
+        ValueCase{"A^1 + E*A*E", [] { return V(Times(2, kA)); }},
+        ValueCase{"A^-1", [] { return V(Inverse(kA)); }}, ValueCase{"A^-2", [] { return V(Power(kA, -2)); }},
+        ValueCase{"A⁻¹·B", [] { return V(Times(Inverse(kA), kB)); }},
+        ValueCase{"A^(-3)×B", [] { return V(Times(Power(kA, -3), kB)); }},
+        ValueCase{"A² + A³", [] { return V(Plus(Power(kA, 2), Power(kA, 3))); }},
+        ValueCase{"(A+B)^2", [] { return V(Power(Plus(kA, kB), 2)); }},
+        ValueCase{"A^20", [] { return V(Power(kA, 20)); }},
+        ValueCase{"(A^T)^-1 - (A^-1)^T", [] { return V(Times(0, kA)); }},
+        ValueCase{"A - -B", [] { return V(Plus(kA, kB)); }},
+        ValueCase{"det(A^2)", [] { return V(Rational(4)); }},
+        ValueCase{"tr(A) + rang(B) - 1/2", [] { return V(Rational(13, 2)); }},
+        ValueCase{"-2^2 + (-2)^2", [] { return V(Rational(0)); }},
+        ValueCase{"det(B)*det(B^-1)", [] { return V(Rational(1)); }},
+        ValueCase{"2^-1", [] { return V(Rational(1, 2)); }}));
+
+// ---------------------------------------------------------------------------
+// Equations: X put back.
+
+struct EquationCase {
+  const char* text;
+  Values a;
+  Values b;
+  // P*X*Q = R as the test computes P, Q (empty where absent) and R.
+  std::function<Values(const Values& x)> left;
+  std::function<Values()> right;
+};
+
+void PrintTo(const EquationCase& c, std::ostream* os) { *os << c.text; }
+
+class ExpressionEquation : public testing::TestWithParam<EquationCase> {};
+
+TEST_P(ExpressionEquation, XPutBackGivesTheRightSide) {
+  const EquationCase& c = GetParam();
+  const core::ExpressionValue value = core::EvaluateExpression(c.text, ToMatrix(c.a), ToMatrix(c.b));
+  ASSERT_TRUE(std::holds_alternative<ExactMatrix>(value));
+  const ExactMatrix& x = std::get<ExactMatrix>(value);
+  ASSERT_GT(x.Rows(), 0) << "no unique solution read";
+  EXPECT_EQ(Written(c.left(ToValues(x))), Written(c.right()));
+}
+
+// A 3 × 2 of full column rank: A*X = B by Gauss; its transpose for X*A = B.
+const Values kTall = {{1, 0}, {0, 1}, {1, 1}};
+const Values kWide = Transposed(kTall);
+
+INSTANTIATE_TEST_SUITE_P(
+    Equations, ExpressionEquation,
+    testing::Values(
+        EquationCase{"A*X = B", kA, kB, [](const Values& x) { return Times(kA, x); }, [] { return kB; }},
+        EquationCase{"X*A = B", kA, kB, [](const Values& x) { return Times(x, kA); }, [] { return kB; }},
+        EquationCase{"A*X*B = E", kA, kB, [](const Values& x) { return Times(Times(kA, x), kB); },
+                     [] { return Identity(2); }},
+        EquationCase{"(A - 2E)*X = B^T", kA, kB,
+                     [](const Values& x) { return Times(Plus(kA, Identity(2), -2), x); },
+                     [] { return Transposed(kB); }},
+        EquationCase{"ХА = 2В", kA, kB, [](const Values& x) { return Times(x, kA); },
+                     [] { return Times(2, kB); }},
+        // No inverse: A is not square, Gauss solves it.
+        EquationCase{"A*X = B", kTall, Times(kTall, Values{{2, -1}, {1, 3}}),
+                     [](const Values& x) { return Times(kTall, x); },
+                     [] {
+                       return Times(kTall, Values{{2, -1}, {1, 3}});
+                     }},
+        EquationCase{"A*X = B", kTall, Times(kTall, Values{{2}, {Rational(1, 3)}}),
+                     [](const Values& x) { return Times(kTall, x); },
+                     [] {
+                       return Times(kTall, Values{{2}, {Rational(1, 3)}});
+                     }},
+        // X*A = B through the transposes.
+        EquationCase{"X*A = B", kWide, Times(Values{{2, -1}, {0, 5}}, kWide),
+                     [](const Values& x) { return Times(x, kWide); },
+                     [] {
+                       return Times(Values{{2, -1}, {0, 5}}, kWide);
+                     }},
+        EquationCase{"X*A = B", kWide, Times(Values{{Rational(-1, 2), 4}}, kWide),
+                     [](const Values& x) { return Times(x, kWide); },
+                     [] {
+                       return Times(Values{{Rational(-1, 2), 4}}, kWide);
+                     }}));
+
+// ---------------------------------------------------------------------------
+// Wrong texts: each message, at its place.
+
+struct WrongCase {
+  std::string text;
+  const char* message;
+};
+
+void PrintTo(const WrongCase& c, std::ostream* os) { *os << c.text; }
+
+class WrongExpression : public testing::TestWithParam<WrongCase> {};
+
+TEST_P(WrongExpression, IsRefusedInWordsAtItsPlace) {
+  const WrongCase& c = GetParam();
+  // A 3 × 2, B 3 × 3 and singular.
+  const ExactMatrix a = ToMatrix({{1, 2}, {3, 4}, {5, 6}});
+  const ExactMatrix b = ToMatrix({{1, 2, 3}, {2, 4, 6}, {0, 1, 1}});
+  try {
+    core::ExpressionSteps(c.text, a, b, ',');
+    ADD_FAILURE() << "no error for " << c.text;
+  } catch (const CalcError& e) {
+    EXPECT_EQ(std::string(e.what()), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WrongExpression,
+    testing::Values(
+        WrongCase{"A + * B", "Выражение, знак 5: после «+» ожидается матрица или число."},
+        WrongCase{"A+B+", "Выражение, знак 5: после «+» ожидается матрица или число."},
+        WrongCase{"*A", "Выражение, знак 1: в начале ожидается матрица или число."},
+        WrongCase{"2C", "Выражение: неизвестная буква «C»."},
+        WrongCase{"2Д", "Выражение: неизвестная буква «Д»."},
+        WrongCase{"A#", "Выражение, знак 2: непонятный знак «#»."},
+        WrongCase{"A^2 3A", "Выражение, знак 5: перед «3» нет знака действия: нужен «+», «-» или «*»."},
+        WrongCase{"(A+B", "Выражение, знак 1: скобка «(» не закрыта."},
+        WrongCase{"A+B)", "Выражение, знак 4: лишняя скобка «)»."},
+        WrongCase{"A^21", "Выражение, знак 3: показатель степени 21 вне пределов: целое число от -20 до 20."},
+        WrongCase{"A^-99999999999",
+                  "Выражение, знак 3: показатель степени -99999999999 вне пределов: целое "
+                  "число от -20 до 20."},
+        WrongCase{"A^", "Выражение, знак 3: после «^» ожидается показатель: целое число от -20 до 20 или T."},
+        WrongCase{"A^1,5", "Выражение, знак 4: перед «,5» нет знака действия: нужен «+», «-» или «*»."},
+        WrongCase{"A/2", "Выражение, знак 2: делить можно только число на число: дробь пишется p/q."},
+        WrongCase{"1/0*A", "Выражение, знак 3: деление на ноль."},
+        WrongCase{"1,2,3A", "Выражение, знак 4: в числе «1,2,» два разделителя."},
+        WrongCase{"1e5", "Выражение, знак 3: перед «5» нет знака действия: нужен «+», «-» или «*»."},
+        WrongCase{"det A", "Выражение, знак 5: после «det» ожидается «(»."},
+        WrongCase{"A = B = E", "Выражение, знак 7: второй знак «=»: уравнение бывает одно."},
+        WrongCase{"A*B", "Выражение: A (3 × 2) и B (3 × 3) нельзя перемножить: у A 2 столбца, у B 3 строки."},
+        WrongCase{"A^T*A*B",
+                  "Выражение: A^T*A (2 × 2) и B (3 × 3) нельзя перемножить: у A^T*A 2 столбца, у B 3 "
+                  "строки."},
+        WrongCase{"A + B", "Выражение: A (3 × 2) и B (3 × 3) нельзя сложить: у них разные размеры."},
+        WrongCase{"A + 1",
+                  "Выражение: складывать матрицу и число 1 нельзя; число на диагонали пишется с E: 1*E."},
+        WrongCase{"A - 2E", "Выражение: A (3 × 2) и E нельзя вычесть одну из другой: E квадратная, а A нет."},
+        WrongCase{"A^2", "Выражение: A (3 × 2) нельзя возвести в степень: матрица не квадратная."},
+        WrongCase{"B^-1", "Выражение: обратной матрицы к B нет: её определитель равен 0."},
+        WrongCase{"det(A)",
+                  "Выражение: det(A): определитель есть только у квадратной матрицы, а A (3 × 2) не "
+                  "квадратная."},
+        WrongCase{"det(2)", "Выражение: det(2): в скобках нужна матрица, а 2 — число."},
+        WrongCase{"2E", "Выражение: размер E не из чего узнать: рядом с ней нет матрицы."},
+        WrongCase{"tr(E)", "Выражение: размер E не из чего узнать: рядом с ней нет матрицы."},
+        WrongCase{"2^T", "Выражение: ^T — у матрицы, а 2 — число."},
+        WrongCase{"0^-1", "Выражение: 0^-1: деление на ноль."},
+        WrongCase{"X + A",
+                  "Выражение: X — неизвестная матрица, она стоит только в уравнении: A*X = B, X*A = B."},
+        WrongCase{"A = B",
+                  "Выражение: в уравнении неизвестная X стоит слева один раз, умноженная не больше чем "
+                  "на одно выражение с каждой стороны: A*X = B, X*A = B, A*X*B = E."},
+        WrongCase{"X^2 = B",
+                  "Выражение: в уравнении неизвестная X стоит слева один раз, умноженная не больше "
+                  "чем на одно выражение с каждой стороны: A*X = B, X*A = B, A*X*B = E."},
+        WrongCase{"A*X = X",
+                  "Выражение: в уравнении неизвестная X стоит слева один раз, умноженная не больше "
+                  "чем на одно выражение с каждой стороны: A*X = B, X*A = B, A*X*B = E."},
+        WrongCase{"B*X*B = B",
+                  "Выражение: обратной матрицы к B нет: её определитель равен 0; уравнение "
+                  "B*X*B = B так не решить."},
+        WrongCase{"A^T*X*B = E",
+                  "Выражение: в A^T*X*B = E матрица E квадратная, а у A^T 2 строки, у B 3 "
+                  "столбца."},
+        WrongCase{std::string(201, 'A'), "Выражение длиннее 200 знаков: в нём 201."}));
+
+// Two hundred characters are read, Cyrillic ones counted as one each.
+TEST(ExpressionLength, TwoHundredCharactersAreRead) {
+  std::string text = "А";
+  for (int i = 0; i < 99; ++i) text += "+А";
+  text += " ";
+  EXPECT_TRUE(
+      std::holds_alternative<ExactMatrix>(core::EvaluateExpression(text, ToMatrix(kA), ToMatrix(kB))));
+}
+
+// The window greys the second matrix while the text does not name it.
+TEST(ExpressionReads, TheSecondMatrixOnlyWhereItIsNamed) {
+  EXPECT_TRUE(core::ExpressionReads("2A - 3B^T", 'B'));
+  EXPECT_TRUE(core::ExpressionReads("вᵀ", 'B'));
+  EXPECT_TRUE(core::ExpressionReads("2A - 3B^", 'B'));
+  EXPECT_FALSE(core::ExpressionReads("A^2 - 3A + 2E", 'B'));
+  EXPECT_FALSE(core::ExpressionReads("det(A) + tr(A", 'B'));
+  EXPECT_FALSE(core::ExpressionReads("det(B)", 'A'));
+}
+
+// ---------------------------------------------------------------------------
+// Golden listings of a run on cells, the expression typed in.
+
+struct GoldenCase {
+  const char* name;
+  const char* text;
+  Cells a;
+  Cells b;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class ExpressionGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(ExpressionGolden, ListingIsWrittenExactly) {
+  const GoldenCase& c = GetParam();
+  FakeWindow w(c.a, c.b);
+  w.operation = -1;
+  w.typed = c.text;
+  core::Calculator calc(',');
+  core::AnswerText answer;
+  calc.Button1Click(w, answer);
+  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
+  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << answer.Text();
+  const std::string golden = ReadFile(path);
+  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
+  EXPECT_EQ(answer.Text(), golden);
+}
+
+const Cells kTwo = {{"1", "2"}, {"3", "4"}};
+const Cells kTwoB = {{"0", "1/2"}, {"-1", "3"}};
+
+INSTANTIATE_TEST_SUITE_P(Listings, ExpressionGolden,
+                         testing::Values(GoldenCase{"expression_2a_minus_3bt", "2A − 3Bᵀ", kTwo, kTwoB},
+                                         GoldenCase{"expression_polynomial", "A^2 - 3A + 2E", kTwo, kTwoB},
+                                         GoldenCase{"expression_det_times_b", "det(A)*B + A^-2", kTwo, kTwoB},
+                                         GoldenCase{"expression_x_times_a", "X*A = B", kTwo, kTwoB},
+                                         GoldenCase{"expression_x_times_a_by_gauss",
+                                                    "X*A = B",
+                                                    {{"1", "0", "1"}, {"0", "1", "1"}},
+                                                    {{"2", "-1", "1"}}}));
+
+// A second matrix with a bad cell is not read when the expression does
+// not name it; the first is, when it does.
+TEST(ExpressionRun, ReadsOnlyTheMatricesItNames) {
+  FakeWindow w({{"2"}}, {{"x"}});
+  w.operation = -1;
+  w.typed = "A^2";
+  core::Calculator calc(',');
+  core::AnswerText answer;
+  calc.Button1Click(w, answer);
+  EXPECT_NE(answer.Text().find("Ответ: A^2 =\r\n4"), std::string::npos) << answer.Text();
+  w.typed = "A^2 + B";
+  EXPECT_THROW(calc.Button1Click(w, answer), CalcError);
+  // Spaces alone are no expression: the empty answer, as with nothing chosen.
+  w.cells["q11"] = "1";
+  w.typed = "   ";
+  calc.Button1Click(w, answer);
+  EXPECT_EQ(answer.Text(), "");
+}
+
+}  // namespace
