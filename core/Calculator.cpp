@@ -75,6 +75,7 @@ int CellSlot(char letter, int row, int column) {
 
 void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   answer.Clear();
+  lastSolution_.reset();
   const Sizes s = inputs.ReadSizes();
   CheckSizes(s);
   const int operation = inputs.OperationIndex();
@@ -206,7 +207,9 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     in.b = load('q', s.bb2, s.aa2);
   Lines lines;
   try {
-    lines = op.exact(in);
+    auto solution = std::make_shared<Solution>(op.exact(in));
+    lines = WriteText(*solution);
+    lastSolution_ = std::move(solution);
   } catch (const ListingTooLong& e) {
     // What was written so far is no use to anybody at that length.
     answer.Append(e.what());

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,7 @@ class CalcInputs {
 };
 
 struct Operation;
+class Solution;
 
 class Calculator {
  public:
@@ -88,6 +90,11 @@ class Calculator {
   void Button1Click(const CalcInputs& inputs, AnswerText& answer);
 
   char Separator() const { return separator_; }
+
+  // The solution of the last run when it was an exact operation's and its
+  // listing was written whole; null otherwise (a designed operation, a
+  // refusal, a listing too long).
+  std::shared_ptr<const Solution> LastSolution() const { return lastSolution_; }
 
   Matrix MatrixA{};
   Matrix MatrixB{};
@@ -104,6 +111,7 @@ class Calculator {
   void ComputeEntrywise(const Sizes& s, AnswerText& answer, Op op);
 
   char separator_;
+  std::shared_ptr<const Solution> lastSolution_;
 };
 
 }  // namespace core

@@ -2,19 +2,20 @@
 
 namespace core {
 
-Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
+Solution CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
   const int n = a.Rows();
-  Lines out{"A ="};
-  WriteMatrix(out, a);
-  out.push_back("b =");
-  WriteMatrix(out, b);
-  const Rational det = WriteDeterminantSteps(out, a, "A", separator);
+  Solution out;
+  out.separator = separator;
+  out.Show("A", a);
+  out.Show("b", b);
+  const Rational det = WriteDeterminantSteps(out, a, "A");
   if (det == 0) {
-    out.push_back("det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод Гаусса (A*X=B).");
-    out.push_back("Ответ: формулы Крамера неприменимы, det A = 0.");
+    out.Say(Phrase::kCramerInapplicable);
+    out.BeginAnswer();
+    out.Say(Phrase::kCramerInapplicableAnswer);
     return out;
   }
-  out.push_back("det A не равен нулю: решение единственное, xk = det A_k / det A.");
+  out.Say(Phrase::kCramerApplies);
   std::vector<Rational> x;
   std::vector<Rational> rightSides;
   for (int r = 1; r <= n; ++r) rightSides.push_back(b(r, 1));
@@ -23,16 +24,22 @@ Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
     ExactMatrix ak = a;
     for (int r = 1; r <= n; ++r) ak(r, k) = b(r, 1);
     const std::string name = "A_" + std::to_string(k);
-    out.push_back(name + " =");
-    WriteMatrix(out, ak);
-    const Rational detK = WriteDeterminantSteps(out, ak, name, separator);
+    out.Show(name, ak);
+    const Rational detK = WriteDeterminantSteps(out, ak, name);
     x.push_back(detK / det);
-    out.push_back(Numbered('x', k) + " = det " + name + " / det A = " + FactorText(detK) + "/" +
-                  FactorText(det) + " = " + ValueText(x.back(), separator));
+    const auto quotient = [](Factor dividend, Factor divisor) {
+      return Expression{Expression::Style::kWrittenOut,
+                        {Term{false, {std::move(dividend)}, std::move(divisor)}}};
+    };
+    out.Compute(Chain{Numbered('x', k),
+                      {quotient(Factor::Name("det " + name), Factor::Name("det A")),
+                       quotient(Factor::Number(detK), Factor::Number(det)), Expression::Value(x.back())},
+                      true});
   }
-  out.push_back("Проверка:");
+  out.BeginCheck();
   WriteSystemCheck(out, a, x, rightSides);
-  WriteUniqueAnswer(out, x, separator);
+  out.BeginAnswer();
+  AddUniqueAnswer(out, x);
   return out;
 }
 

@@ -29,76 +29,69 @@ DeterminantFormula FormulaOf(const ExactMatrix& a) {
   DeterminantFormula f;
   for (std::size_t i = 0; i < products.size(); ++i) {
     const Product& p = products[i];
-    const char* sign = p.minus ? " - " : " + ";
-    if (i > 0) {
-      f.products += sign;
-      f.values += sign;
-    }
+    Term product{p.minus, {}, {}};
     Rational value = 1;
-    for (std::size_t k = 0; k < p.factors.size(); ++k) {
-      const Rational& factor = a(p.factors[k][0], p.factors[k][1]);
-      if (k > 0) f.products += '*';
-      f.products += FactorText(factor);
-      value *= factor;
+    for (const auto& [r, c] : p.factors) {
+      product.factors.push_back(Factor::Number(a(r, c)));
+      value *= a(r, c);
     }
-    f.values += SummandText(value);
+    f.products.terms.push_back(std::move(product));
+    f.values.terms.push_back(Term{p.minus, {Factor::Number(value)}, {}});
     f.value += p.minus ? Rational(-value) : value;
   }
   return f;
 }
 
-Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator) {
+Rational WriteDeterminantSteps(Solution& out, const ExactMatrix& a, const std::string& name) {
   const std::string det = "det " + name;
-  const std::string first = det + " = ";
-  // A computation goes on under its own "=".
-  const std::string continued = std::string(det.size() + 1, ' ') + "= ";
   if (a.Rows() <= 3) {
-    const DeterminantFormula f = FormulaOf(a);
+    DeterminantFormula f = FormulaOf(a);
     if (a.Rows() == 1) {
-      out.push_back(first + ValueText(f.value, separator));
+      out.Compute(Chain{det, {Expression::Value(f.value)}, true});
       return f.value;
     }
-    out.push_back(first + f.products);
-    out.push_back(continued + f.values);
-    out.push_back(continued + ValueText(f.value, separator));
+    out.ComputeContinued(
+        Chain{det, {std::move(f.products), std::move(f.values), Expression::Value(f.value)}, true});
     return f.value;
   }
   // By elimination, the triangular form: an echelon form of a square
   // matrix has zeros below its diagonal, and each swap changes the sign.
   // Where the rows are seen to be dependent, the determinant is 0 and no
   // further step is needed.
-  const std::string isZero = ": " + det + " = 0.";
   if (const int r = FirstZeroRow(a, a.Columns()); r != 0) {
-    out.push_back("Строка " + std::to_string(r) + " состоит из нулей" + isZero);
+    out.Say(Phrase::kZeroRow, {r, det});
     return 0;
   }
   if (const int c = FirstZeroColumn(a); c != 0) {
-    out.push_back("Столбец " + std::to_string(c) + " состоит из нулей" + isZero);
+    out.Say(Phrase::kZeroColumn, {c, det});
     return 0;
   }
   ExactMatrix m = a;
   const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out, true);
   if (e.missingPivot != 0) {
-    out.push_back("В столбце " + std::to_string(e.missingPivot) + " нет ведущего элемента" + isZero);
+    out.Say(Phrase::kNoPivot, {e.missingPivot, det});
     return 0;
   }
-  std::string product;
+  Term product{false, {Factor::MinusOne({e.swaps})}, {}};
   Rational value = e.swaps % 2 == 0 ? 1 : -1;
   for (int i = 1; i <= m.Rows(); ++i) {
-    if (i > 1) product += '*';
-    product += FactorText(m(i, i));
+    product.factors.push_back(Factor::Number(m(i, i)));
     value *= m(i, i);
   }
-  out.push_back(first + "(-1)^" + std::to_string(e.swaps) + " * " + product);
-  out.push_back(continued + ValueText(value, separator));
+  out.ComputeContinued(
+      Chain{det,
+            {Expression{Expression::Style::kWrittenOut, {std::move(product)}}, Expression::Value(value)},
+            true});
   return value;
 }
 
-Lines DeterminantSteps(const ExactMatrix& a, char separator) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
-  const Rational value = WriteDeterminantSteps(out, a, "A", separator);
-  out.push_back("Ответ: det A = " + ValueText(value, separator));
+Solution DeterminantSteps(const ExactMatrix& a, char separator) {
+  Solution out;
+  out.separator = separator;
+  out.Show("A", a);
+  const Rational value = WriteDeterminantSteps(out, a, "A");
+  out.BeginAnswer();
+  out.Compute(Chain{"det A", {Expression::Value(value)}, true});
   return out;
 }
 

@@ -3,25 +3,33 @@
 namespace core {
 namespace {
 
-// Rtarget -= factor * Rsource, written as a step.
-void AddMultiple(ExactMatrix& m, int target, const Rational& factor, int source, Lines& out) {
+// Rtarget -= factor * Rsource, recorded as a step.
+void AddMultiple(ExactMatrix& m, int target, const Rational& factor, int source, RowSteps& steps) {
   for (int c = 1; c <= m.Columns(); ++c)
     if (m(source, c) != 0) m(target, c) -= factor * m(source, c);
-  out.push_back(AddMultipleText(target, factor, source));
+  steps.operations.push_back({RowOperation::Kind::kAddMultiple, target, source, factor});
 }
 
-void Scale(ExactMatrix& m, int row, const Rational& factor, Lines& out) {
+void Scale(ExactMatrix& m, int row, const Rational& factor, RowSteps& steps) {
   for (int c = 1; c <= m.Columns(); ++c)
     if (m(row, c) != 0) m(row, c) *= factor;
-  out.push_back(ScaleText(row, factor));
+  steps.operations.push_back({RowOperation::Kind::kScale, row, 0, factor});
 }
 
 // Clears column c in the given rows against the pivot row.
-void ClearColumn(ExactMatrix& m, int pivotRow, int c, int from, int to, Lines& out) {
+void ClearColumn(ExactMatrix& m, int pivotRow, int c, int from, int to, RowSteps& steps) {
   for (int r = from; r <= to; ++r) {
     if (r == pivotRow || m(r, c) == 0) continue;
-    AddMultiple(m, r, m(r, c) / m(pivotRow, c), pivotRow, out);
+    AddMultiple(m, r, m(r, c) / m(pivotRow, c), pivotRow, steps);
   }
+}
+
+// The steps of one column, with the matrix they gave, where there were any.
+void AddSteps(Solution& out, RowSteps& steps, const ExactMatrix& m, int bar) {
+  if (steps.operations.empty()) return;
+  steps.result = m;
+  steps.bar = bar;
+  out.Add(std::move(steps));
 }
 
 }  // namespace
@@ -44,8 +52,8 @@ int FirstZeroColumn(const ExactMatrix& m) {
   return 0;
 }
 
-Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out, bool stopAtMissingPivot,
-                      bool stopAtZeroRow) {
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Solution& out,
+                      bool stopAtMissingPivot, bool stopAtZeroRow) {
   Elimination e;
   int row = 1;
   for (int c = 1; c <= columns && row <= m.Rows(); ++c) {
@@ -56,19 +64,19 @@ Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& 
       e.missingPivot = c;
       break;
     }
-    const std::size_t before = out.size();
+    RowSteps steps;
     if (pivot != row) {
       m.SwapRows(pivot, row);
-      out.push_back(SwapText(row, pivot));
+      steps.operations.push_back({RowOperation::Kind::kSwap, row, pivot, 0});
       ++e.swaps;
     }
     if (mode == Reduce::kJordan) {
-      if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), out);
-      ClearColumn(m, row, c, 1, m.Rows(), out);
+      if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), steps);
+      ClearColumn(m, row, c, 1, m.Rows(), steps);
     } else {
-      ClearColumn(m, row, c, row + 1, m.Rows(), out);
+      ClearColumn(m, row, c, row + 1, m.Rows(), steps);
     }
-    if (out.size() != before) WriteMatrix(out, m, bar);
+    AddSteps(out, steps, m, bar);
     e.pivotColumns.push_back(c);
     ++row;
     if (stopAtZeroRow) {
@@ -79,13 +87,13 @@ Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& 
   return e;
 }
 
-void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Lines& out) {
+void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Solution& out) {
   for (int row = e.Rank(); row >= 1; --row) {
     const int c = e.pivotColumns[static_cast<std::size_t>(row - 1)];
-    const std::size_t before = out.size();
-    if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), out);
-    ClearColumn(m, row, c, 1, row - 1, out);
-    if (out.size() != before) WriteMatrix(out, m, bar);
+    RowSteps steps;
+    if (m(row, c) != 1) Scale(m, row, 1 / m(row, c), steps);
+    ClearColumn(m, row, c, 1, row - 1, steps);
+    AddSteps(out, steps, m, bar);
   }
 }
 

@@ -1,4 +1,4 @@
-// Gaussian elimination with its steps written out, done once per listing
+// Gaussian elimination with its steps recorded, done once per solution
 // and read by every operation that needs it: the determinant, the inverse,
 // the rank and the system all take their answer from what it found.
 //
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "StepWriter.h"
+#include "Solution.h"
 
 namespace core {
 
@@ -30,13 +30,13 @@ enum class Reduce {
 };
 
 // Eliminates in columns 1..columns of m (the columns after them, such as
-// the right-hand sides, follow every row operation). Writes each row
-// operation and, after every column that needed one, the matrix, with a
-// bar after column `bar` (0: none). With stopAtMissingPivot it stops at the
-// first column without a pivot; with stopAtZeroRow also as soon as a row
-// is zero in columns 1..columns after a column's steps, as a hand
+// the right-hand sides, follow every row operation). Adds, for every column
+// that needed any, its row operations and the matrix they give (RowSteps),
+// with a bar after column `bar` (0: none). With stopAtMissingPivot it stops
+// at the first column without a pivot; with stopAtZeroRow also as soon as
+// a row is zero in columns 1..columns after a column's steps, as a hand
 // solution stops where it sees that the rows are dependent.
-Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Lines& out,
+Elimination Eliminate(ExactMatrix& m, int columns, Reduce mode, int bar, Solution& out,
                       bool stopAtMissingPivot = false, bool stopAtZeroRow = false);
 
 // The first row of m that is zero in columns 1..columns, the first column
@@ -45,8 +45,8 @@ int FirstZeroRow(const ExactMatrix& m, int columns);
 int FirstZeroColumn(const ExactMatrix& m);
 
 // The back phase after a forward elimination: from the last pivot up, its
-// row scaled so that the pivot is 1 and the entries above it cleared, each
-// step written, the matrix after each pivot that needed one.
-void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Lines& out);
+// row scaled so that the pivot is 1 and the entries above it cleared, the
+// steps of each pivot that needed any added.
+void ClearAbovePivots(ExactMatrix& m, const Elimination& e, int bar, Solution& out);
 
 }  // namespace core

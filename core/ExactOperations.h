@@ -1,9 +1,9 @@
-// The operations in exact numbers, each a listing of lines (UTF-8, no line
-// breaks) for a matrix of at least one row and one column, written as a
-// solution is in a notebook: the matrix as read, the steps, the conclusion
-// in words, the check where a course asks for one (after "Проверка:"), and
-// last the answer block, whose first line begins with "Ответ:". The steps
-// end in the answer's own lines, which the block repeats:
+// The operations in exact numbers, each computing a solution (Solution.h)
+// for a matrix of at least one row and one column, as a notebook shows it:
+// the matrix as read, the steps, the conclusion in words, the check where
+// a course asks for one, and last the answer block. WriteText writes it as
+// the listing's lines, the answer's first line beginning with "Ответ:".
+// The steps end in the answer's own lines, which the block repeats:
 //
 //   det   "det A = V" or its last "      = V" (" ~ D" after a non-integer),
 //         or why it is 0: "В столбце 3 нет ведущего элемента: det A = 0."
@@ -26,86 +26,83 @@
 //         "Ответ: по столбцам B" and for each column "Столбец k:" and its
 //         answer as A|b has it, without "Ответ:"
 //
-// Non-integers after " ~ " use the given decimal separator.
+// Non-integers after " ~ " use the given decimal separator (the
+// solution's `separator`).
 //
-// The parts the listings are made of are here too, so that an operation
-// built on a determinant, an inverse or a check writes them as these do:
+// The parts the solutions are made of are here too, so that an operation
+// built on a determinant, an inverse or a check computes them as these do:
 //
-//   WriteDeterminantSteps(out, (1 2 / 3 4), "A_2", ',') writes
-//     "det A_2 = 1*4 - 2*3"
-//     "        = 4 - 6"
-//     "        = -2"
+//   WriteDeterminantSteps(out, (1 2 / 3 4), "A_2") adds the computation
+//     det A_2 = 1*4 - 2*3 = 4 - 6 = -2, written one step a line,
 //   and returns -2;
-//   WriteProductCheck(out, A, A^-1, E, "A*A^-1 = E") writes "c11 = ...",
-//   one line per entry, then "A*A^-1 = E".
+//   WriteProductCheck(out, A, A^-1, E, "A*A^-1 = E") adds "c11 = ...",
+//   one computation per entry, then the equality A*A^-1 = E.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "StepWriter.h"
+#include "Solution.h"
 
 namespace core {
 
 // Square matrices only.
-Lines DeterminantSteps(const ExactMatrix& a, char separator);
-Lines InverseSteps(const ExactMatrix& a, char separator);
+Solution DeterminantSteps(const ExactMatrix& a, char separator);
+Solution InverseSteps(const ExactMatrix& a, char separator);
 
-Lines TransposeSteps(const ExactMatrix& a);
-Lines RankSteps(const ExactMatrix& a);
+Solution TransposeSteps(const ExactMatrix& a);
+Solution RankSteps(const ExactMatrix& a);
 
 // The last column holds the right-hand sides: at least two columns.
-Lines SystemSteps(const ExactMatrix& a, char separator);
+Solution SystemSteps(const ExactMatrix& a, char separator);
 
 // A·X = B: b has as many rows as a and at least one column. One column is
 // the system A|b; several, Gauss-Jordan on A|B, each column of B read as
 // its own system.
-Lines MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 
 // The determinant of a square matrix of 1 to 3 rows by its formula, every
-// product written out: the lines after "det A = " (the products, then
+// product written out: the steps after "det A = " (the products, then
 // their values) and the value.
 struct DeterminantFormula {
-  std::string products;  // "1*4 - 2*3"
-  std::string values;    // "4 - 6"
+  Expression products;  // 1*4 - 2*3
+  Expression values;    // 4 - 6
   Rational value;
 };
 DeterminantFormula FormulaOf(const ExactMatrix& a);
 
-// The determinant's steps after its matrix has been written (the caller
-// writes "A =" and the rows): the formula up to 3 × 3, the elimination
-// beyond, the first value line naming the matrix ("det A_2 = ...", the
-// name in ASCII), the ones that go on under its "=", the last one the
-// value; or, by elimination, the line saying why it is 0 ("Строка 2
-// состоит из нулей: det A_2 = 0."). Returns the value. Square matrices
-// only.
-Rational WriteDeterminantSteps(Lines& out, const ExactMatrix& a, const std::string& name, char separator);
+// The determinant's steps after its matrix has been shown (the caller
+// shows A): the formula up to 3 × 3, the elimination beyond, one
+// computation from "det A_2" (the name in ASCII) to its value; or, by
+// elimination, the phrase saying why it is 0 ("Строка 2 состоит из нулей:
+// det A_2 = 0."). Returns the value. Square matrices only.
+Rational WriteDeterminantSteps(Solution& out, const ExactMatrix& a, const std::string& name);
 
-// The inverse's steps after "A =" and its rows, as A^-1 writes them up to
-// "A^-1 =" and its rows, which they end with: the determinant and the
-// cofactors up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse;
-// for a singular matrix nullopt, after the lines that say why, the last
+// The inverse's steps after A has been shown, as A^-1 computes them up to
+// the matrix A^-1, which they end with: the determinant and the cofactors
+// up to 3 × 3, Gauss-Jordan on A|E beyond. Returns the inverse; for a
+// singular matrix nullopt, after the phrases that say why, the last
 // "det A = 0: матрица вырожденная.". Square matrices only.
-std::optional<ExactMatrix> WriteInverseSteps(Lines& out, const ExactMatrix& a, char separator);
+std::optional<ExactMatrix> WriteInverseSteps(Solution& out, const ExactMatrix& a);
 
 // The check of a product a*x = expected (x has as many rows as a has
-// columns, expected the product's sizes), to follow the line "Проверка:"
-// that the caller writes: every entry of a*x written out
-// (ProductEntryText), row by row, then `equality` ("A*A^-1 = E") when each
-// entry is the expected one. Otherwise, which is a fault of the program and
-// never happens, a last line saying that the check failed; returns whether
-// it held.
-bool WriteProductCheck(Lines& out, const ExactMatrix& a, const ExactMatrix& x, const ExactMatrix& expected,
+// columns, expected the product's sizes), to follow the check's start
+// that the caller adds: every entry of a*x written out (ProductEntry),
+// row by row, then `equality` ("A*A^-1 = E") when each entry is the
+// expected one. Otherwise, which is a fault of the program and never
+// happens, a last phrase saying that the check failed; returns whether it
+// held.
+bool WriteProductCheck(Solution& out, const ExactMatrix& a, const ExactMatrix& x, const ExactMatrix& expected,
                        const std::string& equality);
 
-// The check of a solution, to follow the line "Проверка:" (or a line
+// The check of a solution, to follow the check's start (or a phrase
 // naming the solution checked): for each equation r, the values x put into
 // its coefficients (columns 1..x.size() of `coefficients`), its left side
 // computed, "2*1 + (-1)*2 + 1*3 = 3", which is rightSides[r - 1]. A left
-// side that differs (a fault of the program) is followed on its line by
-// " ≠ " and the right side; returns whether every equation held.
-bool WriteSystemCheck(Lines& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
+// side that differs (a fault of the program) is followed by " ≠ " and the
+// right side; returns whether every equation held.
+bool WriteSystemCheck(Solution& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
                       const std::vector<Rational>& rightSides);
 
 // The systems as they are set, the determinant by expansion and the exact
@@ -121,15 +118,15 @@ bool WriteSystemCheck(Lines& out, const ExactMatrix& coefficients, const std::ve
 //   A*B, A+B, A-B in fractions: "Ответ: A*B =" (A+B, A-B) and its rows
 //
 // CramerSteps: A square, b one column of as many rows.
-Lines CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+Solution CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 // MatrixMethodSteps: A square, B of as many rows.
-Lines MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
+Solution MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 // ExpansionSteps: A square.
-Lines ExpansionSteps(const ExactMatrix& a, char separator);
+Solution ExpansionSteps(const ExactMatrix& a, char separator);
 // ExactProductSteps: as many columns in A as rows in B.
-Lines ExactProductSteps(const ExactMatrix& a, const ExactMatrix& b);
+Solution ExactProductSteps(const ExactMatrix& a, const ExactMatrix& b);
 // ExactSumSteps, ExactDifferenceSteps: A and B of one size.
-Lines ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b);
-Lines ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b);
+Solution ExactSumSteps(const ExactMatrix& a, const ExactMatrix& b);
+Solution ExactDifferenceSteps(const ExactMatrix& a, const ExactMatrix& b);
 
 }  // namespace core

@@ -36,115 +36,102 @@ struct Names {
   std::string below;
 };
 
-// A continued computation: "det A = ..." then "      = ...".
-std::string Continued(const std::string& head) { return std::string(head.size() - 2, ' ') + "= "; }
+Rational Expand(Solution& out, const ExactMatrix& m, const Names& names);
 
-Rational Expand(Lines& out, const ExactMatrix& m, const Names& names, char separator);
-
-// A minor written out with its matrix and computed: by the formula up to
-// 3 × 3, by the same expansion beyond.
-Rational WriteMinor(Lines& out, const ExactMatrix& minor, const std::string& name, char separator) {
+// A minor shown with its matrix and computed: by the formula up to 3 × 3,
+// by the same expansion beyond.
+Rational WriteMinor(Solution& out, const ExactMatrix& minor, const std::string& name) {
   if (minor.Rows() == 1) {
-    out.push_back(name + " = " + ExactText(minor(1, 1)));
+    out.Compute(Chain{name, {Expression::Value(minor(1, 1))}, false});
     return minor(1, 1);
   }
-  out.push_back(name + " =");
-  WriteMatrix(out, minor);
-  if (minor.Rows() > 3) return Expand(out, minor, {name, name, "(" + name + ")"}, separator);
-  const DeterminantFormula f = FormulaOf(minor);
-  const std::string head = name + " = ";
-  out.push_back(head + f.products);
-  out.push_back(Continued(head) + f.values);
-  out.push_back(Continued(head) + ExactText(f.value));
+  out.Show(name, minor);
+  if (minor.Rows() > 3) return Expand(out, minor, {name, name, "(" + name + ")"});
+  DeterminantFormula f = FormulaOf(minor);
+  out.ComputeContinued(
+      Chain{name, {std::move(f.products), std::move(f.values), Expression::Value(f.value)}, false});
   return f.value;
 }
 
-// "A22, A42": the cofactors of the given entries of the line.
-std::string CofactorList(const Line& line, const std::vector<int>& entries, const Names& names) {
-  std::string text;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += Indexed('A', line.Row(entries[i]), line.Column(entries[i])) + names.below;
-  }
-  return text;
+// A22, A42: the cofactors of the given entries of the line.
+std::vector<std::string> CofactorList(const Line& line, const std::vector<int>& entries, const Names& names) {
+  std::vector<std::string> list;
+  for (int t : entries) list.push_back(Indexed('A', line.Row(t), line.Column(t)) + names.below);
+  return list;
 }
 
-Rational Expand(Lines& out, const ExactMatrix& m, const Names& names, char separator) {
+Rational Expand(Solution& out, const ExactMatrix& m, const Names& names) {
   const int n = m.Rows();
   const bool top = names.below.empty();
   const Line line = MostZeros(m);
-  const std::string number = std::to_string(line.number);
   if (line.zeros == n) {
     // Said at once: nothing to expand.
-    const std::string which = top ? std::string(line.column ? "Столбец " : "Строка ")
-                                  : "В " + names.matrix + (line.column ? " столбец " : " строка ");
-    out.push_back(which + number + " состоит из нулей: " + names.value + " = 0.");
+    if (top)
+      out.Say(line.column ? Phrase::kZeroColumn : Phrase::kZeroRow, {line.number, names.value});
+    else
+      out.Say(line.column ? Phrase::kMinorZeroColumn : Phrase::kMinorZeroRow,
+              {names.matrix, line.number, names.value});
     return 0;
   }
-  std::string heading =
-      "Разложение " + names.value + " по " + (line.column ? "столбцу " : "строке ") + number + ": ";
   if (line.zeros == 0)
-    heading += "нулей в " + names.matrix + " нет.";
+    out.Say(line.column ? Phrase::kExpandAlongColumnNoZeros : Phrase::kExpandAlongRowNoZeros,
+            {names.value, line.number, names.matrix});
   else
-    heading += std::string(line.column ? "в нём" : "в ней") + " больше всего нулей (" +
-               std::to_string(line.zeros) + ").";
-  out.push_back(std::move(heading));
+    out.Say(line.column ? Phrase::kExpandAlongColumn : Phrase::kExpandAlongRow,
+            {names.value, line.number, line.zeros});
 
   std::vector<int> zero;
   for (int t = 1; t <= n; ++t)
     if (m(line.Row(t), line.Column(t)) == 0) zero.push_back(t);
   if (zero.size() == 1)
-    out.push_back("Элемент при " + CofactorList(line, zero, names) +
-                  " равен нулю: это слагаемое пропускаем.");
+    out.Say(Phrase::kSkipOneTerm, {CofactorList(line, zero, names)});
   else if (zero.size() > 1)
-    out.push_back("Элементы при " + CofactorList(line, zero, names) +
-                  " равны нулю: эти слагаемые пропускаем.");
+    out.Say(Phrase::kSkipTerms, {CofactorList(line, zero, names)});
 
   // Every needed minor and cofactor first, so that the expansion is then
   // one computation from its formula to its value.
-  std::string formula, products, values;
+  Expression formula, products, values;
   Rational value = 0;
-  int terms = 0;
   for (int t = 1; t <= n; ++t) {
     const int i = line.Row(t), j = line.Column(t);
     const Rational& entry = m(i, j);
     const std::string cofactor = Indexed('A', i, j) + names.below;
-    if (t > 1) formula += " + ";
-    formula += (top ? Indexed('a', i, j) : FactorText(entry)) + "*" + cofactor;
+    formula.terms.push_back(Term{
+        false, {top ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)}, {}});
     if (entry == 0) continue;
-    const Rational minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below, separator);
+    const Rational minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below);
     const Rational cofactorValue = (i + j) % 2 == 0 ? minor : Rational(-minor);
-    out.push_back(cofactor + " = (-1)^(" + std::to_string(i) + "+" + std::to_string(j) + ")*" +
-                  FactorText(minor) + " = " + ExactText(cofactorValue));
-    if (terms++ > 0) {
-      products += " + ";
-      values += " + ";
-    }
-    products += FactorText(entry) + "*" + FactorText(cofactorValue);
-    values += SummandText(entry * cofactorValue);
+    out.Compute(Chain{cofactor,
+                      {Expression{Expression::Style::kWrittenOut,
+                                  {Term{false, {Factor::MinusOne({i, j}), Factor::Number(minor)}, {}}}},
+                       Expression::Value(cofactorValue)},
+                      false});
+    products.terms.push_back(Term{false, {Factor::Number(entry), Factor::Number(cofactorValue)}, {}});
+    values.terms.push_back(Term{false, {Factor::Number(entry * cofactorValue)}, {}});
     value += entry * cofactorValue;
   }
-  const std::string head = names.value + " = ";
-  out.push_back(head + formula);
-  out.push_back(Continued(head) + products);
-  if (terms > 1) out.push_back(Continued(head) + values);
-  out.push_back(Continued(head) + (top ? ValueText(value, separator) : ExactText(value)));
+  Chain expansion{names.value, {std::move(formula), std::move(products)}, top};
+  if (values.terms.size() > 1) expansion.steps.push_back(std::move(values));
+  expansion.steps.push_back(Expression::Value(value));
+  out.ComputeContinued(std::move(expansion));
   return value;
 }
 
 }  // namespace
 
-Lines ExpansionSteps(const ExactMatrix& a, char separator) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
+Solution ExpansionSteps(const ExactMatrix& a, char separator) {
+  Solution out;
+  out.separator = separator;
+  out.Show("A", a);
   Rational value;
   if (a.Rows() == 1) {
     value = a(1, 1);
-    out.push_back("det A = " + ValueText(value, separator));
+    out.Compute(Chain{"det A", {Expression::Value(value)}, true});
   } else {
-    value = Expand(out, a, {"A", "det A", ""}, separator);
+    value = Expand(out, a, {"A", "det A", ""});
   }
-  out.push_back("Ответ: det A = " + ValueText(value, separator));
+  out.BeginAnswer();
+  out.Compute(Chain{"det A", {Expression::Value(value)}, true});
   return out;
 }
 

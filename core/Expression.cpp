@@ -530,7 +530,8 @@ bool Names(const Node& n, char letter) {
 }
 
 // ---------------------------------------------------------------------------
-// The evaluator: exact values, every intermediate written as it is found.
+// The evaluator: exact values, every intermediate added to the solution as
+// it is found.
 
 struct Value {
   enum Kind { kNumber, kMatrix, kIdentity } kind;
@@ -557,10 +558,14 @@ ExactMatrix Identity(int n, const Rational& k) {
 
 [[noreturn]] void NoSizeForE() { Fail("размер E не из чего узнать: рядом с ней нет матрицы."); }
 
+// A computation of one value: "name = value".
+Chain Valued(const std::string& name, const Rational& value) {
+  return Chain{name, {Expression::Value(value)}, false};
+}
+
 class Evaluator {
  public:
-  Evaluator(const ExactMatrix& a, const ExactMatrix& b, char separator, Lines& out)
-      : a_(a), b_(b), separator_(separator), out_(out) {}
+  Evaluator(const ExactMatrix& a, const ExactMatrix& b, Solution& out) : a_(a), b_(b), out_(out) {}
 
   Value Evaluate(const Node& n) {
     switch (n.kind) {
@@ -586,29 +591,27 @@ class Evaluator {
   }
 
   // A value that must be a matrix here: E takes the size n × n when one
-  // is given, and is written out.
+  // is given, and is shown.
   ExactMatrix Matrix(const Node& n, Value v, int size = 0) {
     if (v.kind == Value::kMatrix) return std::move(v.m);
     if (v.kind == Value::kIdentity) {
       if (size == 0) NoSizeForE();
       ExactMatrix e = Identity(size, v.number);
-      out_.push_back(Text(n) + " =");
-      WriteMatrix(out_, e);
+      out_.Show(Text(n), e);
       return e;
     }
     Fail(Text(n) + " — число, а нужна матрица.");
   }
 
-  // The product of two matrices entry by entry, as "A*B точно" writes it:
-  // the heading, every entry, then `name =` and the rows.
+  // The product of two matrices entry by entry, as "A*B точно" computes
+  // it: the heading, every entry, then the matrix `name`.
   ExactMatrix Multiply(const ExactMatrix& l, const ExactMatrix& r, const std::string& heading,
                        const std::string& name) {
     ExactMatrix c(l.Rows(), r.Columns());
-    out_.push_back(heading + ":");
+    out_.Say(Phrase::kSolutionPart, {heading});
     for (int i = 1; i <= c.Rows(); ++i)
-      for (int k = 1; k <= c.Columns(); ++k) out_.push_back(ProductEntryText(l, r, i, k, &c(i, k)));
-    out_.push_back(name + " =");
-    WriteMatrix(out_, c);
+      for (int k = 1; k <= c.Columns(); ++k) out_.Compute(ProductEntry(l, r, i, k, &c(i, k)));
+    out_.Show(name, c);
     return c;
   }
 
@@ -626,22 +629,14 @@ class Evaluator {
     if (m.Rows() != m.Columns())
       Fail("обратная матрица есть только у квадратной, а " + SizedName(name, m) + " не квадратная.");
     if (name == "A") {
-      out_.push_back("A^-1:");
+      out_.Say(Phrase::kSolutionPart, {"A^-1"});
     } else {
-      out_.push_back(name + "^-1: в шагах обратной матрицы " + name + " названа A.");
+      out_.Say(Phrase::kInverseNamedA, {name, name});
     }
-    std::optional<ExactMatrix> inverse = WriteInverseSteps(out_, m, separator_);
-    if (inverse && name != "A") {
-      out_.push_back(name + "^-1 =");
-      WriteMatrix(out_, *inverse);
-    }
+    std::optional<ExactMatrix> inverse = WriteInverseSteps(out_, m);
+    if (inverse && name != "A") out_.Show(name + "^-1", *inverse);
     return inverse;
   }
-
-  const ExactMatrix& a_;
-  const ExactMatrix& b_;
-  char separator_;
-  Lines& out_;
 
  private:
   Value Letter(char letter) {
@@ -657,17 +652,13 @@ class Evaluator {
     }
   }
 
-  void WriteNumber(const Node& n, const Rational& value) {
-    out_.push_back(Text(n) + " = " + ExactText(value));
-  }
-
   Value SumOf(const Node& n) {
     const bool subtract = n.kind == Node::kDifference;
     Value l = Evaluate(*n.left);
     Value r = Evaluate(*n.right);
     if (l.kind == Value::kNumber && r.kind == Value::kNumber) {
       const Rational v = subtract ? Rational(l.number - r.number) : Rational(l.number + r.number);
-      WriteNumber(n, v);
+      out_.Compute(Valued(Text(n), v));
       return {Value::kNumber, v, {}};
     }
     if (l.kind == Value::kNumber || r.kind == Value::kNumber) {
@@ -694,29 +685,30 @@ class Evaluator {
            (subtract ? "вычесть одну из другой" : "сложить") + ": у них разные размеры.");
     const std::string name = Text(n);
     ExactMatrix c(lm.Rows(), lm.Columns());
-    out_.push_back(name + ":");
+    out_.Say(Phrase::kSolutionPart, {name});
     for (int i = 1; i <= c.Rows(); ++i)
-      for (int k = 1; k <= c.Columns(); ++k) out_.push_back(EntrywiseText(lm, rm, i, k, subtract, &c(i, k)));
-    out_.push_back(name + " =");
-    WriteMatrix(out_, c);
+      for (int k = 1; k <= c.Columns(); ++k) out_.Compute(EntrywiseEntry(lm, rm, i, k, subtract, &c(i, k)));
+    out_.Show(name, c);
     return {Value::kMatrix, 0, std::move(c)};
   }
 
-  // k*M or M*k entry by entry: "c12 = 2*(-1) = -2".
-  Value Scaled(const Node& n, const Rational& k, const ExactMatrix& m, bool numberFirst) {
+  // k*M, M*k or -M entry by entry: "c12 = 2*(-1) = -2", "c12 = -(-1) = 1".
+  Value Scaled(const Node& n, const Rational& k, const ExactMatrix& m, bool numberFirst,
+               bool negation = false) {
     const std::string name = Text(n);
     ExactMatrix c(m.Rows(), m.Columns());
-    out_.push_back(name + ":");
+    out_.Say(Phrase::kSolutionPart, {name});
     for (int i = 1; i <= c.Rows(); ++i) {
       for (int j = 1; j <= c.Columns(); ++j) {
         c(i, j) = k * m(i, j);
-        const std::string product = numberFirst ? FactorText(k) + "*" + FactorText(m(i, j))
-                                                : FactorText(m(i, j)) + "*" + FactorText(k);
-        out_.push_back(Indexed('c', i, j) + " = " + product + " = " + ExactText(c(i, j)));
+        Term product{false, {Factor::Number(k), Factor::Number(m(i, j))}, {}};
+        if (!numberFirst) product.factors = {Factor::Number(m(i, j)), Factor::Number(k)};
+        if (negation) product = Term{true, {Factor::Number(m(i, j))}, {}};
+        const Expression written{Expression::Style::kWrittenOut, {product}};
+        out_.Compute(Chain{Indexed('c', i, j), {written, Expression::Value(c(i, j))}, false});
       }
     }
-    out_.push_back(name + " =");
-    WriteMatrix(out_, c);
+    out_.Show(name, c);
     return {Value::kMatrix, 0, std::move(c)};
   }
 
@@ -725,14 +717,10 @@ class Evaluator {
     Value r = Evaluate(*n.right);
     if (l.kind == Value::kNumber && r.kind == Value::kNumber) {
       const Rational v = l.number * r.number;
-      WriteNumber(n, v);
+      out_.Compute(Valued(Text(n), v));
       return {Value::kNumber, v, {}};
     }
-    if (l.kind == Value::kIdentity && r.kind == Value::kIdentity)
-      return {Value::kIdentity, l.number * r.number, {}};
-    if (l.kind == Value::kNumber && r.kind == Value::kIdentity)
-      return {Value::kIdentity, l.number * r.number, {}};
-    if (l.kind == Value::kIdentity && r.kind == Value::kNumber)
+    if (l.kind != Value::kMatrix && r.kind != Value::kMatrix)
       return {Value::kIdentity, l.number * r.number, {}};
     if (l.kind == Value::kNumber) return Scaled(n, l.number, r.m, true);
     if (r.kind == Value::kNumber) return Scaled(n, r.number, l.m, false);
@@ -746,21 +734,10 @@ class Evaluator {
   Value Negation(const Node& n) {
     Value x = Evaluate(*n.left);
     if (x.kind != Value::kMatrix) {
-      if (x.kind == Value::kNumber && n.left->kind != Node::kNumber) WriteNumber(n, -x.number);
+      if (x.kind == Value::kNumber && n.left->kind != Node::kNumber) out_.Compute(Valued(Text(n), -x.number));
       return {x.kind, -x.number, {}};
     }
-    const std::string name = Text(n);
-    ExactMatrix c(x.m.Rows(), x.m.Columns());
-    out_.push_back(name + ":");
-    for (int i = 1; i <= c.Rows(); ++i) {
-      for (int j = 1; j <= c.Columns(); ++j) {
-        c(i, j) = -x.m(i, j);
-        out_.push_back(Indexed('c', i, j) + " = -" + FactorText(x.m(i, j)) + " = " + ExactText(c(i, j)));
-      }
-    }
-    out_.push_back(name + " =");
-    WriteMatrix(out_, c);
-    return {Value::kMatrix, 0, std::move(c)};
+    return Scaled(n, -1, x.m, true, true);
   }
 
   Value PowerOf(const Node& n) {
@@ -771,7 +748,7 @@ class Evaluator {
       Rational v = 1;
       for (int i = 0; i < (k < 0 ? -k : k); ++i) v *= x.number;
       if (k < 0) v = 1 / v;
-      if (x.kind == Value::kNumber) WriteNumber(n, v);
+      if (x.kind == Value::kNumber) out_.Compute(Valued(Text(n), v));
       return {x.kind, v, {}};
     }
     const std::string base = Wrapped(*n.left, 10);
@@ -779,13 +756,12 @@ class Evaluator {
     if (m.Rows() != m.Columns())
       Fail(SizedName(base, m) + " нельзя возвести в степень: матрица не квадратная.");
     if (k == 0) {
-      out_.push_back(Text(n) + " = E =");
       ExactMatrix e = Identity(m.Rows(), 1);
-      WriteMatrix(out_, e);
+      out_.Show(Text(n) + " = E", e);
       return {Value::kMatrix, 0, std::move(e)};
     }
     if (k == 1) {
-      out_.push_back(Text(n) + " = " + base);
+      out_.Compute(Chain{Text(n), {Expression::OfName(base)}, false});
       return x;
     }
     ExactMatrix factor = m;
@@ -799,7 +775,7 @@ class Evaluator {
     }
     const int times = k < 0 ? -k : k;
     if (!powerSaid_) {
-      out_.push_back("Степень считается умножениями: M^k = M^(k-1)*M, каждое записано.");
+      out_.Say(Phrase::kPowerByProducts);
       powerSaid_ = true;
     }
     const std::string sign = k < 0 ? "^-" : "^";
@@ -817,8 +793,7 @@ class Evaluator {
     if (x.kind == Value::kNumber) Fail("^T — у матрицы, а " + Text(*n.left) + " — число.");
     if (x.kind == Value::kIdentity) return x;
     ExactMatrix t = Transposed(x.m);
-    out_.push_back(Text(n) + " =");
-    WriteMatrix(out_, t);
+    out_.Show(Text(n), t);
     return {Value::kMatrix, 0, std::move(t)};
   }
 
@@ -830,27 +805,29 @@ class Evaluator {
     const ExactMatrix& m = x.m;
     const std::string name = n.left->kind == Node::kLetter ? inner : "(" + inner + ")";
     if (n.letter == 'r') {
-      out_.push_back("rang " + name + ":");
+      out_.Say(Phrase::kSolutionPart, {"rang " + name});
       ExactMatrix echelon = m;
       const Elimination e = Eliminate(echelon, echelon.Columns(), Reduce::kForward, 0, out_);
-      out_.push_back("rang " + name + " = " + std::to_string(e.Rank()));
+      out_.Compute(Valued("rang " + name, e.Rank()));
       return {Value::kNumber, e.Rank(), {}};
     }
     if (m.Rows() != m.Columns())
       Fail(Text(n) + ": " + (n.letter == 'd' ? "определитель" : "след") +
            " есть только у квадратной матрицы, а " + SizedName(inner, m) + " не квадратная.");
-    if (n.letter == 'd') return {Value::kNumber, WriteDeterminantSteps(out_, m, name, separator_), {}};
-    std::string terms;
+    if (n.letter == 'd') return {Value::kNumber, WriteDeterminantSteps(out_, m, name), {}};
+    Expression diagonal;
     Rational trace = 0;
     for (int i = 1; i <= m.Rows(); ++i) {
-      if (i > 1) terms += " + ";
-      terms += SummandText(m(i, i));
+      diagonal.terms.push_back(Term{false, {Factor::Number(m(i, i))}, {}});
       trace += m(i, i);
     }
-    out_.push_back("tr " + name + " = " + terms + " = " + ExactText(trace));
+    out_.Compute(Chain{"tr " + name, {diagonal, Expression::Value(trace)}, false});
     return {Value::kNumber, trace, {}};
   }
 
+  const ExactMatrix& a_;
+  const ExactMatrix& b_;
+  Solution& out_;
   bool powerSaid_ = false;
 };
 
@@ -883,66 +860,36 @@ Equation SplitEquation(const Node& left) {
   return e;
 }
 
-// A written matrix read back: the rows after line `from`.
-ExactMatrix ReadRows(const Lines& lines, std::size_t from, int columns) {
-  std::vector<std::vector<Rational>> rows;
-  for (std::size_t i = from; i < lines.size() && lines.IsMatrixRow(i); ++i) {
-    rows.emplace_back();
-    std::string_view line = lines[i];
-    while (!line.empty()) {
-      const std::size_t begin = line.find_first_not_of(' ');
-      if (begin == std::string_view::npos) break;
-      const std::size_t end = line.find(' ', begin);
-      rows.back().push_back(ParseExact(line.substr(begin, end - begin)));
-      line = end == std::string_view::npos ? std::string_view() : line.substr(end);
-    }
-  }
-  ExactMatrix m(static_cast<int>(rows.size()), columns);
-  for (int r = 1; r <= m.Rows(); ++r)
-    for (int c = 1; c <= columns && c <= static_cast<int>(rows[r - 1].size()); ++c)
-      m(r, c) = rows[r - 1][c - 1];
-  return m;
-}
-
-// The one solution of a listing of A*X=B, read from its answer block
-// ("Ответ: X =" and the rows, or "Ответ: единственное решение" and
-// "xk = V" for one column); nullopt when it has none or many. `answer` is
-// the index of the block's first line.
-std::optional<ExactMatrix> SolutionOf(const Lines& lines, std::size_t answer, int rows, int columns) {
-  if (lines[answer] == "Ответ: X =") return ReadRows(lines, answer + 1, columns);
-  if (lines[answer] != "Ответ: единственное решение") return std::nullopt;
+// The one solution of A*X=B as its solution's answer block gives it: the
+// matrix X, or for one column "единственное решение" and xk = V; nullopt
+// when it has none or many. `answer` is the place of the block's start.
+std::optional<ExactMatrix> SolutionOf(const Solution& s, std::size_t answer, int rows) {
+  const std::vector<Part>& parts = s.Parts();
+  if (answer + 1 >= parts.size()) return std::nullopt;
+  if (const auto* m = std::get_if<MatrixPart>(&parts[answer + 1]); m && m->name == "X") return m->matrix;
+  const auto* said = std::get_if<PhrasePart>(&parts[answer + 1]);
+  if (!said || said->phrase != Phrase::kOneSolutionAnswer) return std::nullopt;
   ExactMatrix x(rows, 1);
   for (int r = 1; r <= rows; ++r) {
-    const std::string& line = lines[answer + static_cast<std::size_t>(r)];
-    const std::size_t begin = line.find(" = ") + 3;
-    x(r, 1) = ParseExact(line.substr(begin, line.find(" ~ ") - begin));
+    const auto& c = std::get<Computation>(parts[answer + 1 + static_cast<std::size_t>(r)]);
+    x(r, 1) = c.chains[0].steps.back().terms[0].factors[0].number;
   }
   return x;
 }
 
-std::size_t AnswerBlock(const Lines& lines) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].rfind("Ответ:", 0) == 0) at = i;
+std::size_t AnswerStartOf(const Solution& s) {
+  std::size_t at = s.Parts().size();
+  for (std::size_t i = 0; i < s.Parts().size(); ++i)
+    if (std::holds_alternative<AnswerStart>(s.Parts()[i])) at = i;
   return at;
 }
 
-void AppendUpTo(Lines& out, const Lines& from, std::size_t end) {
-  for (std::size_t i = 0; i < end; ++i) {
-    if (from.IsMatrixRow(i)) {
-      out.PushMatrixRow(from[i]);
-    } else {
-      out.push_back(from[i]);
-    }
-  }
+void Answer(Solution& out, const std::string& name, const ExactMatrix& x) {
+  out.BeginAnswer();
+  out.Show(name, x);
 }
 
-void WriteAnswer(Lines& out, const std::string& name, const ExactMatrix& x) {
-  out.push_back("Ответ: " + name + " =");
-  WriteMatrix(out, x);
-}
-
-ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Lines& out) {
+ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Solution& out) {
   const Equation eq = SplitEquation(left);
   if (Names(right, 'X')) NotAnEquation();
   Value pv, qv;
@@ -975,7 +922,7 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Lines&
     Fail("в X*" + qName + " = " + rName + " у " + SizedName(qName, q) + " и " + SizedName(rName, r) +
          " разное число столбцов.");
   if (!eq.p && !eq.q) {
-    WriteAnswer(out, "X", r);
+    Answer(out, "X", r);
     return r;
   }
   // The inverses, where they exist.
@@ -994,7 +941,7 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Lines&
     } else {
       x = ev.Multiply(r, *qInverse, "X = " + rName + "*" + qName + "^-1", "X");
     }
-    out.push_back("Проверка:");
+    out.BeginCheck();
     if (eq.p && eq.q) {
       const ExactMatrix px = ev.Multiply(p, x, pName + "*X", pName + "*X");
       WriteProductCheck(out, px, q, r, pName + "*X*" + qName + " = " + rName);
@@ -1003,7 +950,7 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Lines&
     } else {
       WriteProductCheck(out, x, q, r, "X*" + qName + " = " + rName);
     }
-    WriteAnswer(out, "X", x);
+    Answer(out, "X", x);
     return x;
   }
   const std::string missing = eq.p && !pInverse ? pName : qName;
@@ -1012,40 +959,34 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Lines&
     Fail("обратной матрицы к " + missing +
          (square ? " нет: её определитель равен 0" : " нет: матрица не квадратная") + "; уравнение " +
          Text(left) + " = " + rName + " так не решить.");
-  out.push_back("Обратной матрицы к " + missing +
-                (square ? " нет (её определитель равен 0)" : " нет (матрица не квадратная)") +
-                ": решаем методом Гаусса, как A*X=B.");
+  out.Say(square ? Phrase::kNoInverseSingularGauss : Phrase::kNoInverseNotSquareGauss, {missing});
   if (eq.p) {
-    if (pName != "A" || rName != "B")
-      out.push_back("В шагах метода Гаусса A = " + pName + ", B = " + rName + ".");
-    const Lines gauss = MatrixEquationSteps(p, r, ev.separator_);
+    if (pName != "A" || rName != "B") out.Say(Phrase::kGaussNames, {pName, rName});
+    const Solution gauss = MatrixEquationSteps(p, r, out.separator);
     out.Append(gauss);
-    const std::optional<ExactMatrix> x = SolutionOf(gauss, AnswerBlock(gauss), p.Columns(), r.Columns());
+    const std::optional<ExactMatrix> x = SolutionOf(gauss, AnswerStartOf(gauss), p.Columns());
     return x ? *x : ExactMatrix();
   }
   // X*Q = R is Q^T*X^T = R^T: Gauss on the transposes.
   const ExactMatrix qt = Transposed(q), rt = Transposed(r);
-  out.push_back("X*" + qName + " = " + rName + " ⇔ " + qName + "^T*X^T = " + Wrapped(right, 10) + "^T:");
-  out.push_back(qName + "^T =");
-  WriteMatrix(out, qt);
-  out.push_back(Wrapped(right, 10) + "^T =");
-  WriteMatrix(out, rt);
-  out.push_back("В шагах метода Гаусса A = " + qName + "^T, B = " + Wrapped(right, 10) + "^T, X = X^T.");
-  const Lines gauss = MatrixEquationSteps(qt, rt, ev.separator_);
-  const std::size_t answer = AnswerBlock(gauss);
-  const std::optional<ExactMatrix> xt = SolutionOf(gauss, answer, q.Rows(), r.Rows());
+  const std::string rtName = Wrapped(right, 10) + "^T";
+  out.Say(Phrase::kByTransposes, {"X*" + qName + " = " + rName, qName + "^T*X^T = " + rtName});
+  out.Show(qName + "^T", qt);
+  out.Show(rtName, rt);
+  out.Say(Phrase::kGaussNamesTransposed, {qName + "^T", rtName});
+  const Solution gauss = MatrixEquationSteps(qt, rt, out.separator);
+  const std::size_t answer = AnswerStartOf(gauss);
+  const std::optional<ExactMatrix> xt = SolutionOf(gauss, answer, q.Rows());
   if (!xt) {
     out.Append(gauss);
-    out.push_back("Столбцы X^T — строки X.");
+    out.Say(Phrase::kTransposedColumns);
     return ExactMatrix();
   }
-  AppendUpTo(out, gauss, answer);
-  out.push_back("X^T =");
-  WriteMatrix(out, *xt);
+  for (std::size_t i = 0; i < answer; ++i) out.Add(gauss.Parts()[i]);
+  out.Show("X^T", *xt);
   const ExactMatrix x = Transposed(*xt);
-  out.push_back("X = (X^T)^T =");
-  WriteMatrix(out, x);
-  WriteAnswer(out, "X", x);
+  out.Show("X = (X^T)^T", x);
+  Answer(out, "X", x);
   return x;
 }
 
@@ -1066,42 +1007,42 @@ Parsed Parse(std::string_view text) {
   return p;
 }
 
-ExpressionValue Run(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator,
-                    Lines& out) {
+ExpressionValue Run(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, Solution& out) {
   const Parsed p = Parse(text);
-  out.push_back("Выражение: " + Text(*p.left) + (p.right ? " = " + Text(*p.right) : ""));
+  out.Say(Phrase::kExpression, {Text(*p.left) + (p.right ? " = " + Text(*p.right) : "")});
   for (const auto& [letter, m] : {std::pair<char, const ExactMatrix*>{'A', &a}, {'B', &b}}) {
     if (!Names(*p.left, letter) && !(p.right && Names(*p.right, letter))) continue;
     if (m->Rows() == 0 || m->Columns() == 0)
       Fail(std::string("матрица ") + letter + " пуста (строк: " + std::to_string(m->Rows()) +
            ", столбцов: " + std::to_string(m->Columns()) + ").");
-    out.push_back(std::string(1, letter) + " =");
-    WriteMatrix(out, *m);
+    out.Show(std::string(1, letter), *m);
   }
-  Evaluator ev(a, b, separator, out);
+  Evaluator ev(a, b, out);
   if (p.right) return Solve(ev, *p.left, *p.right, out);
   Value v = ev.Evaluate(*p.left);
   const std::string name = Text(*p.left);
   if (v.kind == Value::kIdentity) NoSizeForE();
   if (v.kind == Value::kNumber) {
-    out.push_back("Ответ: " + name + " = " + ValueText(v.number, separator));
+    out.BeginAnswer();
+    out.Compute(Chain{name, {Expression::Value(v.number)}, true});
     return v.number;
   }
-  WriteAnswer(out, name, v.m);
+  Answer(out, name, v.m);
   return std::move(v.m);
 }
 
 }  // namespace
 
-Lines ExpressionSteps(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator) {
-  Lines out;
-  Run(text, a, b, separator, out);
+Solution ExpressionSteps(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator) {
+  Solution out;
+  out.separator = separator;
+  Run(text, a, b, out);
   return out;
 }
 
 ExpressionValue EvaluateExpression(std::string_view text, const ExactMatrix& a, const ExactMatrix& b) {
-  Lines out;
-  return Run(text, a, b, ',', out);
+  Solution out;
+  return Run(text, a, b, out);
 }
 
 bool ExpressionReads(std::string_view text, char letter) {

@@ -27,20 +27,20 @@
 #include <string_view>
 #include <variant>
 
-#include "StepWriter.h"
+#include "Solution.h"
 
 namespace core {
 
 inline constexpr int kMaxExpressionLength = 200;
 inline constexpr int kMaxExponent = 20;
 
-// The listing: "Выражение: 2*A - 3*B^T", the matrices it reads, each
-// intermediate in the order of evaluation with its name and its entries
-// written out, each determinant and inverse with its own steps, then the
-// answer block "Ответ: 2*A - 3*B^T =" and its rows ("Ответ: X =" for an
-// equation, "Ответ: det(A) + 1 = 5" for a number). `b` is read only where
-// the expression names B.
-Lines ExpressionSteps(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator);
+// The solution, written as the listing "Выражение: 2*A - 3*B^T", the
+// matrices it reads, each intermediate in the order of evaluation with its
+// name and its entries written out, each determinant and inverse with its
+// own steps, then the answer block "Ответ: 2*A - 3*B^T =" and its rows
+// ("Ответ: X =" for an equation, "Ответ: det(A) + 1 = 5" for a number).
+// `b` is read only where the expression names B.
+Solution ExpressionSteps(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator);
 
 // The value alone, as the listing's answer gives it: a number or a matrix
 // (for an equation solved by an inverse, X).

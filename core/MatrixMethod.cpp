@@ -2,41 +2,40 @@
 
 namespace core {
 
-Lines MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
-  out.push_back("B =");
-  WriteMatrix(out, b);
-  const std::optional<ExactMatrix> inverse = WriteInverseSteps(out, a, separator);
+Solution MatrixMethodSteps(const ExactMatrix& a, const ExactMatrix& b, char separator) {
+  Solution out;
+  out.separator = separator;
+  out.Show("A", a);
+  out.Show("B", b);
+  const std::optional<ExactMatrix> inverse = WriteInverseSteps(out, a);
   if (!inverse) {
-    out.push_back(
-        "Обратной матрицы нет: матричный метод неприменим; есть ли решения, решает метод Гаусса (A*X=B).");
-    out.push_back("Ответ: обратной матрицы нет, det A = 0.");
+    out.Say(Phrase::kMatrixMethodInapplicable);
+    out.BeginAnswer();
+    out.Say(Phrase::kNoInverse);
     return out;
   }
   // With one column the entries of X are the unknowns x1, x2, ...; with
   // several, x11, x12, ... as the entries of any matrix.
   const bool column = b.Columns() == 1;
   ExactMatrix x(b.Rows(), b.Columns());
-  out.push_back("X = A^-1*B:");
+  out.Say(Phrase::kMatrixMethodProduct);
   for (int r = 1; r <= x.Rows(); ++r) {
     for (int c = 1; c <= x.Columns(); ++c) {
-      const std::string entry = ProductEntryText(*inverse, b, r, c, &x(r, c));
-      const std::string name = column ? Numbered('x', r) : Indexed('x', r, c);
-      out.push_back(name + entry.substr(entry.find(" = ")));
+      Chain entry = ProductEntry(*inverse, b, r, c, &x(r, c));
+      entry.left = column ? Numbered('x', r) : Indexed('x', r, c);
+      out.Compute(std::move(entry));
     }
   }
-  out.push_back("X =");
-  WriteMatrix(out, x);
-  out.push_back("Проверка:");
+  out.Show("X", x);
+  out.BeginCheck();
   WriteProductCheck(out, a, x, b, "A*X = B");
+  out.BeginAnswer();
   if (column) {
     std::vector<Rational> unknowns;
     for (int r = 1; r <= x.Rows(); ++r) unknowns.push_back(x(r, 1));
-    WriteUniqueAnswer(out, unknowns, separator);
+    AddUniqueAnswer(out, unknowns);
   } else {
-    out.push_back("Ответ: X =");
-    WriteMatrix(out, x);
+    out.Show("X", x);
   }
   return out;
 }

@@ -1,7 +1,7 @@
 // The table of operations: every item of the operation selector, in the
 // selector's order, with its names, what it reads, how the second matrix's
 // sizes follow the first's, which sizes it refuses and the function that
-// writes its listing. The selector, the run, the size checks, the tests and
+// computes its solution. The selector, the run, the size checks, the tests and
 // the fuzz target all take the operations from here: an operation is one
 // row and one function.
 //
@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "Calculator.h"
-#include "StepWriter.h"
+#include "Solution.h"
 
 namespace core {
 
@@ -86,9 +86,9 @@ struct Operation {
   SecondSizes secondSizes;
   // The sizes it cannot work on, before any cell is read.
   std::optional<SizeMismatch> (*refuses)(const Sizes& s);
-  // The listing, in exact numbers; nullptr for the designed operations in
+  // The solution, in exact numbers; nullptr for the designed operations in
   // doubles (the run writes those itself).
-  Lines (*exact)(const ExactInput& in);
+  Solution (*exact)(const ExactInput& in);
 };
 
 // "1 столбец", "3 столбца", "5 столбцов": the Russian noun after a count.

@@ -3,16 +3,17 @@
 
 namespace core {
 
-Lines RankSteps(const ExactMatrix& a) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
+Solution RankSteps(const ExactMatrix& a) {
+  Solution out;
+  out.Show("A", a);
   ExactMatrix m = a;
-  // The last matrix written is the echelon form (A itself when no step was
+  // The last matrix shown is the echelon form (A itself when no step was
   // needed); its non-zero rows are the pivot rows.
   const Elimination e = Eliminate(m, m.Columns(), Reduce::kForward, 0, out);
-  const std::string rank = "rang A = " + std::to_string(e.Rank());
-  out.push_back(rank);
-  out.push_back("Ответ: " + rank);
+  const Chain rank{"rang A", {Expression::Value(e.Rank())}, false};
+  out.Compute(rank);
+  out.BeginAnswer();
+  out.Compute(rank);
   return out;
 }
 

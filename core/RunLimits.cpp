@@ -22,4 +22,8 @@ void CheckRun(std::size_t addedBytes) {
   if (limits->bytes_ > limits->maxBytes_) throw ListingTooLong();
 }
 
+void CheckStop() {
+  if (const RunLimits* limits = current; limits && limits->StopRequested()) throw RunStopped();
+}
+
 }  // namespace core

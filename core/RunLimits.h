@@ -44,6 +44,7 @@ class RunLimits {
 
  private:
   friend void CheckRun(std::size_t addedBytes);
+  friend void CheckStop();
   friend class RunScope;
   std::atomic<bool> stop_{false};
   std::size_t maxBytes_;
@@ -64,5 +65,7 @@ class RunScope {
 // Throws RunStopped once a stop was asked for, ListingTooLong when the
 // listing would pass its limit with addedBytes more.
 void CheckRun(std::size_t addedBytes = 0);
+// Throws RunStopped once a stop was asked for; counts nothing.
+void CheckStop();
 
 }  // namespace core

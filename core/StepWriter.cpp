@@ -65,50 +65,6 @@ std::string SummandText(const Rational& value) {
   return value < 0 ? "(" + text + ")" : text;
 }
 
-std::string ProductEntryText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rational* value) {
-  std::string text = Numbered('c', r);  // appended, for GCC 12's -Wrestrict (see Numbered)
-  text += std::to_string(c);
-  text += " = ";
-  Rational sum = 0;
-  for (int k = 1; k <= a.Columns(); ++k) {
-    if (k > 1) text += " + ";
-    text += FactorText(a(r, k)) + "*" + FactorText(b(k, c));
-    sum += a(r, k) * b(k, c);
-  }
-  text += " = " + ExactText(sum);
-  if (value) *value = sum;
-  return text;
-}
-
-std::string EntrywiseText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
-                          Rational* value) {
-  const Rational entry = subtract ? Rational(a(r, c) - b(r, c)) : Rational(a(r, c) + b(r, c));
-  if (value) *value = entry;
-  return Indexed('c', r, c) + " = " + SummandText(a(r, c)) + (subtract ? " - " : " + ") +
-         SummandText(b(r, c)) + " = " + ExactText(entry);
-}
-
-std::string SubstitutionText(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x,
-                             Rational* value) {
-  std::string text;
-  Rational sum = 0;
-  for (std::size_t k = 0; k < x.size(); ++k) {
-    const int c = static_cast<int>(k) + 1;
-    if (k > 0) text += " + ";
-    text += FactorText(coefficients(r, c)) + "*" + FactorText(x[k]);
-    sum += coefficients(r, c) * x[k];
-  }
-  text += " = " + ExactText(sum);
-  if (value) *value = sum;
-  return text;
-}
-
-void WriteUniqueAnswer(Lines& out, const std::vector<Rational>& x, char separator) {
-  out.push_back("Ответ: единственное решение");
-  for (std::size_t k = 0; k < x.size(); ++k)
-    out.push_back(Numbered('x', static_cast<int>(k) + 1) + " = " + ValueText(x[k], separator));
-}
-
 std::string TermText(const Rational& coefficient, const std::string& name, bool first) {
   if (coefficient == 0) return {};
   std::string text;

@@ -79,29 +79,6 @@ std::string FactorText(const Rational& value);
 // negative ("(-1/2)"), otherwise as it is ("5/2").
 std::string SummandText(const Rational& value);
 
-// Entry (r, c) of the product of a and b written out, every product of
-// its sum as a factor pair: "c21 = 4*(1/5) + 0*(11/10) + (-3/10)*3 = -1/10".
-// `value`, when given, receives the entry.
-std::string ProductEntryText(const ExactMatrix& a, const ExactMatrix& b, int r, int c,
-                             Rational* value = nullptr);
-
-// Entry (r, c) of the sum (or with `subtract` the difference) of a and b
-// written out: "c12 = 1/2 + (-1/3) = 1/6". `value`, when given, receives
-// the entry.
-std::string EntrywiseText(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
-                          Rational* value = nullptr);
-
-// Row r of a system's coefficients (columns 1..x.size()) with the values
-// x put in, its left side computed: "2*1 + (-1)*2 + 1*3 = 3". `value`,
-// when given, receives the left side.
-std::string SubstitutionText(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x,
-                             Rational* value = nullptr);
-
-// The answer block of a system with one solution: "Ответ: единственное
-// решение", then "xk = V" (with " ~ D" where V is not an integer) for
-// every unknown in order.
-void WriteUniqueAnswer(Lines& out, const std::vector<Rational>& x, char separator);
-
 // A term of a sum after its sign: " + 3*x2", " - x3", or at the start
 // "-1/2*x4", "x1". Nothing for a zero coefficient.
 std::string TermText(const Rational& coefficient, const std::string& name, bool first);

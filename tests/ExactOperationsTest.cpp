@@ -545,10 +545,11 @@ TEST(ExactRun, AChecksFailureIsSaidNotHidden) {
   x(1, 1) = Rational(1, 2);
   x(2, 1) = 3;
   wrong(1, 1) = 5;
-  core::Lines out;
-  EXPECT_FALSE(core::WriteProductCheck(out, a, x, wrong, "A*X = B"));
-  EXPECT_TRUE(core::WriteSystemCheck(out, a, {Rational(1, 2), 3}, {Rational(-2)}));
-  EXPECT_FALSE(core::WriteSystemCheck(out, a, {Rational(1, 2), 3}, {Rational(5)}));
+  core::Solution solution;
+  EXPECT_FALSE(core::WriteProductCheck(solution, a, x, wrong, "A*X = B"));
+  EXPECT_TRUE(core::WriteSystemCheck(solution, a, {Rational(1, 2), 3}, {Rational(-2)}));
+  EXPECT_FALSE(core::WriteSystemCheck(solution, a, {Rational(1, 2), 3}, {Rational(5)}));
+  const core::Lines out = core::WriteText(solution);
   EXPECT_EQ(
       std::vector<std::string>(out.begin(), out.end()),
       (std::vector<std::string>{"c11 = 2*(1/2) + (-1)*3 = -2", "Проверка не сошлась: неверно, что A*X = B.",
@@ -1035,7 +1036,7 @@ TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
         for (int t = 0; t < unknowns; ++t) augmented(r + 1, t + 1) = a.value[r][t];
         augmented(r + 1, unknowns + 1) = b.value[r][c];
       }
-      const core::Lines system = core::SystemSteps(augmented, ',');
+      const core::Lines system = core::WriteText(core::SystemSteps(augmented, ','));
       systems.emplace_back(system.begin(), system.end());
     }
     if (columns == 1) {

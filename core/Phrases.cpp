@@ -1,0 +1,117 @@
+#include "Phrases.h"
+
+#include <iterator>
+
+namespace core {
+namespace {
+
+struct Entry {
+  Phrase phrase;
+  const char* text;
+  const char* latex;
+};
+
+// In the LaTeX form "{}" is a value in math mode: inside \text{} it stands
+// between dollars.
+constexpr Entry kCatalogue[] = {
+    {Phrase::kAnswer, "Ответ:", "\\text{Ответ:}"},
+    {Phrase::kCheck, "Проверка:", "\\text{Проверка:}"},
+    {Phrase::kZeroRow, "Строка {} состоит из нулей: {} = 0.",
+     "\\text{Строка ${}$ состоит из нулей: } {} = 0."},
+    {Phrase::kZeroColumn, "Столбец {} состоит из нулей: {} = 0.",
+     "\\text{Столбец ${}$ состоит из нулей: } {} = 0."},
+    {Phrase::kNoPivot, "В столбце {} нет ведущего элемента: {} = 0.",
+     "\\text{В столбце ${}$ нет ведущего элемента: } {} = 0."},
+    {Phrase::kLeftZeroRow, "Строка {} левой части состоит из нулей: det A = 0.",
+     "\\text{Строка ${}$ левой части состоит из нулей: } \\det A = 0."},
+    {Phrase::kLeftRowBecameZero, "Строка {} левой части стала нулевой: det A = 0.",
+     "\\text{Строка ${}$ левой части стала нулевой: } \\det A = 0."},
+    {Phrase::kSingular, "det A = 0: матрица вырожденная.", "\\det A = 0\\text{: матрица вырожденная.}"},
+    {Phrase::kNoInverse, "обратной матрицы нет, det A = 0.", "\\text{обратной матрицы нет, } \\det A = 0."},
+    {Phrase::kByAdjugate, "A^-1 = 1/det A * (Aij)^T, 1/det A = {}",
+     "A^{-1} = \\frac{1}{\\det A} \\cdot (A_{ij})^{T}, \\quad \\frac{1}{\\det A} = {}"},
+    {Phrase::kCheckFailed, "Проверка не сошлась: неверно, что {}.",
+     "\\text{Проверка не сошлась: неверно, что } {}."},
+    {Phrase::kInconsistent, "{} < {}: система несовместна.", "{} < {}\\text{: система несовместна.}"},
+    {Phrase::kUniqueSolution, "{} = {} = {}: система совместна, решение единственное.",
+     "{} = {} = {}\\text{: система совместна, решение единственное.}"},
+    {Phrase::kManySolutions,
+     "{} = {} = {} < {}: система совместна, решений бесконечно много; свободных неизвестных: {}.",
+     "{} = {} = {} < {}\\text{: система совместна, решений бесконечно много; свободных неизвестных: ${}$.}"},
+    {Phrase::kBasicAndFree, "базисные неизвестные: {}; свободные: {}",
+     "\\text{базисные неизвестные: ${}$; свободные: ${}$}"},
+    {Phrase::kNoBasicAndFree, "базисных неизвестных нет; свободные: {}",
+     "\\text{базисных неизвестных нет; свободные: ${}$}"},
+    {Phrase::kSolutionPart, "{}:", "{}\\text{:}"},
+    {Phrase::kHomogeneousCheck, "{}, однородная система:", "{}\\text{, однородная система:}"},
+    {Phrase::kNoSolutionsAnswer, "решений нет.", "\\text{решений нет.}"},
+    {Phrase::kOneSolutionAnswer, "единственное решение", "\\text{единственное решение}"},
+    {Phrase::kManySolutionsAnswer, "бесконечно много решений", "\\text{бесконечно много решений}"},
+    {Phrase::kOneFreeUnknown, "{} — свободная неизвестная, любое число",
+     "{}\\text{ — свободная неизвестная, любое число}"},
+    {Phrase::kFreeUnknowns, "{} — свободные неизвестные, любые числа",
+     "{}\\text{ — свободные неизвестные, любые числа}"},
+    {Phrase::kColumnRanks, "Столбец {}: {} = {}, {} = {}", "\\text{Столбец ${}$: } {} = {}, \\quad {} = {}"},
+    {Phrase::kByColumnsAnswer, "по столбцам B", "\\text{по столбцам } B"},
+    {Phrase::kColumnAnswer, "Столбец {}:", "\\text{Столбец ${}$:}"},
+    {Phrase::kCramerInapplicable,
+     "det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод Гаусса (A*X=B).",
+     "\\det A = 0\\text{: формулы Крамера неприменимы; есть ли решения, решает метод Гаусса ($A X = B$).}"},
+    {Phrase::kCramerInapplicableAnswer, "формулы Крамера неприменимы, det A = 0.",
+     "\\text{формулы Крамера неприменимы, } \\det A = 0."},
+    {Phrase::kCramerApplies, "det A не равен нулю: решение единственное, xk = det A_k / det A.",
+     "\\det A \\ne 0\\text{: решение единственное, } x_{k} = \\frac{\\det A_{k}}{\\det A}."},
+    {Phrase::kMatrixMethodInapplicable,
+     "Обратной матрицы нет: матричный метод неприменим; есть ли решения, решает метод Гаусса (A*X=B).",
+     "\\text{Обратной матрицы нет: матричный метод неприменим; есть ли решения, решает метод Гаусса ($A X = "
+     "B$).}"},
+    {Phrase::kMatrixMethodProduct, "X = A^-1*B:", "X = A^{-1} B\\text{:}"},
+    {Phrase::kExpandAlongRow, "Разложение {} по строке {}: в ней больше всего нулей ({}).",
+     "\\text{Разложение ${}$ по строке ${}$: в ней больше всего нулей (${}$).}"},
+    {Phrase::kExpandAlongColumn, "Разложение {} по столбцу {}: в нём больше всего нулей ({}).",
+     "\\text{Разложение ${}$ по столбцу ${}$: в нём больше всего нулей (${}$).}"},
+    {Phrase::kExpandAlongRowNoZeros, "Разложение {} по строке {}: нулей в {} нет.",
+     "\\text{Разложение ${}$ по строке ${}$: нулей в ${}$ нет.}"},
+    {Phrase::kExpandAlongColumnNoZeros, "Разложение {} по столбцу {}: нулей в {} нет.",
+     "\\text{Разложение ${}$ по столбцу ${}$: нулей в ${}$ нет.}"},
+    {Phrase::kMinorZeroRow, "В {} строка {} состоит из нулей: {} = 0.",
+     "\\text{В ${}$ строка ${}$ состоит из нулей: } {} = 0."},
+    {Phrase::kMinorZeroColumn, "В {} столбец {} состоит из нулей: {} = 0.",
+     "\\text{В ${}$ столбец ${}$ состоит из нулей: } {} = 0."},
+    {Phrase::kSkipOneTerm, "Элемент при {} равен нулю: это слагаемое пропускаем.",
+     "\\text{Элемент при ${}$ равен нулю: это слагаемое пропускаем.}"},
+    {Phrase::kSkipTerms, "Элементы при {} равны нулю: эти слагаемые пропускаем.",
+     "\\text{Элементы при ${}$ равны нулю: эти слагаемые пропускаем.}"},
+    {Phrase::kExpression, "Выражение: {}", "\\text{Выражение: } {}"},
+    {Phrase::kPowerByProducts, "Степень считается умножениями: M^k = M^(k-1)*M, каждое записано.",
+     "\\text{Степень считается умножениями: } M^{k} = M^{k-1} M\\text{, каждое записано.}"},
+    {Phrase::kInverseNamedA, "{}^-1: в шагах обратной матрицы {} названа A.",
+     "({})^{-1}\\text{: в шагах обратной матрицы ${}$ названа } A."},
+    {Phrase::kNoInverseSingularGauss,
+     "Обратной матрицы к {} нет (её определитель равен 0): решаем методом Гаусса, как A*X=B.",
+     "\\text{Обратной матрицы к ${}$ нет (её определитель равен 0): решаем методом Гаусса, как $A X = B$.}"},
+    {Phrase::kNoInverseNotSquareGauss,
+     "Обратной матрицы к {} нет (матрица не квадратная): решаем методом Гаусса, как A*X=B.",
+     "\\text{Обратной матрицы к ${}$ нет (матрица не квадратная): решаем методом Гаусса, как $A X = B$.}"},
+    {Phrase::kGaussNames, "В шагах метода Гаусса A = {}, B = {}.",
+     "\\text{В шагах метода Гаусса } A = {},\\ B = {}."},
+    {Phrase::kByTransposes, "{} ⇔ {}:", "{} \\iff {}\\text{:}"},
+    {Phrase::kGaussNamesTransposed, "В шагах метода Гаусса A = {}, B = {}, X = X^T.",
+     "\\text{В шагах метода Гаусса } A = {},\\ B = {},\\ X = X^{T}."},
+    {Phrase::kTransposedColumns, "Столбцы X^T — строки X.", "\\text{Столбцы } X^{T} \\text{ — строки } X."},
+};
+
+constexpr bool InOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(kCatalogue)); ++i)
+    if (static_cast<int>(kCatalogue[i].phrase) != i) return false;
+  return true;
+}
+static_assert(InOrder(), "each phrase stands at its own place");
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kTransposedColumns) + 1);
+
+}  // namespace
+
+const char* PhraseText(Phrase p) { return kCatalogue[static_cast<int>(p)].text; }
+const char* PhraseLatex(Phrase p) { return kCatalogue[static_cast<int>(p)].latex; }
+
+}  // namespace core

@@ -1,0 +1,189 @@
+// A solution as data: what an exact operation computed, in the order a
+// notebook shows it, each part saying what it is and none how it looks.
+// The writers turn it into the listing's lines (WriteText) or into LaTeX
+// (WriteLatex, SolutionLatex.h); the operations only compute it.
+//
+//   det of (1 2 / 3 4) is the solution
+//     MatrixPart   "A", (1 2 / 3 4)
+//     Computation  det A = 1*4 - 2*3 = 4 - 6 = -2, one step a line
+//     AnswerStart
+//     Computation  det A = -2
+//   which WriteText writes as
+//     "A =", " 1  2", " 3  4" (matrix rows), "det A = 1*4 - 2*3",
+//     "      = 4 - 6", "      = -2", "Ответ: det A = -2"
+//
+// Names ("A", "A|b", "det A_2", "M12(M21)", "A^-1", "x3") are the ASCII
+// names the listings use; the LaTeX writer reads them as names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Phrases.h"
+#include "StepWriter.h"
+
+namespace core {
+
+// A factor of a product in a computation.
+struct Factor {
+  enum class Kind {
+    kNumber,         // an entry, a minor's value: "(-3)" inside a product
+    kName,           // "a12", "A12", "det A_1", "x2"
+    kMinusOne,       // (-1)^(i+j) for a cofactor, (-1)^k for k swaps
+    kDeterminantOf,  // a small matrix's determinant written inline: "|4 6; 7 9|"
+  };
+  Kind kind = Kind::kNumber;
+  Rational number;
+  std::string name;
+  std::vector<int> exponent;  // kMinusOne: {i, j} or {k}
+  ExactMatrix matrix;         // kDeterminantOf
+
+  static Factor Number(const Rational& value);
+  static Factor Name(std::string name);
+  static Factor MinusOne(std::vector<int> exponent);
+  static Factor DeterminantOf(const ExactMatrix& m);
+};
+
+// A signed product, or a quotient of two factors.
+struct Term {
+  bool minus = false;
+  std::vector<Factor> factors;
+  std::optional<Factor> over;  // the divisor of a quotient
+};
+
+struct Expression {
+  enum class Style {
+    kWrittenOut,   // each number as it enters: "4*(1/5) + (-3/10)*3", "1/2 + (-1/3)"
+    kCombination,  // signs between the terms, coefficients bare: "2 - 1/2*x3"
+  };
+  Style style = Style::kWrittenOut;
+  std::vector<Term> terms;
+
+  static Expression Value(const Rational& value);
+  static Expression OfName(std::string name);
+};
+
+// "left = step = step = value"; no left: the chain starts with its first step.
+struct Chain {
+  std::string left;
+  std::vector<Expression> steps;
+  bool approximate = false;  // the last step, a number, with its decimal after " ~ " where not an integer
+};
+
+struct Computation {
+  std::vector<Chain> chains;            // one line, ", " between them
+  bool continued = false;               // one chain, each step on its own line under its "="
+  std::optional<Rational> differsFrom;  // a check that failed: " ≠ V" after the value
+};
+
+// A value of a phrase: a count, an exact number or names ("rang A|b",
+// "x2, x4").
+struct PhraseValue {
+  std::variant<int, Rational, std::vector<std::string>> value;
+  PhraseValue(int count) : value(count) {}
+  PhraseValue(const Rational& number) : value(number) {}
+  PhraseValue(std::string name) : value(std::vector<std::string>{std::move(name)}) {}
+  PhraseValue(const char* name) : value(std::vector<std::string>{name}) {}
+  PhraseValue(std::vector<std::string> names) : value(std::move(names)) {}
+};
+
+struct PhrasePart {
+  Phrase phrase;
+  std::vector<PhraseValue> values;
+};
+
+// A matrix with its name ("A =" and its rows), or its rows alone (no
+// name); with bar > 0 augmented, the bar after column `bar`.
+struct MatrixPart {
+  std::string name;
+  ExactMatrix matrix;
+  int bar = 0;
+};
+
+struct RowOperation {
+  enum class Kind {
+    kSwap,         // Rtarget <-> Rsource
+    kAddMultiple,  // Rtarget = Rtarget - factor*Rsource
+    kScale,        // Rtarget = factor*Rtarget
+  };
+  Kind kind;
+  int target;
+  int source = 0;
+  Rational factor;
+};
+
+// One step of an elimination: its row operations and the matrix they give.
+struct RowSteps {
+  std::vector<RowOperation> operations;
+  ExactMatrix result;
+  int bar = 0;
+};
+
+// The check begins ("Проверка:"), the answer block begins ("Ответ:"
+// before its first line).
+struct CheckStart {};
+struct AnswerStart {};
+
+// Lines written by an operation that writes them itself: the step check.
+struct WrittenLines {
+  Lines lines;
+};
+
+using Part =
+    std::variant<PhrasePart, MatrixPart, RowSteps, Computation, CheckStart, AnswerStart, WrittenLines>;
+
+class Solution {
+ public:
+  // Every part added asks whether the run was stopped (RunLimits.h).
+  void Add(Part part);
+  void Say(Phrase phrase, std::vector<PhraseValue> values = {});
+  void Show(std::string name, const ExactMatrix& m, int bar = 0);
+  void Compute(Chain chain);
+  void ComputeContinued(Chain chain);
+  void BeginCheck() { Add(CheckStart{}); }
+  void BeginAnswer() { Add(AnswerStart{}); }
+  void Append(const Solution& other);
+
+  const std::vector<Part>& Parts() const { return parts_; }
+  // The decimal separator of the approximations (" ~ 0,5").
+  char separator = ',';
+
+ private:
+  std::vector<Part> parts_;
+};
+
+// The listing's lines, matrix rows marked as such; counted against the
+// run's limits as they are written.
+Lines WriteText(const Solution& s);
+
+// The text of one expression, one chain: what WriteText writes of them.
+std::string ExpressionText(const Expression& e);
+std::string ChainText(const Chain& c, char separator);
+
+// Entry (r, c) of the product of a and b written out: c21 = 4*(1/5) +
+// 0*(11/10) + (-3/10)*3 = -1/10. `value`, when given, receives the entry.
+Chain ProductEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rational* value = nullptr);
+
+// Entry (r, c) of the sum (with `subtract` the difference) of a and b
+// written out: c12 = 1/2 + (-1/3) = 1/6. `value`, when given, receives
+// the entry.
+Chain EntrywiseEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
+                     Rational* value = nullptr);
+
+// Row r of a system's coefficients (columns 1..x.size()) with the values
+// x put in, its left side computed: 2*1 + (-1)*2 + 1*3 = 3. `value`, when
+// given, receives the left side.
+Chain Substitution(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x,
+                   Rational* value = nullptr);
+
+// coefficient*name as a term of a combination, the sign taken out: 3*x2,
+// -x3; nullopt for a zero coefficient.
+std::optional<Term> CombinationTerm(const Rational& coefficient, const std::string& name);
+
+// The answer block of a system with one solution: "единственное решение",
+// then xk = V (with " ~ D" where V is not an integer) for every unknown.
+void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x);
+
+}  // namespace core
