@@ -4,6 +4,7 @@
 
 #include "Platform.h"
 #include "ProgramInfo.h"
+#include "Settings.h"
 
 #ifndef LORVENA_VERSION
 #error "LORVENA_VERSION comes from the CMake project"
@@ -34,6 +35,8 @@ const QString kHelp = QStringLiteral(
                           "Параметры:\n"
                           "  -h, --help     показать эту справку и выйти\n"
                           "  -v, --version  показать версию и выйти\n"
+                          "  --reset        открыть окно как при первом запуске, удалив\n"
+                          "                 сохранённые настройки и матрицы\n"
                           "\n"
                           "Без параметров открывается окно программы.\n") +
                       kMore;
@@ -56,6 +59,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
   parser.addOption(help);
   parser.addOption(version);
+  const QCommandLineOption reset(QStringLiteral("reset"));
+  parser.addOption(reset);
   for (const char* name : kQtValueOptions) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -73,7 +78,7 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
     // An option that takes no value, given one: "--help=1".
     QString flagWithValue;
     QStringList flags = {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("v"),
-                         QStringLiteral("version")};
+                         QStringLiteral("version"), QStringLiteral("reset")};
     for (const char* name : kQtFlagOptions) flags << QString::fromLatin1(name);
     for (const QString& argument : arguments.mid(1)) {
       if (argument == QStringLiteral("--")) break;
@@ -118,6 +123,8 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   if (parser.isSet(version))
     return CommandLineOutcome{
         0, QStringLiteral("Лорвена (lorvena) %1\n").arg(QStringLiteral(LORVENA_VERSION)), QString()};
+  // The windows open as at the first start: what was kept is gone.
+  if (parser.isSet(reset)) Settings::Remove();
   return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include "Fonts.h"
 #include "Operations.h"
 #include "ProgramInfo.h"
+#include "Settings.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -184,6 +185,7 @@ TForm1::TForm1(char separator) : calc_(separator) {
   // of a size: what Compute reads is what the user sees.
   ShowGridA();
   ShowGridB();
+  RestoreKept();
   // Where typing starts: the first matrix's columns.
   aa->setFocus(Qt::OtherFocusReason);
 }
@@ -538,7 +540,34 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // The run is told to stop and ends at its next line; the window then
   // closes as any other time.
   run_.reset();
+  KeepInputs();
   QMainWindow::closeEvent(event);
+}
+
+void TForm1::RestoreKept() {
+  Settings::Read();
+  ApplyAnswerFont(Memo1, Settings::AnswerFont());
+  const auto& kept = Settings::Inputs();
+  if (!kept) return;
+  // The operation first, so that the sizes set after it are the ones kept,
+  // not the ones it makes follow.
+  ComboBox1->SetItemIndex(kept->operation);
+  if (kept->operation < 0) ComboBox1->lineEdit()->setText(kept->operationText);
+  ComboBox1Change();
+  followPending_ = false;
+  QLineEdit* const sizes[] = {aa, bb, aa2, bb2};
+  for (std::size_t i = 0; i < kept->sizes.size(); ++i) sizes[i]->setText(kept->sizes[i]);
+  for (std::size_t slot = 0; slot < cells_.size(); ++slot) cells_[slot]->setText(kept->cells[slot]);
+}
+
+void TForm1::KeepInputs() {
+  KeptInputs inputs;
+  QLineEdit* const sizes[] = {aa, bb, aa2, bb2};
+  for (std::size_t i = 0; i < inputs.sizes.size(); ++i) inputs.sizes[i] = sizes[i]->text();
+  for (std::size_t slot = 0; slot < cells_.size(); ++slot) inputs.cells[slot] = cells_[slot]->text();
+  inputs.operation = ComboBox1->ItemIndex();
+  inputs.operationText = ComboBox1->lineEdit()->text();
+  Settings::Keep(inputs);
 }
 
 void TForm1::Normalise(QLineEdit* f, QLineEdit* g) {
@@ -588,10 +617,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       (watched == ComboBox1->view() && event->type() == QEvent::Hide) || event->type() == QEvent::FocusOut ||
       (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                                              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
-  if (made && followPending_) {
+  const auto follow = [this] {
+    if (!followPending_) return;
     followPending_ = false;
     RunHandler(this, [this] { FollowSizes(true); });
-  }
+  };
+  if (made) follow();
+  // A click on an item, or Enter in the open list, closes the list before
+  // the choice is reported: the sizes follow once it is.
+  if (watched == ComboBox1->view() && event->type() == QEvent::Hide)
+    QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
 }
 

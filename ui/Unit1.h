@@ -116,6 +116,10 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void SetRunning(bool running);
   void ShowAnswer(const core::AnswerText& answer);
   void closeEvent(QCloseEvent* event) override;
+  // The inputs and the answer's font as the last run left them, and kept
+  // for the next.
+  void RestoreKept();
+  void KeepInputs();
 
   core::Calculator calc_;
   core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;

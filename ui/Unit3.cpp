@@ -8,11 +8,29 @@
 #include "WindowPlacement.h"
 
 namespace ui {
+namespace {
 
-TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
+const QString kSizeTitle = QStringLiteral("Настроить размер шрифта ответа");
+
+int Pixels(int points, const QWidget* answer) {
+  return static_cast<int>(std::lround(points * answer->logicalDpiY() / 72.0));
+}
+
+}  // namespace
+
+void ApplyAnswerFont(QWidget* answer, const AnswerFontChoice& choice) {
+  QFont font = answer->font();
+  if (choice.points > 0) font.setPixelSize(Pixels(choice.points, answer));
+  if (!choice.face.isEmpty()) font.setFamily(DrawnFace(choice.face));
+  font.setBold(choice.bold);
+  font.setItalic(choice.italic);
+  if (font != answer->font()) answer->setFont(font);
+}
+
+TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1), choice_(Settings::AnswerFont()) {
   SetUpWindow(this, "Form3", QStringLiteral("Настройки"), {239, 247}, {506, 178});
 
-  GroupBox1 = new QGroupBox(QStringLiteral("Настроить размер шрифта ответа"), this);
+  GroupBox1 = new QGroupBox(kSizeTitle, this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(10, 8, 475, 50);
 
@@ -68,6 +86,17 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
     PressOnEnter(b);
   }
 
+  // What the last run chose, shown as it was left.
+  if (choice_.points > 0) {
+    TrackBar1->setValue(choice_.points);
+    GroupBox1->setTitle(kSizeTitle + QLatin1Char(' ') + QString::number(choice_.points));
+  }
+  if (!choice_.face.isEmpty()) ComboBox1->SetItemIndex(ComboBox1->findText(choice_.face));
+  BoldOn = choice_.bold;
+  ItalicOn = choice_.italic;
+  Button3->setChecked(BoldOn);
+  Button2->setChecked(ItalicOn);
+
   ConnectHandler(TrackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
   ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm3::ComboBox1Change);
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
@@ -75,31 +104,31 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1) {
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
-void TForm3::SetAnswerFont(const QFont& font) { form1_.Memo1->setFont(font); }
+// Each choice is applied at once, and kept for the next run.
+void TForm3::SetAnswerFont() {
+  ApplyAnswerFont(form1_.Memo1, choice_);
+  Settings::SetAnswerFont(choice_);
+}
 
 void TForm3::TrackBar1Change() {
-  const int points = TrackBar1->value();
-  GroupBox1->setTitle(QStringLiteral("Настроить размер шрифта ответа ") + QString::number(points));
-  QFont font = form1_.Memo1->font();
-  font.setPixelSize(static_cast<int>(std::lround(points * form1_.Memo1->logicalDpiY() / 72.0)));
-  SetAnswerFont(font);
+  choice_.points = TrackBar1->value();
+  GroupBox1->setTitle(kSizeTitle + QLatin1Char(' ') + QString::number(choice_.points));
+  SetAnswerFont();
 }
 
 void TForm3::ComboBox1Change() {
   const int index = ComboBox1->ItemIndex();
   if (index < 0) return;
-  QFont font = form1_.Memo1->font();
-  font.setFamily(DrawnFace(ComboBox1->itemText(index)));
-  SetAnswerFont(font);
+  choice_.face = ComboBox1->itemText(index);
+  SetAnswerFont();
 }
 
 // The answer's style is what the two buttons show: regular, bold, italic
 // or both.
 void TForm3::SetAnswerStyle(bool bold, bool italic) {
-  QFont font = form1_.Memo1->font();
-  font.setBold(bold);
-  font.setItalic(italic);
-  SetAnswerFont(font);
+  choice_.bold = bold;
+  choice_.italic = italic;
+  SetAnswerFont();
 }
 
 void TForm3::Button3Click() {

@@ -9,10 +9,15 @@
 #include <QSlider>
 
 #include "Controls.h"
+#include "Settings.h"
 
 namespace ui {
 
 class TForm1;
+
+// The answer area's font with what «Настройки» chose applied to it; what
+// was never chosen stays as it is.
+void ApplyAnswerFont(QWidget* answer, const AnswerFontChoice& choice);
 
 class TForm3 : public QDialog {
   Q_OBJECT
@@ -38,10 +43,12 @@ class TForm3 : public QDialog {
   bool ItalicOn = false;
 
  private:
-  void SetAnswerFont(const QFont& font);
+  void SetAnswerFont();
   void SetAnswerStyle(bool bold, bool italic);
 
   TForm1& form1_;
+  // What has been chosen, in this run or kept from the last.
+  AnswerFontChoice choice_;
 };
 
 }  // namespace ui

@@ -245,4 +245,9 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; What the program kept between runs, under the key of the user who
+  ; uninstalls it: asked, and kept by a silent uninstall.
+  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "Удалить и сохранённые настройки программы «${PRODUCT}»: матрицы, выбранное действие и шрифт ответа?" /SD IDNO IDYES`
+    DeleteRegKey HKCU "Software\lorvena"
+  ${EndIf}
 SectionEnd

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,8 +36,10 @@
 #include "CommandLine.h"
 #include "Fonts.h"
 #include "GuiTest.h"
+#include "Operations.h"
 #include "Program.h"
 #include "ProgramInfo.h"
+#include "Settings.h"
 #include "Unit2.h"
 
 using namespace guitest;
@@ -705,6 +708,173 @@ class DialogsTest : public WindowSuite {
                            });
     QCOMPARE(seen, QStringList(
                        {ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
+  }
+
+  // The program ended by «Выход» and started again, as a user does.
+  void Restart() {
+    form->findChild<QAction*>(QStringLiteral("N1"))->trigger();
+    QVERIFY(!form->isVisible());
+    StartAgain();
+  }
+  // A new main window of the program, which reads the store anew.
+  void StartAgain() {
+    program.reset();
+    program = std::make_unique<ui::Program>(',');
+    form = program->Form1.get();
+    program->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+  // What the main window shows: the sizes, every box's text, the operation.
+  QStringList Inputs() const {
+    QStringList seen = {form->aa->text(), form->bb->text(), form->aa2->text(), form->bb2->text()};
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) seen << form->Cell(letter, r, c)->text();
+    seen << QString::number(form->OperationIndex()) << form->ComboBox1->currentText();
+    return seen;
+  }
+  // The designed start.
+  QStringList DesignedInputs() const {
+    QStringList seen(4, QStringLiteral("1"));
+    for (int i = 0; i < 72; ++i) seen << QStringLiteral("0");
+    return seen << QStringLiteral("0") << QStringLiteral("*");
+  }
+  // The store as the program keeps it.
+  static std::unique_ptr<QSettings> Store() {
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("lorvena"), QStringLiteral("lorvena"));
+#else
+    return std::make_unique<QSettings>(ui::Settings::Place(), QSettings::IniFormat);
+#endif
+  }
+  // Matrices, an operation and a font chosen in «Настройки».
+  void LeaveWork() {
+    TypeMatrices2x2(form);
+    TypeOver(form->aa2, QStringLiteral("3"));
+    TypeOver(form->Cell('q', 2, 3), QStringLiteral("-1/3"));
+    TypeOver(form->Cell('z', 5, 5), QStringLiteral("hidden, 7"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kDeterminant) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    WithDialog<ui::TForm3>([this] { OpenSettings(); },
+                           [&](ui::TForm3* d) {
+                             d->TrackBar1->setFocus();
+                             QTest::keyClick(d->TrackBar1, Qt::Key_End);
+                             QTest::keyClick(d->ComboBox1, Qt::Key_Down);
+                             QTest::keyClick(d->ComboBox1, Qt::Key_Down);
+                             Click(d->Button3);
+                           });
+  }
+
+  // What a run left is there at the next start: both matrices, hidden
+  // boxes included, the operation, and the answer's font, which the
+  // settings show as chosen. «Сброс» is as designed and kept as any change.
+  void whatARunLeavesIsKeptForTheNext() {
+    LeaveWork();
+    const QStringList left = Inputs();
+    const QFont font = form->Memo1->font();
+    QCOMPARE(font.pixelSize(), 33);
+    Restart();
+    QCOMPARE(Inputs(), left);
+    QCOMPARE(form->Memo1->font().pixelSize(), 33);
+    QCOMPARE(form->Memo1->font().family(), font.family());
+    QVERIFY(form->Memo1->font().bold() && !form->Memo1->font().italic());
+    // Greyed by the kept operation, its sizes as kept, not as it makes them follow.
+    QVERIFY(!form->aa2->isEnabled() && !form->Cell('q', 2, 3)->isEnabled());
+    QCOMPARE(form->ComboBox1->accessibleName(), QStringLiteral("Действие: определитель"));
+    WithDialog<ui::TForm3>([this] { OpenSettings(); },
+                           [&](ui::TForm3* d) {
+                             QCOMPARE(d->GroupBox1->title(),
+                                      QStringLiteral("Настроить размер шрифта ответа 25"));
+                             QCOMPARE(d->TrackBar1->value(), 25);
+                             QCOMPARE(d->ComboBox1->currentText(), ui::kSansSerif);
+                             QVERIFY(d->BoldOn && d->Button3->isChecked() && !d->ItalicOn);
+                             Click(d->Button3);
+                           });
+    QVERIFY(!form->Memo1->font().bold());
+    Click(form->Button4);
+    Restart();
+    QStringList reset = left;
+    for (int i = 4; i < 76; ++i) reset[i] = QStringLiteral("0");
+    QCOMPARE(Inputs(), reset);
+    QVERIFY(!form->Memo1->font().bold());
+    QCOMPARE(form->Memo1->font().pixelSize(), 33);
+    // A run that left the font alone leaves it as designed.
+    ui::Settings::Remove();
+    Restart();
+    Restart();
+    QCOMPARE(form->Memo1->font().pixelSize(), 19);
+    QCOMPARE(form->Memo1->font().family(), ExpectedFace(ui::kTimes));
+  }
+
+  // What cannot be read is ignored as a whole with one line on standard
+  // error; the window opens as designed, and its close writes a sound store.
+  void aDamagedStoreIsIgnored_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a size out of range") << "inputs/aa"
+                                         << "9";
+    QTest::newRow("an operation past the list") << "inputs/operation"
+                                                << "16";
+    QTest::newRow("a size of no face") << "answer/points"
+                                       << "3";
+    QTest::newRow("another version") << "version"
+                                     << "2";
+#ifndef Q_OS_WIN
+    QTest::newRow("not a store at all") << "bytes"
+                                        << "\x01\xff[inputs\n\x7f=\"\n";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "";
+    QTest::newRow("unreadable") << "unreadable"
+                                << "";
+#endif
+  }
+  void aDamagedStoreIsIgnored() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    LeaveWork();
+    Restart();
+    QVERIFY(Inputs() != DesignedInputs());
+    const QString path = ui::Settings::Place();
+    if (key == QLatin1String("bytes")) {
+      Write(path, value.toLatin1());
+    } else if (key == QLatin1String("folder")) {
+      QVERIFY(QFile::remove(path) && QDir().mkpath(path));
+    } else if (key == QLatin1String("unreadable")) {
+#ifdef Q_OS_UNIX
+      if (geteuid() == 0) QSKIP("root reads every file");
+#endif
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else {
+      Store()->setValue(key, value);
+    }
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^lorvena: сохранённые настройки не прочитаны, окно "
+                                                        "открыто как при первом запуске: .*lorvena")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^lorvena: ")));
+    StartAgain();
+    QCOMPARE(Inputs(), DesignedInputs());
+    QCOMPARE(form->Memo1->font().pixelSize(), 19);
+    if (key == QLatin1String("folder")) QVERIFY(QDir(path).removeRecursively());
+    TypeOver(form->aa, QStringLiteral("4"));
+    Restart();
+    QCOMPARE(form->aa->text(), QStringLiteral("4"));
+  }
+
+  // --reset starts as designed, removing what was kept.
+  void resetStartsAsDesigned() {
+    LeaveWork();
+    Restart();
+    QVERIFY(Inputs() != DesignedInputs());
+    QCOMPARE(ui::ReadCommandLine({QStringLiteral("lorvena"), QStringLiteral("--reset")}), std::nullopt);
+#ifndef Q_OS_WIN
+    QVERIFY(!QFileInfo::exists(ui::Settings::Place()));
+#endif
+    QVERIFY(Store()->allKeys().isEmpty());
+    StartAgain();
+    QCOMPARE(Inputs(), DesignedInputs());
+    QCOMPARE(form->Memo1->font().pixelSize(), 19);
   }
 
   // Where the guide lies for a program in each folder, written out: the

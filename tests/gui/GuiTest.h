@@ -20,6 +20,7 @@
 
 #include "Fonts.h"
 #include "Program.h"
+#include "Settings.h"
 
 namespace guitest {
 
@@ -134,6 +135,9 @@ inline void StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<u
   home = std::make_unique<QTemporaryDir>();
   QVERIFY(home->isValid());
   qputenv("HOME", QFile::encodeName(home->path()));
+  // Nothing kept by an earlier test: a user's first start.
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->filePath(QStringLiteral(".config"))));
+  ui::Settings::Remove();
   program = std::make_unique<ui::Program>(',');
   form = program->Form1.get();
   program->Start();

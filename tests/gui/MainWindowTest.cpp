@@ -735,6 +735,43 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(form->bb2->text(), QStringLiteral("2"));
   }
 
+  // A click on an item of the open list is a choice made: the second
+  // matrix's sizes follow at once, as after Enter.
+  void aClickInTheOpenListIsFollowed_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("aa2");
+    QTest::addColumn<QString>("bb2");
+    // The first matrix 4 columns by 3 rows; the second 1 x 4, then 3 rows.
+    QTest::newRow("A ~ B") << int(core::kStepCheck) << "4"
+                           << "3";
+    QTest::newRow("A*B точно") << int(core::kExactProduct) << "1"
+                               << "4";
+    QTest::newRow("Крамер") << int(core::kCramer) << "1"
+                            << "3";
+  }
+  void aClickInTheOpenListIsFollowed() {
+    QFETCH(int, operation);
+    QFETCH(QString, aa2);
+    QFETCH(QString, bb2);
+    TypeOver(form->aa, QStringLiteral("4"));
+    TypeOver(form->bb, QStringLiteral("3"));
+    TypeOver(form->aa2, QStringLiteral("1"));
+    TypeOver(form->bb2, operation == core::kExactProduct ? QStringLiteral("3") : QStringLiteral("4"));
+    form->ComboBox1->showPopup();
+    QAbstractItemView* view = form->ComboBox1->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = form->ComboBox1->model()->index(operation, 0);
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at, 50);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(form->OperationIndex(), operation);
+    // The focus stays in the selector: nothing else makes the choice.
+    QTRY_COMPARE(form->aa2->text() + QLatin1Char('x') + form->bb2->text(), aa2 + QLatin1Char('x') + bb2);
+    QCOMPARE(Visible('q').split(QLatin1Char(' ')).size(), aa2.toInt() * bb2.toInt());
+  }
+
   // A chain of matrices checked step by step: the next matrix typed on the
   // right, checked, moved to the left by the reverse copy.
   void aSolutionIsWalkedStepByStep() {
