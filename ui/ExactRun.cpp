@@ -5,7 +5,7 @@
 namespace ui {
 
 ExactRun::Copy::Copy(const core::CalcInputs& from)
-    : sizes_(from.ReadSizes()), operation_(from.OperationIndex()) {
+    : sizes_(from.ReadSizes()), operation_(from.OperationIndex()), typed_(from.TypedText()) {
   for (char letter : {'z', 'q'})
     for (int r = 1; r <= core::kMaxSize; ++r)
       for (int c = 1; c <= core::kMaxSize; ++c)

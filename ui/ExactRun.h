@@ -43,10 +43,12 @@ class ExactRun : public QObject {
     core::Sizes ReadSizes() const override { return sizes_; }
     std::string CellText(const std::string& cellName) const override;
     int OperationIndex() const override { return operation_; }
+    std::string TypedText() const override { return typed_; }
 
    private:
     core::Sizes sizes_;
     int operation_;
+    std::string typed_;
     std::array<std::string, core::kCellCount> cells_;
   };
 
