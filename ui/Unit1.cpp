@@ -491,6 +491,12 @@ void TForm1::ShowExpressions() {
 
 void TForm1::KeepExpression(const QString& text) {
   QStringList list = Settings::Expressions();
+  // Computed again: the list stays as it is, the text its chosen item.
+  if (!list.isEmpty() && list.first() == text &&
+      ComboBox1->count() > static_cast<int>(core::Operations().size())) {
+    if (OperationIndex() < 0) ComboBox1->SetItemIndex(static_cast<int>(core::Operations().size()));
+    return;
+  }
   list.removeAll(text);
   list.prepend(text);
   while (list.size() > Settings::kExpressions) list.removeLast();
