@@ -325,6 +325,8 @@ void TForm1::BuildCommands(QWidget* area) {
   blue.setColor(QPalette::ButtonText, Qt::blue);
   ComboBox1->setPalette(blue);
   ComboBox1->SetTypedTextChooses(true);
+  // An operation's full name chooses it as its short form does ("A*X=B").
+  ComboBox1->SetTypedTextAlsoMatches(kFullNameRole);
   // "*", "+" and "-" as designed; the longer names after them in a smaller
   // face, so that the list stays narrow enough for the window.
   const QFont longFont = PixelFont(kTimes, 22);

@@ -493,6 +493,11 @@ class MainWindowTest : public WindowSuite {
         << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2\n"
            "rang A < rang A|b: система несовместна.\nОтвет: решений нет."
         << "";
+    QTest::newRow("full name")
+        << "A*B точно" << 12
+        << "A =\n1  2\n3  4\nB =\n5  6\n7  8\nc11 = 1*5 + 2*7 = 19\nc12 = 1*6 + 2*8 = 22\nc21 = 3*5 + 4*7 = "
+           "43\nc22 = 3*6 + 4*8 = 50\nC = A*B =\n19  22\n43  50\nОтвет: A*B =\n19  22\n43  50"
+        << "";
     QTest::newRow("a description") << "det — определитель" << -1 << ""
                                    << "Выражение, знак 5: непонятный знак «—».";
     QTest::newRow("other")
@@ -539,7 +544,8 @@ class MainWindowTest : public WindowSuite {
       QCOMPARE(box.text, refused);
     }
     delete watch;
-    QCOMPARE(field->text(), typed);
+    // A full name chosen shows the item's short form.
+    QCOMPARE(field->text(), index >= 0 ? form->ComboBox1->itemText(index) : typed);
   }
 
   void choosingAfterTypingChoosesAgain() {
