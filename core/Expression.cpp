@@ -8,6 +8,7 @@
 #include "ExactOperations.h"
 #include "NumberText.h"
 #include "Operations.h"
+#include "RunLimits.h"
 
 namespace core {
 namespace {
@@ -558,6 +559,22 @@ ExactMatrix Identity(int n, const Rational& k) {
 
 [[noreturn]] void NoSizeForE() { Fail("размер E не из чего узнать: рядом с ней нет матрицы."); }
 
+// About how many characters the value takes in a listing.
+std::size_t Written(const Rational& v) {
+  using boost::multiprecision::msb;
+  const auto bits = [](const auto& n) {
+    return n == 0 ? std::size_t{1} : static_cast<std::size_t>(msb(abs(n))) + 1;
+  };
+  return (bits(numerator(v)) + bits(denominator(v))) * 3 / 10 + 3;
+}
+
+std::size_t Written(const ExactMatrix& m) {
+  std::size_t sum = 0;
+  for (int r = 1; r <= m.Rows(); ++r)
+    for (int c = 1; c <= m.Columns(); ++c) sum += Written(m(r, c));
+  return sum;
+}
+
 // A computation of one value: "name = value".
 Chain Valued(const std::string& name, const Rational& value) {
   return Chain{name, {Expression::Value(value)}, false};
@@ -607,6 +624,11 @@ class Evaluator {
   // it: the heading, every entry, then the matrix `name`.
   ExactMatrix Multiply(const ExactMatrix& l, const ExactMatrix& r, const std::string& heading,
                        const std::string& name) {
+    // Every entry of l stands in as many lines as r has columns and the
+    // other way round, and the products are at least as long again: a
+    // listing past its bound is not computed to be thrown away.
+    Budget(3 * (static_cast<std::size_t>(r.Columns()) * Written(l) +
+                static_cast<std::size_t>(l.Rows()) * Written(r)));
     ExactMatrix c(l.Rows(), r.Columns());
     out_.Say(Phrase::kSolutionPart, {heading});
     for (int i = 1; i <= c.Rows(); ++i)
@@ -639,6 +661,13 @@ class Evaluator {
   }
 
  private:
+  // Throws ListingTooLong once what is to be written would take the
+  // listing past its bound (RunLimits.h), before it is computed.
+  void Budget(std::size_t characters) {
+    written_ += characters;
+    if (written_ > kMaxListingBytes) throw ListingTooLong();
+  }
+
   Value Letter(char letter) {
     switch (letter) {
       case 'A':
@@ -696,6 +725,7 @@ class Evaluator {
   Value Scaled(const Node& n, const Rational& k, const ExactMatrix& m, bool numberFirst,
                bool negation = false) {
     const std::string name = Text(n);
+    Budget(3 * (Written(m) + static_cast<std::size_t>(m.Rows() * m.Columns()) * Written(k)));
     ExactMatrix c(m.Rows(), m.Columns());
     out_.Say(Phrase::kSolutionPart, {name});
     for (int i = 1; i <= c.Rows(); ++i) {
@@ -745,6 +775,7 @@ class Evaluator {
     Value x = Evaluate(*n.left);
     if (x.kind != Value::kMatrix) {
       if (x.number == 0 && k < 0) Fail(Text(n) + ": деление на ноль.");
+      Budget(static_cast<std::size_t>(k < 0 ? -k : k) * Written(x.number));
       Rational v = 1;
       for (int i = 0; i < (k < 0 ? -k : k); ++i) v *= x.number;
       if (k < 0) v = 1 / v;
@@ -829,6 +860,7 @@ class Evaluator {
   const ExactMatrix& b_;
   Solution& out_;
   bool powerSaid_ = false;
+  std::size_t written_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -4,12 +4,14 @@
 // (golden files, byte for byte) of a run as the window makes it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 
 #include "ExactTestKit.h"
 #include "Expression.h"
 #include "Operations.h"
+#include "RunLimits.h"
 
 using core::CalcError;
 using core::ExactMatrix;
@@ -328,6 +330,47 @@ TEST(ExpressionLength, TwoHundredCharactersAreRead) {
   text += " ";
   EXPECT_TRUE(
       std::holds_alternative<ExactMatrix>(core::EvaluateExpression(text, ToMatrix(kA), ToMatrix(kB))));
+}
+
+// Powers of powers grow past any listing: the run ends with the line that
+// says so, soon, not after computing numbers of millions of digits.
+TEST(ExpressionLength, PowersPastTheListingsBoundEndItSoon) {
+  for (const char* text : {"((((A^20)^20)^20)^20)^20", "((((2^20)^20)^20)^20)^20*A"}) {
+    FakeWindow w({{"2", "-1"}, {"1/3", "1"}}, {{"0"}});
+    w.operation = -1;
+    w.typed = text;
+    core::Calculator calc(',');
+    core::AnswerText answer;
+    const auto start = std::chrono::steady_clock::now();
+    calc.Button1Click(w, answer);
+    EXPECT_EQ(answer.Text(), core::kTooLongLine) << text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << text;
+  }
+}
+
+// Any text of the grammar's pieces is read to a value or refused in words:
+// never another failure.
+TEST(ExpressionText, RandomTextsAreComputedOrRefusedInWords) {
+  const std::vector<std::string> pieces = {"A",     "B",   "E",  "X",   "2",  "1/3", "0,5", "0", "+", "-",
+                                           "*",     "^",   "^T", "^-1", "^2", "(",   ")",   "=", " ", "det(",
+                                           "rang(", "tr(", "·",  "ᵀ",   "²",  "⁻¹",  "С",   "/", ",", "х"};
+  std::mt19937 random(36);
+  const ExactMatrix a = ToMatrix(kA), singular = ToMatrix({{1, 2}, {2, 4}});
+  int computed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int n = 1 + static_cast<int>(random() % 12);
+    for (int k = 0; k < n; ++k) text += pieces[random() % pieces.size()];
+    try {
+      core::ExpressionSteps(text, a, i % 2 ? a : singular, ',');
+      ++computed;
+    } catch (const CalcError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Выражение", 0), 0u) << text << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << text << ": " << e.what();
+    }
+  }
+  EXPECT_GT(computed, 300);
 }
 
 // The window greys the second matrix while the text does not name it.
