@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "ExactTestKit.h"
 #include "Expression.h"
@@ -384,6 +386,165 @@ TEST(ExpressionReads, TheSecondMatrixOnlyWhereItIsNamed) {
 }
 
 // ---------------------------------------------------------------------------
+// The replay of an expression's listing: each intermediate ("2*A:",
+// "A^3 = A^2*A:", "2*A - 3*B^T:") recomputed here from the matrices its
+// name is made of, as they were written before it, entry by entry, and
+// compared with each entry line and with the matrix written under its
+// name. Knows nothing of how the core writes it but the listing's look.
+
+std::string FactorOf(const Rational& v) {
+  const std::string t = core::ExactText(v);
+  return v < 0 || denominator(v) != 1 ? "(" + t + ")" : t;
+}
+std::string SummandOf(const Rational& v) {
+  const std::string t = core::ExactText(v);
+  return v < 0 ? "(" + t + ")" : t;
+}
+
+std::optional<std::vector<Rational>> RowOf(const std::string& line) {
+  std::vector<Rational> row;
+  for (const std::string& w : Words(line)) {
+    if (w.find_first_not_of("-0123456789/") != std::string::npos || w == "-" || w == "/") return std::nullopt;
+    row.push_back(ReadExact(w));
+  }
+  if (row.empty()) return std::nullopt;
+  return row;
+}
+
+// "(A + B)" is "A + B".
+std::string Unbracketed(std::string name) {
+  while (name.size() > 1 && name.front() == '(' && name.back() == ')') {
+    int depth = 0;
+    bool outer = true;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+      depth += name[i] == '(' ? 1 : name[i] == ')' ? -1 : 0;
+      if (depth == 0) outer = false;
+    }
+    if (!outer) break;
+    name = name.substr(1, name.size() - 2);
+  }
+  return name;
+}
+
+// The last operator outside brackets: " + ", " - ", then "*".
+struct Split {
+  char op = 0;
+  std::string left, right;
+};
+Split SplitName(const std::string& name) {
+  for (const std::string op : {" + ", " - ", "*"}) {
+    int depth = 0;
+    for (std::size_t i = name.size(); i-- > 0;) {
+      depth += name[i] == ')' ? 1 : name[i] == '(' ? -1 : 0;
+      if (depth == 0 && name.compare(i, op.size(), op) == 0 && i > 0)
+        return {op == "*" ? '*' : op[1], name.substr(0, i), name.substr(i + op.size())};
+    }
+  }
+  if (!name.empty() && name[0] == '-') return {'n', "", name.substr(1)};
+  return {};
+}
+
+struct ExpressionReplay {
+  std::vector<std::string> faults;
+  int intermediates = 0;
+};
+
+ExpressionReplay ReplayExpression(const std::vector<std::string>& lines) {
+  ExpressionReplay out;
+  std::map<std::string, Values> named;
+  const auto rowsAfter = [&](std::size_t at) {
+    Values m;
+    for (std::size_t i = at + 1; i < lines.size(); ++i) {
+      const auto row = RowOf(lines[i]);
+      if (!row || (!m.empty() && row->size() != m[0].size())) break;
+      m.push_back(*row);
+    }
+    return m;
+  };
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const std::string& line = lines[at];
+    const std::string where = "line " + std::to_string(at + 1) + ": ";
+    if (line.size() > 2 && line.compare(line.size() - 2, 2, " =") == 0 && line.rfind("Ответ:", 0) != 0) {
+      named[line.substr(0, line.size() - 2)] = rowsAfter(at);
+      continue;
+    }
+    if (line.empty() || line.back() != ':' || line.rfind("Выражение", 0) == 0 || line == "Проверка:" ||
+        line.find(" ⇔ ") != std::string::npos)
+      continue;
+    // A heading: "N:" or "N = L*R:".
+    const std::string heading = line.substr(0, line.size() - 1);
+    const std::size_t equals = heading.find(" = ");
+    const std::string name = equals == std::string::npos ? heading : heading.substr(0, equals);
+    const Split split = SplitName(equals == std::string::npos ? heading : heading.substr(equals + 3));
+    if (!split.op) continue;
+    const auto matrix = [&](const std::string& n) -> const Values* {
+      const auto it = named.find(Unbracketed(n));
+      return it == named.end() ? nullptr : &it->second;
+    };
+    const Values* l = matrix(split.left);
+    const Values* r = matrix(split.right);
+    // The entry lines, up to the matrix under the intermediate's name.
+    std::size_t end = at + 1;
+    while (end < lines.size() && lines[end] != name + " =") ++end;
+    if (end == lines.size()) {
+      out.faults.push_back(where + "no matrix " + name + " after its entries");
+      continue;
+    }
+    const Values written = rowsAfter(end);
+    std::size_t entry = at + 1;
+    bool known = true;
+    for (std::size_t i = 0; known && i < written.size(); ++i) {
+      for (std::size_t j = 0; known && j < written[i].size(); ++j, ++entry) {
+        std::string expected = "c" + std::to_string(i + 1) + std::to_string(j + 1) + " = ";
+        Rational v = 0;
+        if (split.op == 'n' && r) {
+          v = -(*r)[i][j];
+          expected += "-" + SummandOf((*r)[i][j]);
+        } else if ((split.op == '+' || split.op == '-') && l && r) {
+          v = split.op == '+' ? Rational((*l)[i][j] + (*r)[i][j]) : Rational((*l)[i][j] - (*r)[i][j]);
+          expected += SummandOf((*l)[i][j]) + " " + split.op + " " + SummandOf((*r)[i][j]);
+        } else if (split.op == '*' && l && r) {
+          for (std::size_t k = 0; k < r->size(); ++k) {
+            if (k > 0) expected += " + ";
+            expected += FactorOf((*l)[i][k]) + "*" + FactorOf((*r)[k][j]);
+            v += (*l)[i][k] * (*r)[k][j];
+          }
+        } else if (split.op == '*' && (l || r)) {
+          // A number times a matrix: the number as the first entry line
+          // writes it, the same in every entry.
+          const std::string& first = lines[at + 1];
+          const std::size_t star = l ? first.rfind('*') : first.find('*', 6);
+          const std::string k =
+              l ? first.substr(star + 1, first.find(" = ", star) - star - 1) : first.substr(6, star - 6);
+          const Rational kv = ReadExact(Unbracketed(k));
+          v = kv * (l ? (*l)[i][j] : (*r)[i][j]);
+          expected += l ? FactorOf((*l)[i][j]) + "*" + k : k + "*" + FactorOf((*r)[i][j]);
+        } else {
+          out.faults.push_back(where + "the parts of " + heading + " were not written before it");
+          known = false;
+          break;
+        }
+        expected += " = " + core::ExactText(v);
+        if (entry >= end || lines[entry] != expected)
+          out.faults.push_back("line " + std::to_string(entry + 1) + ": written \"" +
+                               (entry < end ? lines[entry] : "") + "\", expected \"" + expected + "\"");
+        if (written[i][j] != v) out.faults.push_back(where + name + " written with another entry");
+      }
+    }
+    if (!known) continue;
+    if (entry != end) out.faults.push_back(where + "lines between the entries and " + name);
+    ++out.intermediates;
+  }
+  return out;
+}
+
+std::string FaultsOf(const ExpressionReplay& r) {
+  std::string text;
+  for (const std::string& f : r.faults) text += f + "\n";
+  return text;
+}
+
+// ---------------------------------------------------------------------------
 // Golden listings of a run on cells, the expression typed in.
 
 struct GoldenCase {
@@ -424,6 +585,53 @@ INSTANTIATE_TEST_SUITE_P(Listings, ExpressionGolden,
                                                     "X*A = B",
                                                     {{"1", "0", "1"}, {"0", "1", "1"}},
                                                     {{"2", "-1", "1"}}}));
+
+// Every intermediate of the golden listings replayed, and of listings of
+// random matrices; a wrong entry or a wrong matrix is caught.
+TEST(ExpressionReplayTest, EveryIntermediateOfTheGoldenListingsHolds) {
+  for (const char* name : {"expression_2a_minus_3bt", "expression_polynomial", "expression_det_times_b",
+                           "expression_x_times_a"}) {
+    const ExpressionReplay r =
+        ReplayExpression(SplitLines(ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/" + name + ".txt")));
+    EXPECT_EQ(FaultsOf(r), "") << name;
+    EXPECT_GT(r.intermediates, 0) << name;
+  }
+}
+
+TEST(ExpressionReplayTest, EveryIntermediateOfRandomListingsHolds) {
+  std::mt19937 random(2036);
+  const char* texts[] = {"2A - 3B^T",    "A^3 - AB", "AB - BA", "A^2 - 3A + 2E",
+                         "-A + 1/2*B*A", "(A+B)^2",  "A*B^T*A", "det(A)*B - A"};
+  int intermediates = 0;
+  for (int n = 1; n <= 4; ++n) {
+    for (const char* text : texts) {
+      const RandomMatrix a = MakeRandom(random, n, n, 20), b = MakeRandom(random, n, n, 20);
+      const core::Solution s = core::ExpressionSteps(text, ToMatrix(a.value), ToMatrix(b.value), ',');
+      std::vector<std::string> lines;
+      for (const std::string& line : core::WriteText(s)) lines.push_back(line);
+      const ExpressionReplay r = ReplayExpression(lines);
+      EXPECT_EQ(FaultsOf(r), "") << text << " " << n;
+      intermediates += r.intermediates;
+    }
+  }
+  EXPECT_GT(intermediates, 80);
+}
+
+TEST(ExpressionReplayTest, AWrongEntryOrMatrixIsCaught) {
+  std::vector<std::string> lines =
+      SplitLines(ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/expression_polynomial.txt"));
+  const auto at = std::find(lines.begin(), lines.end(), "c12 = 3*2 = 6");
+  ASSERT_NE(at, lines.end());
+  std::vector<std::string> entry = lines, matrix = lines;
+  entry[at - lines.begin()] = "c12 = 3*2 = 5";
+  const auto row = std::find(matrix.begin(), matrix.end(), "3   6");
+  ASSERT_NE(row, matrix.end());
+  *row = "3   7";
+  EXPECT_NE(FaultsOf(ReplayExpression(entry)).find("line 16: written \"c12 = 3*2 = 5\""), std::string::npos)
+      << FaultsOf(ReplayExpression(entry));
+  EXPECT_NE(FaultsOf(ReplayExpression(matrix)).find("3*A written with another entry"), std::string::npos)
+      << FaultsOf(ReplayExpression(matrix));
+}
 
 // A second matrix with a bad cell is not read when the expression does
 // not name it; the first is, when it does.
