@@ -42,7 +42,8 @@ std::vector<Char> Decode(std::string_view text) {
       code = (code << 6) | (next & 0x3F);
     }
     if (!valid) {
-      chars.push_back({0xFFFD, std::string(text.substr(i, 1))});
+      // Not UTF-8: quoted as the replacement character, never as the byte.
+      chars.push_back({0xFFFD, "\uFFFD"});
       ++i;
       continue;
     }
