@@ -184,7 +184,8 @@ void Calculator::ComputeProduct(const Sizes& s, AnswerText& answer) {
 
 void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInputs& inputs,
                               AnswerText& answer) {
-  if (const auto refused = op.refuses(s)) throw CalcError(refused->message, refused->field);
+  const Request request = RequestOf(inputs, &op);
+  if (const auto refused = op.refuses(request)) throw CalcError(refused->message, refused->field);
   const auto load = [&](char letter, int rows, int columns) {
     ExactMatrix m(rows, columns);
     for (int r = 1; r <= rows; ++r) {
@@ -200,10 +201,10 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     return m;
   };
   // An expression reads the matrices it names, and no other.
-  const std::string text = op.reads == Reads::kText ? inputs.TypedText() : std::string();
-  ExactInput in{{}, {}, separator_, text};
-  if (op.reads != Reads::kText || ExpressionReads(text, 'A')) in.a = load('z', s.bb, s.aa);
-  if (op.reads == Reads::kBoth || (op.reads == Reads::kText && ExpressionReads(text, 'B')))
+  const bool expression = op.alsoReads == AlsoReads::kExpression;
+  ExactInput in{{}, {}, separator_, request.expression, request.line};
+  if (!expression || ExpressionReads(request.expression, 'A')) in.a = load('z', s.bb, s.aa);
+  if (op.reads == Reads::kBoth || (expression && ExpressionReads(request.expression, 'B')))
     in.b = load('q', s.bb2, s.aa2);
   Lines lines;
   try {

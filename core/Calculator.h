@@ -62,6 +62,14 @@ struct Sizes {
   int bb2 = 1;
 };
 
+// A row or a column of the first matrix, chosen for an operation that
+// reads one (Operations.h, AlsoReads::kChosenLine); number 0: none chosen.
+struct ChosenLine {
+  bool column = false;
+  int number = 0;
+  bool operator==(const ChosenLine&) const = default;
+};
+
 // What a run reads from the main window.
 class CalcInputs {
  public:
@@ -71,9 +79,11 @@ class CalcInputs {
   // The selector's index in the table of operations (Operations.h), -1
   // when nothing is selected.
   virtual int OperationIndex() const = 0;
-  // The selector's text when no item is chosen: an expression to compute
-  // (Expression.h), or empty.
+  // What an operation may read besides its matrices, where its row of the
+  // table says so: the text typed into the selector (an expression), the
+  // chosen line. Inputs that offer neither give nothing.
   virtual std::string TypedText() const { return {}; }
+  virtual ChosenLine Line() const { return {}; }
 };
 
 struct Operation;

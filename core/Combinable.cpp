@@ -3,9 +3,13 @@
 namespace core {
 
 std::optional<SizeMismatch> Mismatch(const Sizes& s, int operation) {
+  return Mismatch(Request{s, {}, {}}, operation);
+}
+
+std::optional<SizeMismatch> Mismatch(const Request& r, int operation) {
   const Operation* op = OperationAt(operation);
   if (!op) return std::nullopt;
-  return op->refuses(s);
+  return op->refuses(r);
 }
 
 }  // namespace core

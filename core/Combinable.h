@@ -16,5 +16,7 @@ namespace core {
 
 // `operation` is the selector's index; nothing selected gives nothing.
 std::optional<SizeMismatch> Mismatch(const Sizes& s, int operation);
+// The same, seeing all the request that the operation reads.
+std::optional<SizeMismatch> Mismatch(const Request& r, int operation);
 
 }  // namespace core

@@ -14,19 +14,6 @@
 // and every digit is written by our own code or by Boost's integer writer.
 #pragma once
 
-// Boost's cpp_int.hpp includes <iostream>, which in GCC 12's library puts
-// an initialiser of the standard streams into every file that includes it:
-// at start-up it sets up cin, cout, cerr and their locales, bringing about
-// 300 KB of the C++ library into memory for a program that never uses them.
-// The stream classes are all Boost needs; with GCC's library the header is
-// left out by its guard, and elsewhere this changes nothing. (A file that
-// writes to the standard streams includes <iostream> before this header.)
-#include <version>
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
-#include <istream>
-#include <ostream>
-#define _GLIBCXX_IOSTREAM 1
-#endif
 #include <boost/multiprecision/cpp_int.hpp>
 #include <string>
 #include <string_view>

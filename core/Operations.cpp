@@ -124,44 +124,54 @@ std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
   return NotOneShape(s, "получить одну из другой преобразованиями строк");
 }
 
+// A refusal of the sizes alone.
+template <std::optional<SizeMismatch> (*refuses)(const Sizes&)>
+std::optional<SizeMismatch> OnSizes(const Request& r) {
+  return refuses(r.sizes);
+}
+
 constexpr Operation kTable[] = {
-    {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, CannotMultiply, nullptr},
-    {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, CannotAdd, nullptr},
-    {kDifference, "-", "-", "", "разность", Reads::kBoth, SecondSizes::kDesigned, CannotSubtract, nullptr},
+    {kProduct, "*", "*", "", "произведение", Reads::kBoth, SecondSizes::kDesigned, OnSizes<CannotMultiply>,
+     nullptr},
+    {kSum, "+", "+", "", "сумма", Reads::kBoth, SecondSizes::kDesigned, OnSizes<CannotAdd>, nullptr},
+    {kDifference, "-", "-", "", "разность", Reads::kBoth, SecondSizes::kDesigned, OnSizes<CannotSubtract>,
+     nullptr},
     {kDeterminant, "det", "det", "определитель", "определитель", Reads::kFirst, SecondSizes::kDesigned,
-     NoDeterminant, [](const ExactInput& in) { return DeterminantSteps(in.a, in.separator); }},
+     OnSizes<NoDeterminant>, [](const ExactInput& in) { return DeterminantSteps(in.a, in.separator); }},
     {kInverse, "A^-1", "A^-1", "обратная матрица", "обратная матрица", Reads::kFirst, SecondSizes::kDesigned,
-     NoInverse, [](const ExactInput& in) { return InverseSteps(in.a, in.separator); }},
+     OnSizes<NoInverse>, [](const ExactInput& in) { return InverseSteps(in.a, in.separator); }},
     {kTranspose, "A^T", "A^T", "транспонированная матрица", "транспонированная матрица", Reads::kFirst,
-     SecondSizes::kDesigned, FirstIsEmpty, [](const ExactInput& in) { return TransposeSteps(in.a); }},
+     SecondSizes::kDesigned, OnSizes<FirstIsEmpty>,
+     [](const ExactInput& in) { return TransposeSteps(in.a); }},
     {kRank, "rang", "rang", "ранг матрицы", "ранг матрицы", Reads::kFirst, SecondSizes::kDesigned,
-     FirstIsEmpty, [](const ExactInput& in) { return RankSteps(in.a); }},
+     OnSizes<FirstIsEmpty>, [](const ExactInput& in) { return RankSteps(in.a); }},
     {kSystem, "A|b", "A|b", "система уравнений, метод Гаусса", "система уравнений, метод Гаусса",
-     Reads::kFirst, SecondSizes::kDesigned, NotASystem,
+     Reads::kFirst, SecondSizes::kDesigned, OnSizes<NotASystem>,
      [](const ExactInput& in) { return SystemSteps(in.a, in.separator); }},
     {kMatrixEquation, "A*X=B", "AX=B", "система A·X = B, метод Гаусса", "система A·X = B, метод Гаусса",
-     Reads::kBoth, SecondSizes::kRowsFromRows, NoMatrixEquation,
+     Reads::kBoth, SecondSizes::kRowsFromRows, OnSizes<NoMatrixEquation>,
      [](const ExactInput& in) { return MatrixEquationSteps(in.a, in.b, in.separator); }},
     {kCramer, "Крамер", "Кр", "система, формулы Крамера", "система, формулы Крамера", Reads::kBoth,
-     SecondSizes::kColumnOfRows, NoCramer,
+     SecondSizes::kColumnOfRows, OnSizes<NoCramer>,
      [](const ExactInput& in) { return CramerSteps(in.a, in.b, in.separator); }},
     {kMatrixMethod, "A^-1*B", "A⁻¹B", "матричный метод, X = A^-1·B", "матричный метод", Reads::kBoth,
-     SecondSizes::kRowsFromRows, NoMatrixMethod,
+     SecondSizes::kRowsFromRows, OnSizes<NoMatrixMethod>,
      [](const ExactInput& in) { return MatrixMethodSteps(in.a, in.b, in.separator); }},
     {kExpansion, "det разл.", "Разл", "определитель разложением по строке или столбцу",
-     "определитель разложением по строке или столбцу", Reads::kFirst, SecondSizes::kDesigned, NoDeterminant,
-     [](const ExactInput& in) { return ExpansionSteps(in.a, in.separator); }},
+     "определитель разложением по строке или столбцу", Reads::kFirst, SecondSizes::kDesigned,
+     OnSizes<NoDeterminant>, [](const ExactInput& in) { return ExpansionSteps(in.a, in.separator); }},
     {kExactProduct, "A*B точно", "A*B·", "произведение в дробях", "произведение в дробях", Reads::kBoth,
-     SecondSizes::kRowsFromColumns, NoExactProduct,
+     SecondSizes::kRowsFromColumns, OnSizes<NoExactProduct>,
      [](const ExactInput& in) { return ExactProductSteps(in.a, in.b); }},
     {kExactSum, "A+B точно", "A+B·", "сумма в дробях", "сумма в дробях", Reads::kBoth,
-     SecondSizes::kSameSizes, NoExactSum, [](const ExactInput& in) { return ExactSumSteps(in.a, in.b); }},
+     SecondSizes::kSameSizes, OnSizes<NoExactSum>,
+     [](const ExactInput& in) { return ExactSumSteps(in.a, in.b); }},
     {kExactDifference, "A-B точно", "A-B·", "разность в дробях", "разность в дробях", Reads::kBoth,
-     SecondSizes::kSameSizes, NoExactDifference,
+     SecondSizes::kSameSizes, OnSizes<NoExactDifference>,
      [](const ExactInput& in) { return ExactDifferenceSteps(in.a, in.b); }},
     {kStepCheck, "A ~ B", "A~B", "проверка шага: получена ли B из A преобразованиями строк",
      "проверка шага: получена ли B из A преобразованиями строк", Reads::kBoth, SecondSizes::kSameSizes,
-     NoStepCheck,
+     OnSizes<NoStepCheck>,
      [](const ExactInput& in) {
        Solution s;
        s.Add(WrittenLines{StepCheckSteps(in.a, in.b)});
@@ -182,10 +192,11 @@ constexpr Operation kExpressionRow = {
     "",
     "выражение",
     "выражение",
-    Reads::kText,
+    Reads::kFirst,
     SecondSizes::kDesigned,
-    [](const Sizes&) { return std::optional<SizeMismatch>(); },
-    [](const ExactInput& in) { return ExpressionSteps(in.text, in.a, in.b, in.separator); }};
+    [](const Request&) { return std::optional<SizeMismatch>(); },
+    [](const ExactInput& in) { return ExpressionSteps(in.expression, in.a, in.b, in.separator); },
+    AlsoReads::kExpression};
 
 }  // namespace
 
@@ -223,6 +234,13 @@ int ExactTwin(int operation) {
 const Operation* OperationAt(int index) {
   if (index < 0 || index >= static_cast<int>(std::size(kTable))) return nullptr;
   return &kTable[index];
+}
+
+Request RequestOf(const CalcInputs& inputs, const Operation* op) {
+  Request r{inputs.ReadSizes(), {}, {}};
+  if (op && op->alsoReads == AlsoReads::kExpression) r.expression = inputs.TypedText();
+  if (op && op->alsoReads == AlsoReads::kChosenLine) r.line = inputs.Line();
+  return r;
 }
 
 std::optional<Sizes> FollowingSizes(const Sizes& s, int operation, bool chosen) {

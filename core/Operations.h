@@ -7,6 +7,7 @@
 //
 //   OperationAt(kDeterminant)->name    -> "det"
 //   OperationAt(kSystem)->reads        -> Reads::kFirst
+//   OperationAt(kSystem)->alsoReads    -> AlsoReads::kNothing
 //   OperationAt(-1)                    -> nullptr (nothing selected)
 //   OperationAt(kProduct)->exact       -> nullptr (the designed product in doubles)
 #pragma once
@@ -45,8 +46,23 @@ enum OperationId : int {
   kExpression = -2,
 };
 
-// kText: the text typed into the selector, and the matrices it names.
-enum class Reads { kFirst, kBoth, kText };
+enum class Reads { kFirst, kBoth };
+
+// What an operation reads besides its matrices.
+enum class AlsoReads {
+  kNothing,
+  kExpression,  // the text typed into the selector: "2A - 3B^T"
+  kChosenLine,  // a row or a column of the first matrix (ChosenLine)
+};
+
+// What a run reads for its operation before any cell: the sizes, and the
+// typed text or the chosen line where the operation reads one (empty, none
+// otherwise). The refusals are asked with it.
+struct Request {
+  Sizes sizes;
+  std::string expression;
+  ChosenLine line;
+};
 
 // How the second matrix's sizes follow the first's, when the operation is
 // chosen and whenever `aa` or `bb` changes.
@@ -66,7 +82,9 @@ struct ExactInput {
   ExactMatrix a;
   ExactMatrix b;
   char separator;
-  std::string text;
+  // As the request had them, for an operation that reads them.
+  std::string expression;
+  ChosenLine line;
 };
 
 // A refusal of the sizes: what the user reads, in Russian, and the size
@@ -84,11 +102,13 @@ struct Operation {
   const char* spokenName;   // what a screen reader says: "определитель"
   Reads reads;
   SecondSizes secondSizes;
-  // The sizes it cannot work on, before any cell is read.
-  std::optional<SizeMismatch> (*refuses)(const Sizes& s);
+  // What it cannot work on, before any cell is read: the sizes, the typed
+  // text or the chosen line it reads.
+  std::optional<SizeMismatch> (*refuses)(const Request& r);
   // The solution, in exact numbers; nullptr for the designed operations in
   // doubles (the run writes those itself).
   Solution (*exact)(const ExactInput& in);
+  AlsoReads alsoReads = AlsoReads::kNothing;
 };
 
 // "1 столбец", "3 столбца", "5 столбцов": the Russian noun after a count.
@@ -100,7 +120,8 @@ std::string Shape(int rows, int columns);
 std::span<const Operation> Operations();
 
 // The row of an expression typed into the selector (Expression.h): it
-// reads the text, refuses no sizes and has no index in the list.
+// reads the text and the matrices the text names, refuses no sizes and has
+// no index in the list.
 const Operation& ExpressionOperation();
 
 // What a run computes: the operation at the selector's index, or with
@@ -115,6 +136,10 @@ int ExactTwin(int operation);
 // The operation at a selector index, or nullptr (-1, nothing selected, or
 // an index past the table).
 const Operation* OperationAt(int index);
+
+// What a run of the operation reads from the inputs before any cell: the
+// sizes, and what its row says it reads besides (nothing for nullptr).
+Request RequestOf(const CalcInputs& inputs, const Operation* op);
 
 // The second matrix's sizes that the operation asks for after a choice
 // (`chosen`) or after a change of the first matrix's sizes; nullopt where

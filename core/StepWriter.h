@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ class Lines {
   std::vector<bool> matrixRow_;
 };
 
-// A matrix of exact values, rows and columns counted from 1.
+// A matrix of exact values, rows and columns counted from 1. In a build
+// with the tests (LORVENA_CHECKED_ACCESS) an entry outside the matrix
+// throws std::out_of_range, so that the tests see any such access.
 class ExactMatrix {
  public:
   ExactMatrix() = default;
@@ -61,7 +64,14 @@ class ExactMatrix {
   bool operator==(const ExactMatrix&) const = default;
 
  private:
-  std::size_t Index(int r, int c) const { return static_cast<std::size_t>((r - 1) * columns_ + (c - 1)); }
+  std::size_t Index(int r, int c) const {
+#ifdef LORVENA_CHECKED_ACCESS
+    if (r < 1 || r > rows_ || c < 1 || c > columns_)
+      throw std::out_of_range("entry (" + std::to_string(r) + ", " + std::to_string(c) + ") of a " +
+                              std::to_string(rows_) + " × " + std::to_string(columns_) + " matrix");
+#endif
+    return static_cast<std::size_t>((r - 1) * columns_ + (c - 1));
+  }
   int rows_ = 0;
   int columns_ = 0;
   std::vector<Rational> cells_;

@@ -1,17 +1,6 @@
-// The exact operations: reading a cell as an exact value, the listings
-// (golden files, byte for byte), what cannot be computed, and thousands of
-// random matrices checked against computations made here independently.
-//
-// A golden file is written from the program itself when the test runs with
-// LORVENA_WRITE_GOLDEN set: after a deliberate change of a listing, or for a
-// new row of the table below (its file is made then),
-//   LORVENA_WRITE_GOLDEN=1 ctest --test-dir build/test -R 'Golden\.ListingIsWrittenExactly/det_4x4_swap'
-// (all of them: -R 'Golden\.ListingIsWrittenExactly'), or the same filter as
-// --gtest_filter='Listings/Golden.*/det_4x4_swap' of core_tests. A file so
-// written says only what the code writes today, so it is checked before it
-// is committed: read through by hand, line by line against a computation of
-// one's own (git diff tests/golden), and replayed step by step by
-// ReplayTest.cpp's GoldenReplay, which reads every file of the folder.
+// The exact operations: reading a cell as an exact value, what cannot be
+// computed, and thousands of random matrices checked against computations
+// made here independently. Their golden listings are GoldenListingsTest.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,32 +58,6 @@ std::string Listing(Calculator& calc, const Cells& a, int operation, const Cells
 std::string Listing(const Cells& a, int operation, char separator = ',', const Cells& b = {}) {
   Calculator calc(separator);
   return Listing(calc, a, operation, b);
-}
-
-// Well-formed UTF-8 (shortest forms, no surrogates) with no control
-// character but the CR LF between lines.
-bool IsPlainUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      if (byte < 0x20 && byte != '\r' && byte != '\n') return false;
-      if (byte == 0x7f) return false;
-      ++i;
-      continue;
-    }
-    const int length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
-    if (length == 0 || byte > 0xf4 || i + static_cast<std::size_t>(length) > text.size()) return false;
-    std::uint32_t code = byte & (0x7f >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xc0) != 0x80) return false;
-      code = code << 6 | (next & 0x3f);
-    }
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-    i += static_cast<std::size_t>(length);
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,103 +268,6 @@ TEST(ApproxText, TheNearestDoubleAsTheAnswerWritesIt) {
 }
 
 // ---------------------------------------------------------------------------
-// Golden listings, one file per case, compared byte for byte (CR LF lines,
-// kept as they are by .gitattributes).
-
-struct GoldenCase {
-  const char* name;
-  int operation;
-  Cells a;
-  Cells b = {};  // read by the operations on both matrices
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
-
-class Golden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(Golden, ListingIsWrittenExactly) {
-  const GoldenCase& c = GetParam();
-  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = Listing(c.a, c.operation, ',', c.b);
-  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
-  const std::string golden = ReadFile(path);
-  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
-  EXPECT_EQ(listing, golden);
-  EXPECT_TRUE(IsPlainUtf8(listing));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Listings, Golden,
-    testing::Values(
-        GoldenCase{"det_1x1", kDet, {{"-7/3"}}}, GoldenCase{"det_2x2", kDet, {{"1", "2"}, {"3", "4"}}},
-        GoldenCase{"det_3x3", kDet, {{"2", "-1", "0,5"}, {"1/3", "3", "1"}, {"4", "0", "-2"}}},
-        GoldenCase{"det_4x4_swap",
-                   kDet,
-                   {{"0", "2", "1", "3"}, {"1", "1", "0", "2"}, {"2", "0", "1", "1"}, {"1", "3", "2", "0"}}},
-        GoldenCase{"det_5x5_singular",
-                   kDet,
-                   {{"1", "2", "3", "4", "5"},
-                    {"2", "4", "6", "8", "10"},
-                    {"0", "1", "0", "1", "0"},
-                    {"1", "0", "1", "0", "1"},
-                    {"3", "1", "4", "1", "5"}}},
-        GoldenCase{"inverse_1x1", kInverse, {{"0,25"}}},
-        GoldenCase{"inverse_2x2", kInverse, {{"1", "2"}, {"3", "4"}}},
-        GoldenCase{"inverse_3x3", kInverse, {{"2", "0", "1"}, {"1", "3", "2"}, {"1", "1", "2"}}},
-        GoldenCase{"inverse_4x4",
-                   kInverse,
-                   {{"0", "1", "2", "1"}, {"1", "0", "1", "2"}, {"2", "1", "0", "1"}, {"1", "2", "1", "1"}}},
-        GoldenCase{"inverse_3x3_singular", kInverse, {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}}},
-        GoldenCase{"inverse_4x4_singular",
-                   kInverse,
-                   {{"1", "2", "0", "1"}, {"2", "4", "1", "3"}, {"0", "0", "1", "1"}, {"1", "1", "1", "1"}}},
-        GoldenCase{"transpose_2x3", kTranspose, {{"1", "-2", "1/2"}, {"0,5", "1E2", "0"}}},
-        GoldenCase{"rank_3x4", kRank, {{"1", "2", "1", "0"}, {"2", "4", "0", "2"}, {"3", "6", "1", "2"}}},
-        GoldenCase{"system_unique",
-                   kSystem,
-                   {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}}},
-        GoldenCase{"system_unique_fractions", kSystem, {{"3", "1", "1"}, {"1", "2", "3"}}},
-        GoldenCase{"system_none", kSystem, {{"1", "1", "2"}, {"2", "2", "5"}}},
-        GoldenCase{"system_two_parameters",
-                   kSystem,
-                   {{"1", "2", "-1", "1", "3"}, {"2", "4", "0", "1", "4"}, {"-1", "-2", "3", "-2", "-5"}}},
-        // The first unknown free, the last one free, every one free.
-        GoldenCase{"system_first_free", kSystem, {{"0", "1", "1", "2"}, {"0", "1", "-1", "0"}}},
-        GoldenCase{"system_last_free", kSystem, {{"1", "0", "5"}}},
-        GoldenCase{"system_all_free", kSystem, {{"0", "0", "0"}, {"0", "0", "0"}}},
-        GoldenCase{"det_4x4_zero_row",
-                   kDet,
-                   {{"1", "2", "3", "4"}, {"0", "0", "0", "0"}, {"5", "6", "7", "8"}, {"9", "1", "2", "3"}}},
-        GoldenCase{"det_4x4_zero_column",
-                   kDet,
-                   {{"1", "2", "3", "0"}, {"4", "5", "6", "0"}, {"7", "8", "1", "0"}, {"2", "3", "4", "0"}}},
-        GoldenCase{"det_4x4_no_pivot",
-                   kDet,
-                   {{"1", "2", "3", "4"}, {"2", "4", "7", "9"}, {"3", "6", "1", "2"}, {"1", "2", "5", "1"}}},
-        GoldenCase{"det_2x2_fractions", kDet, {{"5/2", "-1/2"}, {"1", "1"}}},
-        GoldenCase{"inverse_4x4_no_pivot",
-                   kInverse,
-                   {{"1", "2", "0", "0"}, {"2", "4", "1", "0"}, {"0", "0", "1", "1"}, {"1", "2", "0", "1"}}},
-        GoldenCase{"inverse_5x5_singular",
-                   kInverse,
-                   {{"2", "1", "0", "0", "1"},
-                    {"1", "3", "1", "0", "0"},
-                    {"0", "1", "4", "1", "0"},
-                    {"0", "0", "1", "5", "1"},
-                    {"3", "4", "1", "0", "1"}}},
-        // A in the first matrix, B in the second.
-        GoldenCase{"equation_one_column",
-                   kEquation,
-                   {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}},
-                   {{"6"}, {"3"}, {"2"}}},
-        GoldenCase{"equation_two_columns", kEquation, {{"2", "1"}, {"1", "3"}}, {{"3", "1/2"}, {"4", "-2"}}},
-        GoldenCase{"equation_a_family_and_none",
-                   kEquation,
-                   {{"1", "2", "3"}, {"2", "4", "6"}, {"1", "1", "1"}},
-                   {{"6", "1"}, {"12", "3"}, {"3", "0"}}}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
-
-// ---------------------------------------------------------------------------
 // What cannot be computed
 
 TEST(ExactRun, WhatCannotBeComputedGetsARussianMessageAndAnEmptyAnswer) {
@@ -535,6 +401,22 @@ TEST(ExactRun, TheAnswerBlockEndsEveryListing) {
     const auto lines = SplitLines(Listing(c.a, c.operation, c.separator));
     EXPECT_EQ(Tail(lines, c.tail.size()), c.tail) << c.operation << " " << c.a[0][0];
   }
+}
+
+TEST(ExactMatrix, AnEntryOutsideTheMatrixIsCaught) {
+#ifndef LORVENA_CHECKED_ACCESS
+  GTEST_SKIP() << "entries are checked in the builds with the tests";
+#else
+  core::ExactMatrix m(2, 3);
+  const core::ExactMatrix& read = m;
+  m(2, 3) = 5;
+  EXPECT_EQ(read(2, 3), 5);
+  for (const auto& [r, c] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 4}, {-1, -1}}) {
+    EXPECT_THROW(m(r, c), std::out_of_range) << r << ", " << c;
+    EXPECT_THROW(read(r, c), std::out_of_range) << r << ", " << c;
+  }
+  EXPECT_THROW(core::ExactMatrix()(1, 1), std::out_of_range);
+#endif
 }
 
 TEST(ExactRun, AChecksFailureIsSaidNotHidden) {

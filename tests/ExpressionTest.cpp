@@ -1,7 +1,8 @@
 // Expressions typed into the selector: their values against computations
 // made here in exact fractions, the equations checked by putting X back,
 // the wrong texts with their messages at their places, and the listings
-// (golden files, byte for byte) of a run as the window makes it.
+// replayed intermediate by intermediate (their golden files are
+// GoldenListingsTest.cpp's).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -546,46 +547,8 @@ std::string FaultsOf(const ExpressionReplay& r) {
 }
 
 // ---------------------------------------------------------------------------
-// Golden listings of a run on cells, the expression typed in.
-
-struct GoldenCase {
-  const char* name;
-  const char* text;
-  Cells a;
-  Cells b;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
-
-class ExpressionGolden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(ExpressionGolden, ListingIsWrittenExactly) {
-  const GoldenCase& c = GetParam();
-  FakeWindow w(c.a, c.b);
-  w.operation = -1;
-  w.typed = c.text;
-  core::Calculator calc(',');
-  core::AnswerText answer;
-  calc.Button1Click(w, answer);
-  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << answer.Text();
-  const std::string golden = ReadFile(path);
-  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
-  EXPECT_EQ(answer.Text(), golden);
-}
-
-const Cells kTwo = {{"1", "2"}, {"3", "4"}};
-const Cells kTwoB = {{"0", "1/2"}, {"-1", "3"}};
-
-INSTANTIATE_TEST_SUITE_P(Listings, ExpressionGolden,
-                         testing::Values(GoldenCase{"expression_2a_minus_3bt", "2A − 3Bᵀ", kTwo, kTwoB},
-                                         GoldenCase{"expression_polynomial", "A^2 - 3A + 2E", kTwo, kTwoB},
-                                         GoldenCase{"expression_det_times_b", "det(A)*B + A^-2", kTwo, kTwoB},
-                                         GoldenCase{"expression_x_times_a", "X*A = B", kTwo, kTwoB},
-                                         GoldenCase{"expression_x_times_a_by_gauss",
-                                                    "X*A = B",
-                                                    {{"1", "0", "1"}, {"0", "1", "1"}},
-                                                    {{"2", "-1", "1"}}}));
+// The listings of a run on cells, the expression typed in (their golden
+// files are GoldenListingsTest.cpp's), replayed.
 
 // Every intermediate of the golden listings replayed, and of listings of
 // random matrices; a wrong entry or a wrong matrix is caught.

@@ -1,7 +1,7 @@
 // The systems as students are set them (Cramer's rule, the matrix method),
 // the determinant by expansion and the product, sum and difference in
-// fractions: their listings (golden files, byte for byte), the sizes they
-// refuse, and random cases checked against computations made here.
+// fractions: the sizes they refuse and random cases checked against
+// computations made here (their golden listings are GoldenListingsTest.cpp's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,88 +22,6 @@ namespace {
 constexpr int kCramer = core::kCramer, kMatrixMethod = core::kMatrixMethod, kExpansion = core::kExpansion,
               kExactProduct = core::kExactProduct, kExactSum = core::kExactSum,
               kExactDifference = core::kExactDifference, kDet = core::kDeterminant, kSystem = core::kSystem;
-
-std::string Listing(const Cells& a, const Cells& b, int operation, char separator = ',') {
-  Calculator calc(separator);
-  return lorvena_test::Listing(calc, a, b, operation);
-}
-
-// ---------------------------------------------------------------------------
-// Golden listings, one file per case (CR LF lines).
-
-struct GoldenCase {
-  const char* name;
-  int operation;
-  Cells a;
-  Cells b;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
-
-class NewGolden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(NewGolden, ListingIsWrittenExactly) {
-  const GoldenCase& c = GetParam();
-  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = Listing(c.a, c.b, c.operation);
-  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
-  const std::string golden = ReadFile(path);
-  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
-  EXPECT_EQ(listing, golden);
-}
-
-const Cells kThreeByThree = {{"1", "1", "1"}, {"2", "-1", "1"}, {"1", "2", "-1"}};
-const Cells kRightSides = {{"6"}, {"3"}, {"2"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Listings, NewGolden,
-    testing::Values(
-        GoldenCase{"cramer_3x3", kCramer, kThreeByThree, kRightSides},
-        GoldenCase{"cramer_2x2_fractions", kCramer, {{"1/2", "1"}, {"3", "-2"}}, {{"1"}, {"0,5"}}},
-        GoldenCase{"cramer_singular", kCramer, {{"1", "2"}, {"2", "4"}}, {{"3"}, {"6"}}},
-        GoldenCase{"cramer_4x4",
-                   kCramer,
-                   {{"2", "1", "0", "1"}, {"1", "0", "1", "0"}, {"0", "1", "1", "1"}, {"1", "1", "0", "2"}},
-                   {{"1"}, {"3"}, {"1"}, {"0"}}},
-        GoldenCase{"matrix_method_3x3", kMatrixMethod, kThreeByThree, kRightSides},
-        GoldenCase{
-            "matrix_method_two_columns", kMatrixMethod, {{"2", "1"}, {"1", "1"}}, {{"3", "1"}, {"2", "0"}}},
-        GoldenCase{"matrix_method_singular",
-                   kMatrixMethod,
-                   {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}},
-                   {{"1"}, {"2"}, {"3"}}},
-        GoldenCase{"expansion_1x1", kExpansion, {{"-7/3"}}, {}},
-        GoldenCase{"expansion_2x2", kExpansion, {{"1", "2"}, {"3", "4"}}, {}},
-        GoldenCase{
-            "expansion_3x3_row", kExpansion, {{"2", "-1", "0,5"}, {"1/3", "3", "1"}, {"4", "0", "-2"}}, {}},
-        GoldenCase{"expansion_4x4_column",
-                   kExpansion,
-                   {{"1", "0", "2", "-1"}, {"3", "0", "1", "2"}, {"-1", "4", "0", "1"}, {"2", "1", "1", "3"}},
-                   {}},
-        GoldenCase{
-            "expansion_zero_column", kExpansion, {{"1", "2", "0"}, {"3", "4", "0"}, {"5", "6", "0"}}, {}},
-        GoldenCase{"expansion_5x5",
-                   kExpansion,
-                   {{"1", "2", "0", "1", "3"},
-                    {"0", "1", "2", "1", "1"},
-                    {"2", "0", "1", "3", "1"},
-                    {"1", "1", "1", "0", "2"},
-                    {"3", "1", "2", "1", "0"}},
-                   {}},
-        GoldenCase{"exact_product_2x3_3x2",
-                   kExactProduct,
-                   {{"1/2", "-1", "0"}, {"4", "0,2", "-3/10"}},
-                   {{"2", "1/5"}, {"-1/3", "0"}, {"1", "3"}}},
-        GoldenCase{"exact_product_inverse",
-                   kExactProduct,
-                   {{"2", "0", "1"}, {"1", "3", "2"}, {"1", "1", "2"}},
-                   {{"2/3", "1/6", "-1/2"}, {"0", "1/2", "-1/2"}, {"-1/3", "-1/3", "1"}}},
-        GoldenCase{"exact_sum", kExactSum, {{"1/2", "-1"}, {"0,25", "3"}}, {{"-1/3", "1"}, {"1/4", "-2/3"}}},
-        GoldenCase{"exact_difference",
-                   kExactDifference,
-                   {{"1/2", "-1"}, {"0,25", "3"}},
-                   {{"-1/3", "1"}, {"1/4", "-2/3"}}}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // What each reads and refuses

@@ -1,5 +1,5 @@
-// The check of a student's step: golden listings of every verdict, and
-// random chains of steps replayed here by a parser of the step's text of
+// The check of a student's step (its golden listings of every verdict are
+// GoldenListingsTest.cpp's): random chains of steps replayed here by a parser of the step's text of
 // our own, so that a right step is never called anything but right, a step
 // named is one that gives what it claims, and a wrong entry is named.
 #include <gtest/gtest.h>
@@ -62,60 +62,8 @@ Cells CellsOf(const ExactMatrix& m) {
   return cells;
 }
 
-// ---------------------------------------------------------------------------
-// Golden listings
-
-struct GoldenCase {
-  const char* name;
-  Cells a, b;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
-
-class StepGolden : public testing::TestWithParam<GoldenCase> {};
-
-TEST_P(StepGolden, ListingIsWrittenExactly) {
-  const GoldenCase& c = GetParam();
-  const std::string path = std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt";
-  const std::string listing = StepCheck(c.a, c.b);
-  if (std::getenv("LORVENA_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << listing;
-  const std::string golden = ReadFile(path);
-  ASSERT_FALSE(golden.empty()) << "no golden listing " << path;
-  EXPECT_EQ(listing, golden);
-}
-
 const Cells kSystem = {{"2", "1", "-1", "8"}, {"-3", "-1", "2", "-11"}, {"-2", "1", "2", "-3"}};
 const Cells kAfterFirstColumn = {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "2", "1", "5"}};
-
-INSTANTIATE_TEST_SUITE_P(
-    Listings, StepGolden,
-    testing::Values(
-        GoldenCase{"step_equal", {{"1", "2"}, {"3", "4"}}, {{"1", "2,0"}, {"6/2", "4"}}},
-        GoldenCase{"step_swap",
-                   {{"0", "1", "2"}, {"1", "0", "3"}, {"4", "-3", "8"}},
-                   {{"1", "0", "3"}, {"0", "1", "2"}, {"4", "-3", "8"}}},
-        GoldenCase{"step_scale", {{"1", "2", "3"}, {"0", "2", "-4"}}, {{"1", "2", "3"}, {"0", "1", "-2"}}},
-        GoldenCase{"step_add", {{"1", "2", "-1"}, {"2", "1", "3"}}, {{"1", "2", "-1"}, {"0", "-3", "5"}}},
-        // A swap bringing the pivot into place, the pivot scaled to 1 and
-        // the column cleared under it, in one go.
-        GoldenCase{"step_combined",
-                   {{"1", "1", "2"}, {"2", "4", "-2"}, {"3", "1", "0"}},
-                   {{"1", "2", "-1"}, {"0", "-1", "3"}, {"0", "-5", "3"}}},
-        // R2 = R2 - 2*R1 and then R3 = R3 - R2 written as one step.
-        GoldenCase{"step_merged",
-                   {{"1", "1", "1"}, {"2", "3", "1"}, {"1", "2", "3"}},
-                   {{"1", "1", "1"}, {"0", "1", "-1"}, {"1", "1", "4"}}},
-        // The worked example: the first column cleared, right, and the
-        // second with a sign lost in the last column.
-        GoldenCase{"step_augmented_3x4", kSystem, kAfterFirstColumn},
-        GoldenCase{"step_augmented_3x4_wrong_entry",
-                   kAfterFirstColumn,
-                   {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "0", "-1", "9"}}},
-        // A row lost: every row of B lies in the rows of A.
-        GoldenCase{"step_rank_lost",
-                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "0", "2"}},
-                   {{"1", "2", "3"}, {"0", "1", "1"}, {"1", "3", "4"}}}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // The answer block's first lines, for the branches a golden file does not

@@ -1,9 +1,14 @@
 #include "Controls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -11,6 +16,8 @@
 #include <QWheelEvent>
 
 #include "AlignedRows.h"
+#include "Solution.h"
+#include "SolutionLatex.h"
 
 namespace ui {
 
@@ -141,7 +148,40 @@ bool HoldsText(const QMimeData* source) {
 
 }  // namespace
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent), rows_(new AlignedRows(this)) {}
+TextArea::TextArea(QWidget* parent)
+    : QPlainTextEdit(parent),
+      rows_(new AlignedRows(this)),
+      copyLatex_(new QAction(QStringLiteral("Копировать как LaTeX"), this)) {
+  copyLatex_->setObjectName(QStringLiteral("CopyLatex"));
+  copyLatex_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  copyLatex_->setShortcutContext(Qt::WindowShortcut);
+  copyLatex_->setEnabled(false);
+  addAction(copyLatex_);
+  connect(copyLatex_, &QAction::triggered, this, &TextArea::CopyLatex);
+  // Any change of the text, a new run's or the user's, and the area no
+  // longer shows the solution as it was computed.
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { SetSolution(nullptr); });
+}
+
+void TextArea::SetSolution(std::shared_ptr<const core::Solution> solution) {
+  solution_ = std::move(solution);
+  copyLatex_->setEnabled(solution_ != nullptr);
+}
+
+void TextArea::CopyLatex() {
+  if (!solution_) return;
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(core::WriteLatex(*solution_)));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->addSeparator();
+  menu->addAction(copyLatex_);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
 
 void TextArea::SetText(const QString& text, const std::vector<std::size_t>& matrixRows) {
   rows_->SetText(text, matrixRows);

@@ -5,7 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstddef>
+#include <memory>
 #include <vector>
+
+namespace core {
+class Solution;
+}  // namespace core
 
 namespace ui {
 
@@ -70,6 +75,11 @@ void PressOnEnter(QPushButton* button);
 // The rows of a written matrix that SetText is told of are drawn with their
 // columns lined up in whatever face the area has (AlignedRows); the text
 // stays plain, and copying or dragging from the area gives plain text only.
+//
+// «Копировать как LaTeX» (the context menu, Ctrl+Shift+C anywhere in the
+// window) puts the LaTeX of the solution the area shows on the clipboard,
+// as plain text; it is enabled only from SetSolution to the first change
+// of the text, by a run or by the user.
 class TextArea : public QPlainTextEdit {
   Q_OBJECT
 
@@ -80,15 +90,22 @@ class TextArea : public QPlainTextEdit {
   // rows of a written matrix.
   void SetText(const QString& text, const std::vector<std::size_t>& matrixRows);
   const AlignedRows& Rows() const { return *rows_; }
+  // The solution of the listing just set; null for none.
+  void SetSolution(std::shared_ptr<const core::Solution> solution);
+  QAction* CopyLatexAction() const { return copyLatex_; }
 
  protected:
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void CopyLatex();
   AlignedRows* rows_;
+  QAction* copyLatex_;
+  std::shared_ptr<const core::Solution> solution_;
 };
 
 }  // namespace ui

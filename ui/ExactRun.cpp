@@ -5,7 +5,10 @@
 namespace ui {
 
 ExactRun::Copy::Copy(const core::CalcInputs& from)
-    : sizes_(from.ReadSizes()), operation_(from.OperationIndex()), typed_(from.TypedText()) {
+    : sizes_(from.ReadSizes()),
+      operation_(from.OperationIndex()),
+      typed_(from.TypedText()),
+      line_(from.Line()) {
   for (char letter : {'z', 'q'})
     for (int r = 1; r <= core::kMaxSize; ++r)
       for (int c = 1; c <= core::kMaxSize; ++c)
@@ -28,6 +31,7 @@ ExactRun::ExactRun(const core::CalcInputs& inputs, char separator, QObject* pare
       // operations, which run on the window's thread.
       core::Calculator calc(separator_);
       calc.Button1Click(inputs_, answer_);
+      solution_ = calc.LastSolution();
     } catch (...) {
       answer_.Clear();
       failure_ = std::current_exception();

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <array>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "AnswerText.h"
@@ -31,6 +32,8 @@ class ExactRun : public QObject {
   // Once finished(): the answer, or what ended the run (nullptr when it
   // ran through).
   const core::AnswerText& Answer() const { return answer_; }
+  // The solution the answer was written from; null where none was kept.
+  std::shared_ptr<const core::Solution> Solution() const { return solution_; }
   std::exception_ptr Failure() const { return failure_; }
 
  signals:
@@ -44,11 +47,13 @@ class ExactRun : public QObject {
     std::string CellText(const std::string& cellName) const override;
     int OperationIndex() const override { return operation_; }
     std::string TypedText() const override { return typed_; }
+    core::ChosenLine Line() const override { return line_; }
 
    private:
     core::Sizes sizes_;
     int operation_;
     std::string typed_;
+    core::ChosenLine line_;
     std::array<std::string, core::kCellCount> cells_;
   };
 
@@ -56,6 +61,7 @@ class ExactRun : public QObject {
   char separator_;
   core::RunLimits limits_;
   core::AnswerText answer_;
+  std::shared_ptr<const core::Solution> solution_;
   std::exception_ptr failure_;
   QThread* thread_ = nullptr;
 };

@@ -363,7 +363,7 @@ void TForm1::BuildCommands(QWidget* area) {
   connect(
       ComboBox1->lineEdit(), &QLineEdit::returnPressed, this,
       [this] {
-        if (!Running() && Computed() && Computed()->reads == core::Reads::kText)
+        if (!Running() && Computed() && Computed()->alsoReads == core::AlsoReads::kExpression)
           RunHandler(this, [this] { Button1Click(); });
       },
       Qt::QueuedConnection);
@@ -518,7 +518,7 @@ void TForm1::Button1Click() {
   savedRule_ = op && op->exact ? core::SavedRule::kWhole : core::SavedRule::kDesignedCount;
   // Matrices that cannot be combined get no answer; the error box names
   // both sizes, and the second matrix's size field to change gets the focus.
-  if (const auto mismatch = core::Mismatch(ReadSizes(), OperationIndex()))
+  if (const auto mismatch = core::Mismatch(core::RequestOf(*this, op), OperationIndex()))
     throw core::CalcError(mismatch->message, mismatch->field);
   if (op && op->exact) {
     StartExactRun();
@@ -547,9 +547,10 @@ void TForm1::Button1Click() {
   ShowAnswer(answer);
 }
 
-void TForm1::ShowAnswer(const core::AnswerText& answer) {
+void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution) {
   Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                  answer.MatrixRows());
+  Memo1->SetSolution(std::move(solution));
   Memo1->moveCursor(QTextCursor::End);
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,
@@ -587,7 +588,7 @@ void TForm1::FinishExactRun() {
     }
     return;
   }
-  ShowAnswer(run->Answer());
+  ShowAnswer(run->Answer(), run->Solution());
   // An expression computed without an error is offered again at the top of
   // the typed ones.
   if (!runExpression_.isEmpty()) KeepExpression(runExpression_);
@@ -708,8 +709,9 @@ void TForm1::ShowWhatIsRead() {
   // its texts stay, Tab and Enter pass it by, a screen reader hears it as
   // unavailable. Nothing chosen reads both, as designed.
   const core::Operation* op = Computed();
-  const bool second = !op || op->reads == core::Reads::kBoth ||
-                      (op->reads == core::Reads::kText && core::ExpressionReads(TypedText(), 'B'));
+  const bool second =
+      !op || op->reads == core::Reads::kBoth ||
+      (op->alsoReads == core::AlsoReads::kExpression && core::ExpressionReads(TypedText(), 'B'));
   const bool stepCheck = op && op->id == core::kStepCheck;
   Button5->setVisible(stepCheck);
   reverseKey_->setEnabled(stepCheck);
@@ -737,27 +739,24 @@ void TForm1::Button4Click() {
   for (QLineEdit* cell : cells_) cell->setText(QStringLiteral("0"));
 }
 
-void TForm1::Button3Click() {
-  // The second matrix becomes the first, its sizes included, so that its
-  // grid shows exactly the copy.
-  aa2->setText(aa->text());
-  bb2->setText(bb->text());
-  const int rows = bb->text().toInt();
-  const int columns = aa->text().toInt();
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) Cell('q', r, c)->setText(Cell('z', r, c)->text());
+void TForm1::CopyMatrix(char from, char to) {
+  // The one matrix becomes the other, its sizes included, so that its grid
+  // shows exactly the copy; each size's change handler runs at once, and
+  // the cells outside the copy keep their texts.
+  QLineEdit* const columns[] = {aa, aa2};
+  QLineEdit* const rows[] = {bb, bb2};
+  const int source = from == 'z' ? 0 : 1;
+  columns[1 - source]->setText(columns[source]->text());
+  rows[1 - source]->setText(rows[source]->text());
+  const int rowCount = rows[source]->text().toInt();
+  const int columnCount = columns[source]->text().toInt();
+  for (int r = 1; r <= rowCount; ++r)
+    for (int c = 1; c <= columnCount; ++c) Cell(to, r, c)->setText(Cell(from, r, c)->text());
 }
 
-void TForm1::Button5Click() {
-  // The first matrix becomes the second, its sizes included; each size's
-  // change handler runs at once, and the second keeps its texts.
-  aa->setText(aa2->text());
-  bb->setText(bb2->text());
-  const int rows = bb2->text().toInt();
-  const int columns = aa2->text().toInt();
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) Cell('z', r, c)->setText(Cell('q', r, c)->text());
-}
+void TForm1::Button3Click() { CopyMatrix('z', 'q'); }
+
+void TForm1::Button5Click() { CopyMatrix('q', 'z'); }
 
 void TForm1::FocusNextBox(QLineEdit* from) {
   const auto focus = [](QLineEdit* box) {

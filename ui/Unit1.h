@@ -54,6 +54,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   core::Sizes ReadSizes() const override;
   std::string CellText(const std::string& cellName) const override;
   int OperationIndex() const override;
+  // The selector's text while no operation is chosen: an expression.
   std::string TypedText() const override;
 
   // Handlers.
@@ -95,6 +96,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void BuildMenu();
   void SetTabOrder();
   void Normalise(QLineEdit* f, QLineEdit* g);
+  // The first matrix ('z') copied into the second ('q') or back: Button3, Button5.
+  void CopyMatrix(char from, char to);
   void ShowGridA();
   void ShowGridB();
   void ShowGrid(char letter, int rows, int columns);
@@ -115,7 +118,8 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   void StartExactRun();
   void FinishExactRun();
   void SetRunning(bool running);
-  void ShowAnswer(const core::AnswerText& answer);
+  // `solution`, where the run kept one, is what «Копировать как LaTeX» writes.
+  void ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution = nullptr);
   void closeEvent(QCloseEvent* event) override;
   // The inputs and the answer's font as the last run left them, and kept
   // for the next.

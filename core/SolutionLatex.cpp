@@ -1,0 +1,390 @@
+#include "SolutionLatex.h"
+
+#include <cctype>
+
+namespace core {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "0,5" -> "0{,}5"; "1,5E-300" -> "1{,}5 \cdot 10^{-300}".
+std::string LatexDecimal(const std::string& text) {
+  std::string mantissa = text, exponent;
+  if (const std::size_t e = text.find('E'); e != std::string::npos) {
+    mantissa = text.substr(0, e);
+    exponent = text.substr(e + 1);
+    if (!exponent.empty() && exponent[0] == '+') exponent.erase(0, 1);
+  }
+  std::string out;
+  for (char c : mantissa) out += c == ',' ? std::string("{,}") : std::string(1, c);
+  if (!exponent.empty()) out += " \\cdot 10^{" + exponent + "}";
+  return out;
+}
+
+std::string ApproxLatex(const Rational& value, char separator) {
+  std::string text = LatexNumber(value);
+  if (denominator(value) != 1) text += " \\approx " + LatexDecimal(ApproxText(value, separator));
+  return text;
+}
+
+// In brackets when negative: as a factor or a term of a sum.
+std::string Bracketed(const Rational& value) {
+  const std::string text = LatexNumber(value);
+  return value < 0 ? "\\left(" + text + "\\right)" : text;
+}
+
+std::string MatrixLatex(const ExactMatrix& m, int bar, const char* kind = "pmatrix") {
+  std::string text;
+  if (bar > 0) {
+    std::string columns(static_cast<std::size_t>(m.Columns()), 'c');
+    columns.insert(static_cast<std::size_t>(bar), "|");
+    text = "\\left(\\begin{array}{" + columns + "}";
+  } else {
+    text = std::string("\\begin{") + kind + "}";
+  }
+  for (int r = 1; r <= m.Rows(); ++r) {
+    if (r > 1) text += " \\\\ ";
+    for (int c = 1; c <= m.Columns(); ++c) {
+      if (c > 1) text += " & ";
+      text += LatexNumber(m(r, c));
+    }
+  }
+  text += bar > 0 ? "\\end{array}\\right)" : std::string("\\end{") + kind + "}";
+  return text;
+}
+
+std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
+  switch (f.kind) {
+    case Factor::Kind::kNumber:
+      if (style == Expression::Style::kCombination) return LatexNumber(f.number);
+      if (alone) return Bracketed(f.number);
+      return f.number < 0 ? "\\left(" + LatexNumber(f.number) + "\\right)" : LatexNumber(f.number);
+    case Factor::Kind::kName:
+      return LatexName(f.name);
+    case Factor::Kind::kMinusOne: {
+      std::string e;
+      for (std::size_t i = 0; i < f.exponent.size(); ++i)
+        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
+      return "(-1)^{" + e + "}";
+    }
+    case Factor::Kind::kDeterminantOf:
+      return MatrixLatex(f.matrix, 0, "vmatrix");
+  }
+  return {};
+}
+
+std::string TermLatex(const Term& t, Expression::Style style) {
+  std::string product;
+  for (std::size_t i = 0; i < t.factors.size(); ++i) {
+    if (i > 0) product += style == Expression::Style::kCombination ? " " : " \\cdot ";
+    product += FactorLatex(t.factors[i], style, t.factors.size() == 1 && !t.over);
+  }
+  if (t.over) return "\\frac{" + product + "}{" + FactorLatex(*t.over, style, true) + "}";
+  return product;
+}
+
+bool IsLoneNumber(const Expression& e) {
+  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
+         e.terms[0].factors[0].kind == Factor::Kind::kNumber;
+}
+
+std::string ExpressionLatex(const Expression& e) {
+  if (IsLoneNumber(e)) return LatexNumber(e.terms[0].factors[0].number);
+  std::string text;
+  for (std::size_t i = 0; i < e.terms.size(); ++i) {
+    const Term& t = e.terms[i];
+    if (i > 0)
+      text += t.minus ? " - " : " + ";
+    else if (t.minus)
+      text += '-';
+    text += TermLatex(t, e.style);
+  }
+  return text;
+}
+
+std::string StepLatex(const Expression& e, bool last, bool approximate, char separator) {
+  if (last && approximate && IsLoneNumber(e)) return ApproxLatex(e.terms[0].factors[0].number, separator);
+  return ExpressionLatex(e);
+}
+
+std::string ChainLatex(const Chain& c, char separator, bool aligned) {
+  std::string text = c.left.empty() ? "" : LatexName(c.left) + (aligned ? " &= " : " = ");
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    if (i > 0) text += aligned ? " \\\\ &= " : " = ";
+    text += StepLatex(c.steps[i], i + 1 == c.steps.size(), c.approximate, separator);
+  }
+  return aligned ? "\\begin{aligned} " + text + " \\end{aligned}" : text;
+}
+
+std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
+  std::string text;
+  std::size_t next = 0;
+  for (const char* p = phrase; *p; ++p) {
+    if (p[0] == '{' && p[1] == '}' && next < values.size()) {
+      const auto& v = values[next++].value;
+      if (const int* count = std::get_if<int>(&v)) {
+        text += std::to_string(*count);
+      } else if (const Rational* number = std::get_if<Rational>(&v)) {
+        text += LatexNumber(*number);
+      } else {
+        const auto& names = std::get<std::vector<std::string>>(v);
+        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + LatexName(names[i]);
+      }
+      ++p;
+      continue;
+    }
+    text += *p;
+  }
+  return text;
+}
+
+std::string RowOperationLatex(const RowOperation& op) {
+  const std::string target = "R_{" + std::to_string(op.target) + "}";
+  const std::string source = "R_{" + std::to_string(op.source) + "}";
+  switch (op.kind) {
+    case RowOperation::Kind::kSwap:
+      return target + " \\leftrightarrow " + source;
+    case RowOperation::Kind::kAddMultiple: {
+      const Rational f = -op.factor;
+      const Rational magnitude = abs(f);
+      return target + " = " + target + (f < 0 ? " - " : " + ") +
+             (magnitude == 1 ? "" : LatexNumber(magnitude) + " ") + source;
+    }
+    case RowOperation::Kind::kScale:
+      return target + " = " + (op.factor == -1 ? std::string("-") : LatexNumber(op.factor) + " ") + target;
+  }
+  return {};
+}
+
+// Text for \text{}: the characters LaTeX reads as commands escaped, and
+// the signs its text fonts lack put in math.
+std::string TextEscaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '\\':
+        out += "\\textbackslash{}";
+        break;
+      case '{':
+        out += "\\{";
+        break;
+      case '}':
+        out += "\\}";
+        break;
+      case '$':
+        out += "\\$";
+        break;
+      case '&':
+        out += "\\&";
+        break;
+      case '#':
+        out += "\\#";
+        break;
+      case '%':
+        out += "\\%";
+        break;
+      case '_':
+        out += "\\_";
+        break;
+      case '^':
+        out += "\\^{}";
+        break;
+      case '~':
+        out += "\\~{}";
+        break;
+      case '<':
+        out += "$<$";
+        break;
+      case '>':
+        out += "$>$";
+        break;
+      case '|':
+        out += "$|$";
+        break;
+      default:
+        if (text.compare(i, 3, "≠") == 0) {
+          out += "$\\ne$";
+          i += 2;
+        } else if (text.compare(i, 2, "×") == 0) {
+          out += "$\\times$";
+          i += 1;
+        } else if (text.compare(i, 2, "·") == 0) {
+          out += "$\\cdot$";
+          i += 1;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+// A written matrix row back in cells: "1  2  |  3" -> {"1", "2", "|", "3"}.
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells;
+  std::string cell;
+  for (char c : row) {
+    if (c == ' ') {
+      if (!cell.empty()) cells.push_back(std::move(cell));
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  if (!cell.empty()) cells.push_back(std::move(cell));
+  return cells;
+}
+
+std::string CellLatex(const std::string& cell) {
+  const std::size_t slash = cell.find('/');
+  const bool minus = !cell.empty() && cell[0] == '-';
+  if (slash == std::string::npos) return cell;
+  const std::string numerator = cell.substr(minus ? 1 : 0, slash - (minus ? 1 : 0));
+  return std::string(minus ? "-" : "") + "\\frac{" + numerator + "}{" + cell.substr(slash + 1) + "}";
+}
+
+// Rows a writer wrote itself, as a matrix again.
+std::string WrittenMatrixLatex(const std::vector<std::vector<std::string>>& rows) {
+  std::size_t columns = 0, bar = 0;
+  for (const auto& row : rows) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (row[i] == "|")
+        bar = n;
+      else
+        ++n;
+    }
+    columns = std::max(columns, n);
+  }
+  std::string spec(columns, 'c');
+  if (bar > 0) spec.insert(bar, "|");
+  std::string text = "\\left(\\begin{array}{" + spec + "}";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) text += " \\\\ ";
+    bool first = true;
+    for (const std::string& cell : rows[r]) {
+      if (cell == "|") continue;
+      if (!first) text += " & ";
+      first = false;
+      text += CellLatex(cell);
+    }
+  }
+  return text + "\\end{array}\\right)";
+}
+
+struct LatexWriter {
+  std::vector<std::string>& lines;
+  char separator;
+
+  void operator()(const PhrasePart& p) { lines.push_back(Substituted(PhraseLatex(p.phrase), p.values)); }
+  void operator()(const MatrixPart& m) {
+    lines.push_back((m.name.empty() ? "" : LatexName(m.name) + " = ") + MatrixLatex(m.matrix, m.bar));
+  }
+  void operator()(const RowSteps& s) {
+    std::string over;
+    for (std::size_t i = 0; i < s.operations.size(); ++i)
+      over += (i > 0 ? " \\\\ " : "") + RowOperationLatex(s.operations[i]);
+    lines.push_back("\\overset{\\substack{" + over + "}}{\\sim} " + MatrixLatex(s.result, s.bar));
+  }
+  void operator()(const Computation& c) {
+    std::string text;
+    for (std::size_t i = 0; i < c.chains.size(); ++i) {
+      if (i > 0) text += ", \\quad ";
+      text += ChainLatex(c.chains[i], separator, c.continued && c.chains[i].steps.size() > 1);
+    }
+    if (c.differsFrom) text += " \\ne " + LatexNumber(*c.differsFrom);
+    lines.push_back(std::move(text));
+  }
+  void operator()(const CheckStart&) { lines.push_back(PhraseLatex(Phrase::kCheck)); }
+  void operator()(const AnswerStart&) { lines.push_back(PhraseLatex(Phrase::kAnswer)); }
+  void operator()(const WrittenLines& l) {
+    std::vector<std::vector<std::string>> rows;
+    const auto flush = [&] {
+      if (!rows.empty()) lines.push_back(WrittenMatrixLatex(rows));
+      rows.clear();
+    };
+    for (std::size_t i = 0; i < l.lines.size(); ++i) {
+      if (l.lines.IsMatrixRow(i)) {
+        rows.push_back(Cells(l.lines[i]));
+        continue;
+      }
+      flush();
+      lines.push_back("\\text{" + TextEscaped(l.lines[i]) + "}");
+    }
+    flush();
+  }
+};
+
+}  // namespace
+
+std::string LatexNumber(const Rational& value) {
+  if (denominator(value) == 1) return ExactText(value);
+  const std::string magnitude = ExactText(abs(value));
+  const std::size_t slash = magnitude.find('/');
+  return std::string(value < 0 ? "-" : "") + "\\frac{" + magnitude.substr(0, slash) + "}{" +
+         magnitude.substr(slash + 1) + "}";
+}
+
+std::string LatexName(const std::string& name) {
+  if (name.rfind("det ", 0) == 0) return "\\det " + LatexName(name.substr(4));
+  if (name.rfind("rang ", 0) == 0) return "\\operatorname{rang} " + LatexName(name.substr(5));
+  if (name == "(Aij)^T") return "(A_{ij})^{T}";
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const char c = name[i];
+    if (IsLetter(c)) {
+      out += c;
+      ++i;
+      std::size_t j = i;
+      if (j < name.size() && name[j] == '_') ++j;
+      std::size_t k = j;
+      while (k < name.size() && IsDigit(name[k])) ++k;
+      if (k > j) {
+        out += "_{" + name.substr(j, k - j) + "}";
+        i = k;
+      }
+      continue;
+    }
+    if (c == '^') {
+      std::size_t j = i + 1;
+      std::string power;
+      if (j < name.size() && name[j] == '-') power += name[j++];
+      while (j < name.size() && (IsDigit(name[j]) || IsLetter(name[j]))) power += name[j++];
+      out += "^{" + power + "}";
+      i = j;
+      continue;
+    }
+    if (c == '*') {
+      out += " \\cdot ";
+      ++i;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+std::string WriteLatex(const Solution& s) {
+  std::vector<std::string> lines;
+  LatexWriter write{lines, s.separator};
+  for (const Part& part : s.Parts()) std::visit(write, part);
+  std::string text = "\\begin{gather*}\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? " \\\\\n" : "\n");
+  return text + "\\end{gather*}\n";
+}
+
+std::string LatexDocument(const std::string& fragment) {
+  return "\\documentclass{article}\n"
+         "\\usepackage[T2A]{fontenc}\n"
+         "\\usepackage[utf8]{inputenc}\n"
+         "\\usepackage[russian]{babel}\n"
+         "\\usepackage{amsmath}\n"
+         "\\usepackage{amssymb}\n"
+         "\\begin{document}\n" +
+         fragment + "\\end{document}\n";
+}
+
+}  // namespace core
