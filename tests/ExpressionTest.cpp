@@ -240,6 +240,25 @@ INSTANTIATE_TEST_SUITE_P(
                        return Times(Values{{Rational(-1, 2), 4}}, kWide);
                      }}));
 
+// A singular A: its inverse's steps say why there is none, and Gauss
+// solves A*X = B as A*X=B does, here a family of solutions.
+TEST(ExpressionEquationBySingular, GaussSolvesItAsAXBDoes) {
+  const ExactMatrix a = ToMatrix({{1, 2}, {2, 4}}), b = ToMatrix({{3}, {6}});
+  std::vector<std::string> lines;
+  for (const std::string& line : core::WriteText(core::ExpressionSteps("A*X = B", a, b, ',')))
+    lines.push_back(line);
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("det A = 0: матрица вырожденная."));
+  EXPECT_TRUE(has("Обратной матрицы к A нет (её определитель равен 0): решаем методом Гаусса, как A*X=B."));
+  EXPECT_TRUE(has("Ответ: бесконечно много решений"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Ответ:", 0) == 0; }),
+            1);
+  EXPECT_EQ(std::get<ExactMatrix>(core::EvaluateExpression("A*X = B", a, b)).Rows(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Wrong texts: each message, at its place.
 

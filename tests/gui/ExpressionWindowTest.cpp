@@ -3,6 +3,8 @@
 // named, a wrong text is refused at its place, and each expression computed
 // goes to the top of the list after the operations, kept across a restart.
 // One program for the suite, run after run, restarted once as a user does.
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QtTest>
 
 #include "GuiTest.h"
@@ -136,6 +138,26 @@ class ExpressionWindowTest : public QObject {
     QStringList latest;
     for (int k = 11; k >= 2; --k) latest << QStringLiteral("A + %1E").arg(k);
     QCOMPARE(Expressions(), latest);
+  }
+
+  // One too long for the screen: its item no wider than the screen, the
+  // whole text its tooltip.
+  void aLongOneIsShortenedInTheOpenList() {
+    QString text = QStringLiteral("A");
+    while (text.size() < 195) text += QStringLiteral(" + A");
+    TypeExpression(text);
+    PressEnter();
+    QCOMPARE(AnswerBlock().first(), QStringLiteral("Ответ: %1 =").arg(text));
+    QCOMPARE(form->ComboBox1->itemText(operations), text);
+    QCOMPARE(form->ComboBox1->itemData(operations, Qt::ToolTipRole).toString(), text);
+    QCOMPARE(form->ComboBox1->width(), 57);
+    form->ComboBox1->showPopup();
+    QAbstractItemView* list = form->ComboBox1->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect screen = form->screen()->availableGeometry();
+    QVERIFY(list->visualRect(list->model()->index(operations, 0)).width() <= screen.width());
+    QVERIFY(list->window()->width() <= screen.width());
+    form->ComboBox1->hidePopup();
   }
 
   void cleanupTestCase() {
