@@ -1,46 +1,7 @@
-#include <array>
-
 #include "Elimination.h"
 #include "ExactOperations.h"
 
 namespace core {
-
-DeterminantFormula FormulaOf(const ExactMatrix& a) {
-  struct Product {
-    bool minus;
-    std::vector<std::array<int, 2>> factors;
-  };
-  std::vector<Product> products;
-  switch (a.Rows()) {
-    case 1:
-      products = {{false, {{1, 1}}}};
-      break;
-    case 2:
-      products = {{false, {{{1, 1}}, {{2, 2}}}}, {true, {{{1, 2}}, {{2, 1}}}}};
-      break;
-    default:
-      // The rule of triangles: the main diagonal and its two parallel
-      // triangles enter with "+", the other diagonal and its two with "-".
-      products = {{false, {{{1, 1}}, {{2, 2}}, {{3, 3}}}}, {false, {{{1, 2}}, {{2, 3}}, {{3, 1}}}},
-                  {false, {{{1, 3}}, {{2, 1}}, {{3, 2}}}}, {true, {{{1, 3}}, {{2, 2}}, {{3, 1}}}},
-                  {true, {{{1, 1}}, {{2, 3}}, {{3, 2}}}},  {true, {{{1, 2}}, {{2, 1}}, {{3, 3}}}}};
-      break;
-  }
-  DeterminantFormula f;
-  for (std::size_t i = 0; i < products.size(); ++i) {
-    const Product& p = products[i];
-    Term product{p.minus, {}, {}};
-    Rational value = 1;
-    for (const auto& [r, c] : p.factors) {
-      product.factors.push_back(Factor::Number(a(r, c)));
-      value *= a(r, c);
-    }
-    f.products.terms.push_back(std::move(product));
-    f.values.terms.push_back(Term{p.minus, {Factor::Number(value)}, {}});
-    f.value += p.minus ? Rational(-value) : value;
-  }
-  return f;
-}
 
 Rational WriteDeterminantSteps(Solution& out, const ExactMatrix& a, const std::string& name) {
   const std::string det = "det " + name;

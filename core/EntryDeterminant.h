@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "EntryMatrix.h"
@@ -73,9 +74,10 @@ struct ExpansionLine {
   int Column(int t) const { return column ? number : t; }
 };
 
-template <class Entry>
-ExpansionLine MostZerosLine(const Matrix<Entry>& m) {
-  const Entry zero(0);
+// Of any matrix with square brackets' (r, c): Matrix<Entry>, ExactMatrix.
+template <class M>
+ExpansionLine MostZerosLine(const M& m) {
+  const std::decay_t<decltype(m(1, 1))> zero(0);
   ExpansionLine best{false, 1, -1};
   for (bool column : {false, true}) {
     for (int k = 1; k <= m.Rows(); ++k) {

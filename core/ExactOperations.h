@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "DeterminantParts.h"
 #include "Solution.h"
 
 namespace core {
@@ -62,15 +63,8 @@ Solution SystemSteps(const ExactMatrix& a, char separator);
 // its own system.
 Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char separator);
 
-// The determinant of a square matrix of 1 to 3 rows by its formula, every
-// product written out: the steps after "det A = " (the products, then
-// their values) and the value.
-struct DeterminantFormula {
-  Expression products;  // 1*4 - 2*3
-  Expression values;    // 4 - 6
-  Rational value;
-};
-DeterminantFormula FormulaOf(const ExactMatrix& a);
+// The determinant by its formula, over numbers (DeterminantParts.h).
+using DeterminantFormula = FormulaOfEntries<Rational>;
 
 // The determinant's steps after its matrix has been shown (the caller
 // shows A): the formula up to 3 × 3, the elimination beyond, one

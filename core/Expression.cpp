@@ -642,8 +642,7 @@ class Evaluator {
                        const ExactMatrix& rm) {
     if (lm.Columns() == rm.Rows()) return;
     Fail(SizedName(l, lm) + " и " + SizedName(r, rm) + " нельзя перемножить: у " + l + " " +
-         Counted(lm.Columns(), "столбец", "столбца", "столбцов") + ", у " + r + " " +
-         Counted(rm.Rows(), "строка", "строки", "строк") + ".");
+         Counted(lm.Columns(), Noun::kColumns) + ", у " + r + " " + Counted(rm.Rows(), Noun::kRows) + ".");
   }
 
   // The inverse with the steps of A^-1; nullopt, after the steps that say
@@ -899,7 +898,9 @@ Equation SplitEquation(const Node& left) {
 std::optional<ExactMatrix> SolutionOf(const Solution& s, std::size_t answer, int rows) {
   const std::vector<Part>& parts = s.Parts();
   if (answer + 1 >= parts.size()) return std::nullopt;
-  if (const auto* m = std::get_if<MatrixPart>(&parts[answer + 1]); m && m->name == "X") return m->matrix;
+  if (const auto* m = std::get_if<MatrixPart>(&parts[answer + 1]); m && m->name == "X") {
+    if (const auto* x = std::get_if<ExactMatrix>(&m->matrix)) return *x;
+  }
   const auto* said = std::get_if<PhrasePart>(&parts[answer + 1]);
   if (!said || said->phrase != Phrase::kOneSolutionAnswer) return std::nullopt;
   ExactMatrix x(rows, 1);
@@ -940,9 +941,8 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Soluti
   if (eq.p && pv.kind == Value::kMatrix) rSize = pv.m.Rows();
   if (eq.q && qv.kind == Value::kMatrix) {
     if (rSize != 0 && rSize != qv.m.Columns())
-      Fail("в " + Text(left) + " = E матрица E квадратная, а у " + pName + " " +
-           Counted(rSize, "строка", "строки", "строк") + ", у " + qName + " " +
-           Counted(qv.m.Columns(), "столбец", "столбца", "столбцов") + ".");
+      Fail("в " + Text(left) + " = E матрица E квадратная, а у " + pName + " " + Counted(rSize, Noun::kRows) +
+           ", у " + qName + " " + Counted(qv.m.Columns(), Noun::kColumns) + ".");
     rSize = qv.m.Columns();
   }
   const ExactMatrix r = ev.Matrix(right, std::move(rv), rSize);

@@ -7,18 +7,17 @@
 namespace core {
 namespace {
 
+std::string Said(Refusal r, const std::vector<std::string>& values) { return Filled(RefusalText(r), values); }
+
 std::optional<SizeMismatch> CannotMultiply(const Sizes& s) {
   if (s.aa == s.bb2) return std::nullopt;
-  return SizeMismatch{"Матрицы нельзя перемножить: в первой " +
-                          Counted(s.aa, "столбец", "столбца", "столбцов") + ", во второй " +
-                          Counted(s.bb2, "строка", "строки", "строк") + ".",
-                      "bb2"};
+  return SizeMismatch{
+      Said(Refusal::kCannotMultiply, {Counted(s.aa, Noun::kColumns), Counted(s.bb2, Noun::kRows)}), "bb2"};
 }
 
 std::optional<SizeMismatch> NotOneShape(const Sizes& s, const char* verb) {
   if (s.bb == s.bb2 && s.aa == s.aa2) return std::nullopt;
-  return SizeMismatch{"Матрицы разного размера (" + Shape(s.bb, s.aa) + " и " + Shape(s.bb2, s.aa2) +
-                          ") нельзя " + verb + ".",
+  return SizeMismatch{Said(Refusal::kNotOneShape, {Shape(s.bb, s.aa), Shape(s.bb2, s.aa2), verb}),
                       s.bb != s.bb2 ? "bb2" : "aa2"};
 }
 
@@ -30,17 +29,13 @@ std::optional<SizeMismatch> CannotSubtract(const Sizes& s) {
 // The first matrix's own sizes, for the operations on it alone.
 std::optional<SizeMismatch> FirstIsEmpty(const Sizes& s) {
   if (s.bb != 0 && s.aa != 0) return std::nullopt;
-  return SizeMismatch{"Матрица пуста (строк: " + std::to_string(s.bb) +
-                          ", столбцов: " + std::to_string(s.aa) + "), вычислять нечего",
-                      ""};
+  return SizeMismatch{Said(Refusal::kEmpty, {std::to_string(s.bb), std::to_string(s.aa)}), ""};
 }
 
 std::optional<SizeMismatch> FirstNotSquare(const Sizes& s, const char* what) {
   if (auto empty = FirstIsEmpty(s)) return empty;
   if (s.bb == s.aa) return std::nullopt;
-  return SizeMismatch{std::string(what) + " есть только у квадратной матрицы, а в этой строк: " +
-                          std::to_string(s.bb) + ", столбцов: " + std::to_string(s.aa),
-                      ""};
+  return SizeMismatch{Said(Refusal::kNotSquare, {what, std::to_string(s.bb), std::to_string(s.aa)}), ""};
 }
 
 std::optional<SizeMismatch> NoDeterminant(const Sizes& s) { return FirstNotSquare(s, "Определитель"); }
@@ -49,20 +44,15 @@ std::optional<SizeMismatch> NoInverse(const Sizes& s) { return FirstNotSquare(s,
 std::optional<SizeMismatch> NotASystem(const Sizes& s) {
   if (auto empty = FirstIsEmpty(s)) return empty;
   if (s.aa >= 2) return std::nullopt;
-  return SizeMismatch{
-      "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1",
-      ""};
+  return SizeMismatch{RefusalText(Refusal::kNotASystem), ""};
 }
 
 // The operations on two matrices: each of them must hold a number.
 std::optional<SizeMismatch> EitherIsEmpty(const Sizes& s) {
   if (s.bb == 0 || s.aa == 0)
-    return SizeMismatch{"Первая матрица пуста (строк: " + std::to_string(s.bb) +
-                            ", столбцов: " + std::to_string(s.aa) + "), вычислять нечего",
-                        ""};
+    return SizeMismatch{Said(Refusal::kFirstEmpty, {std::to_string(s.bb), std::to_string(s.aa)}), ""};
   if (s.bb2 == 0 || s.aa2 == 0)
-    return SizeMismatch{"Вторая матрица пуста (строк: " + std::to_string(s.bb2) +
-                            ", столбцов: " + std::to_string(s.aa2) + "), вычислять нечего",
+    return SizeMismatch{Said(Refusal::kSecondEmpty, {std::to_string(s.bb2), std::to_string(s.aa2)}),
                         s.bb2 == 0 ? "bb2" : "aa2"};
   return std::nullopt;
 }
@@ -71,26 +61,22 @@ std::optional<SizeMismatch> EitherIsEmpty(const Sizes& s) {
 std::optional<SizeMismatch> NotSquareSystem(const Sizes& s, const char* method) {
   if (auto empty = EitherIsEmpty(s)) return empty;
   if (s.bb == s.aa) return std::nullopt;
-  return SizeMismatch{std::string(method) + " — только для квадратной матрицы A, а в первой матрице строк: " +
-                          std::to_string(s.bb) + ", столбцов: " + std::to_string(s.aa),
+  return SizeMismatch{Said(Refusal::kSystemNotSquare, {method, std::to_string(s.bb), std::to_string(s.aa)}),
                       ""};
 }
 
 std::optional<SizeMismatch> NoCramer(const Sizes& s) {
   if (auto refused = NotSquareSystem(s, "Формулы Крамера")) return refused;
   if (s.aa2 == 1 && s.bb2 == s.bb) return std::nullopt;
-  return SizeMismatch{"Во второй матрице нужен один столбец правых частей b из " +
-                          Counted(s.bb, "строки", "строк", "строк") + ", по одной на уравнение, а она " +
-                          Shape(s.bb2, s.aa2),
-                      s.aa2 != 1 ? "aa2" : "bb2"};
+  return SizeMismatch{
+      Said(Refusal::kNotRightSides, {Counted(s.bb, Noun::kRowsGenitive), Shape(s.bb2, s.aa2)}),
+      s.aa2 != 1 ? "aa2" : "bb2"};
 }
 
 std::optional<SizeMismatch> NoMatrixMethod(const Sizes& s) {
   if (auto refused = NotSquareSystem(s, "Матричный метод")) return refused;
   if (s.bb2 == s.bb) return std::nullopt;
-  return SizeMismatch{"В B должно быть столько же строк, сколько в A: в A " +
-                          Counted(s.bb, "строка", "строки", "строк") + ", в B " +
-                          Counted(s.bb2, "строка", "строки", "строк"),
+  return SizeMismatch{Said(Refusal::kRowsOfB, {Counted(s.bb, Noun::kRows), Counted(s.bb2, Noun::kRows)}),
                       "bb2"};
 }
 
@@ -112,9 +98,8 @@ std::optional<SizeMismatch> NoExactDifference(const Sizes& s) {
 std::optional<SizeMismatch> NoMatrixEquation(const Sizes& s) {
   if (auto empty = EitherIsEmpty(s)) return empty;
   if (s.bb2 == s.bb) return std::nullopt;
-  return SizeMismatch{"В A·X = B у матрицы B столько же строк, сколько у A, а здесь A " + Shape(s.bb, s.aa) +
-                          " (" + Counted(s.bb, "строка", "строки", "строк") + "), B " + Shape(s.bb2, s.aa2) +
-                          " (" + Counted(s.bb2, "строка", "строки", "строк") + ").",
+  return SizeMismatch{Said(Refusal::kRowsOfEquation, {Shape(s.bb, s.aa), Counted(s.bb, Noun::kRows),
+                                                      Shape(s.bb2, s.aa2), Counted(s.bb2, Noun::kRows)}),
                       "bb2"};
 }
 
@@ -199,13 +184,6 @@ constexpr Operation kExpressionRow = {
     AlsoReads::kExpression};
 
 }  // namespace
-
-std::string Counted(int n, const char* one, const char* few, const char* many) {
-  const int last = n % 10;
-  const bool teen = n % 100 >= 11 && n % 100 <= 14;
-  const char* noun = teen ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
-  return std::to_string(n) + " " + noun;
-}
 
 std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
 

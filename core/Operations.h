@@ -111,8 +111,6 @@ struct Operation {
   AlsoReads alsoReads = AlsoReads::kNothing;
 };
 
-// "1 столбец", "3 столбца", "5 столбцов": the Russian noun after a count.
-std::string Counted(int n, const char* one, const char* few, const char* many);
 // "3 × 2": rows, then columns.
 std::string Shape(int rows, int columns);
 

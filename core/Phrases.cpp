@@ -109,9 +109,61 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "each phrase stands at its own place");
 static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kTransposedColumns) + 1);
 
+constexpr const char* kRefusals[] = {
+    "Матрицы нельзя перемножить: в первой {}, во второй {}.",
+    "Матрицы разного размера ({} и {}) нельзя {}.",
+    "Матрица пуста (строк: {}, столбцов: {}), вычислять нечего",
+    "Первая матрица пуста (строк: {}, столбцов: {}), вычислять нечего",
+    "Вторая матрица пуста (строк: {}, столбцов: {}), вычислять нечего",
+    "{} есть только у квадратной матрицы, а в этой строк: {}, столбцов: {}",
+    "В матрице системы нужны столбцы коэффициентов и последний столбец правых частей, а в этой столбцов: 1",
+    "{} — только для квадратной матрицы A, а в первой матрице строк: {}, столбцов: {}",
+    "Во второй матрице нужен один столбец правых частей b из {}, по одной на уравнение, а она {}",
+    "В B должно быть столько же строк, сколько в A: в A {}, в B {}",
+    "В A·X = B у матрицы B столько же строк, сколько у A, а здесь A {} ({}), B {} ({}).",
+};
+static_assert(std::size(kRefusals) == static_cast<std::size_t>(Refusal::kRowsOfEquation) + 1);
+
+struct Forms {
+  const char* one;
+  const char* few;
+  const char* many;
+};
+constexpr Forms kNouns[] = {
+    {"столбец", "столбца", "столбцов"},
+    {"строка", "строки", "строк"},
+    {"строки", "строк", "строк"},
+};
+
 }  // namespace
 
 const char* PhraseText(Phrase p) { return kCatalogue[static_cast<int>(p)].text; }
 const char* PhraseLatex(Phrase p) { return kCatalogue[static_cast<int>(p)].latex; }
+const char* RefusalText(Refusal r) { return kRefusals[static_cast<int>(r)]; }
+
+std::string Counted(int n, Noun noun) {
+  const Forms& forms = kNouns[static_cast<int>(noun)];
+  const int last = n % 10;
+  const bool teen = n % 100 >= 11 && n % 100 <= 14;
+  const char* word = teen                     ? forms.many
+                     : last == 1              ? forms.one
+                     : last >= 2 && last <= 4 ? forms.few
+                                              : forms.many;
+  return std::to_string(n) + " " + word;
+}
+
+std::string Filled(const char* phrase, const std::vector<std::string>& values) {
+  std::string text;
+  std::size_t next = 0;
+  for (const char* p = phrase; *p; ++p) {
+    if (p[0] == '{' && p[1] == '}' && next < values.size()) {
+      text += values[next++];
+      ++p;
+      continue;
+    }
+    text += *p;
+  }
+  return text;
+}
 
 }  // namespace core

@@ -11,6 +11,9 @@
 // (LatexName in SolutionLatex.h) or a list of names.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace core {
 
 enum class Phrase {
@@ -69,5 +72,34 @@ enum class Phrase {
 const char* PhraseText(Phrase p);
 // The phrase as a LaTeX fragment in math mode.
 const char* PhraseLatex(Phrase p);
+
+// The refusals of what an operation cannot work on (Operations.h), said
+// before any cell is read; text only.
+enum class Refusal {
+  kCannotMultiply,   // "3 столбца", "2 строки"
+  kNotOneShape,      // "3 × 3", "2 × 2", what cannot be done
+  kEmpty,            // rows, columns
+  kFirstEmpty,       // rows, columns
+  kSecondEmpty,      // rows, columns
+  kNotSquare,        // what only a square matrix has, rows, columns
+  kNotASystem,       // "... а в этой столбцов: 1"
+  kSystemNotSquare,  // the method, rows, columns
+  kNotRightSides,    // "из 3 строк", "3 × 2"
+  kRowsOfB,          // "3 строки", "2 строки"
+  kRowsOfEquation,   // "3 × 3", "3 строки", "2 × 1", "2 строки"
+};
+const char* RefusalText(Refusal r);
+
+// The nouns that follow a count, each in its three Russian forms.
+enum class Noun {
+  kColumns,       // 1 столбец, 2 столбца, 5 столбцов
+  kRows,          // 1 строка, 2 строки, 5 строк
+  kRowsGenitive,  // (из) 1 строки, 2 строк, 5 строк
+};
+// "3 столбца", "11 строк".
+std::string Counted(int n, Noun noun);
+
+// The phrase with its values, in order, where it has "{}".
+std::string Filled(const char* phrase, const std::vector<std::string>& values);
 
 }  // namespace core

@@ -10,6 +10,13 @@ Factor Factor::Number(const Rational& value) {
   return f;
 }
 
+Factor Factor::Number(const Polynomial& value) {
+  Factor f;
+  f.kind = Kind::kPolynomial;
+  f.polynomial = value;
+  return f;
+}
+
 Factor Factor::Name(std::string name) {
   Factor f;
   f.kind = Kind::kName;
@@ -35,12 +42,16 @@ Expression Expression::Value(const Rational& value) {
   return {Style::kWrittenOut, {Term{false, {Factor::Number(value)}, {}}}};
 }
 
+Expression Expression::Value(const Polynomial& value) {
+  return {Style::kWrittenOut, {Term{false, {Factor::Number(value)}, {}}}};
+}
+
 Expression Expression::OfName(std::string name) {
   return {Style::kWrittenOut, {Term{false, {Factor::Name(std::move(name))}, {}}}};
 }
 
 void Solution::Add(Part part) {
-  CheckStop();
+  CheckRun();
   parts_.push_back(std::move(part));
 }
 
@@ -48,8 +59,8 @@ void Solution::Say(Phrase phrase, std::vector<PhraseValue> values) {
   Add(PhrasePart{phrase, std::move(values)});
 }
 
-void Solution::Show(std::string name, const ExactMatrix& m, int bar) {
-  Add(MatrixPart{std::move(name), m, bar});
+void Solution::Show(std::string name, AnyMatrix m, int bar) {
+  Add(MatrixPart{std::move(name), std::move(m), bar});
 }
 
 void Solution::Compute(Chain chain) { Add(Computation{{std::move(chain)}, false, std::nullopt}); }
@@ -66,8 +77,8 @@ void Solution::Append(const Solution& other) {
 namespace {
 
 bool IsLoneNumber(const Expression& e) {
-  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == Factor::Kind::kNumber;
+  const Factor* f = LoneEntry(e);
+  return f && f->kind == Factor::Kind::kNumber;
 }
 
 // "|4 6; 7 9|"
@@ -88,6 +99,9 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kNumber:
       if (style == Expression::Style::kCombination) return ExactText(f.number);
       return alone ? SummandText(f.number) : FactorText(f.number);
+    case Factor::Kind::kPolynomial:
+      if (style == Expression::Style::kCombination) return ExactText(f.polynomial);
+      return alone ? SummandText(f.polynomial) : FactorText(f.polynomial);
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {
@@ -127,28 +141,6 @@ std::string TermWritten(const Term& t, Expression::Style style) {
   return text;
 }
 
-std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::string text;
-  std::size_t next = 0;
-  for (const char* p = phrase; *p; ++p) {
-    if (p[0] == '{' && p[1] == '}' && next < values.size()) {
-      const auto& v = values[next++].value;
-      if (const int* count = std::get_if<int>(&v)) {
-        text += std::to_string(*count);
-      } else if (const Rational* number = std::get_if<Rational>(&v)) {
-        text += ExactText(*number);
-      } else {
-        const auto& names = std::get<std::vector<std::string>>(v);
-        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + names[i];
-      }
-      ++p;
-      continue;
-    }
-    text += *p;
-  }
-  return text;
-}
-
 std::string StepText(const Expression& e, bool last, bool approximate, char separator) {
   if (last && approximate && IsLoneNumber(e)) return ValueText(e.terms[0].factors[0].number, separator);
   return ExpressionText(e);
@@ -158,14 +150,10 @@ std::string StepText(const Expression& e, bool last, bool approximate, char sepa
 class Writer {
  public:
   void Line(std::string line) { out.push_back(Prefixed(std::move(line))); }
-  void Matrix(const ExactMatrix& m, int bar) {
-    Lines rows;
-    WriteMatrix(rows, m, bar);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      // A matrix begins an answer only after its name.
-      out.PushMatrixRow(Prefixed(rows[i]));
-    }
+  void Matrix(const AnyMatrix& m, int bar) {
+    std::visit([&](const auto& entries) { WriteMatrix(*this, entries, bar); }, m);
   }
+  void PushMatrixRow(std::string row) { out.PushMatrixRow(Prefixed(std::move(row))); }
   std::string prefix;
   Lines out;
 
@@ -182,7 +170,11 @@ struct PartWriter {
   Writer& w;
   char separator;
 
-  void operator()(const PhrasePart& p) { w.Line(Substituted(PhraseText(p.phrase), p.values)); }
+  void operator()(const PhrasePart& p) {
+    w.Line(FilledPhrase(
+        PhraseText(p.phrase), p.values, [](const Rational& v) { return ExactText(v); },
+        [](const std::string& name) { return name; }));
+  }
   void operator()(const MatrixPart& m) {
     if (!m.name.empty()) w.Line(m.name + " =");
     w.Matrix(m.matrix, m.bar);
@@ -224,20 +216,20 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  void operator()(const WrittenLines& l) {
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-      if (l.lines.IsMatrixRow(i))
-        w.out.PushMatrixRow(l.lines[i]);
-      else
-        w.out.push_back(l.lines[i]);
-    }
-  }
+  // Counted against the run's limits already, as they were written.
+  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 }  // namespace
 
-std::string ExpressionText(const Expression& e) {
-  if (IsLoneNumber(e)) return ExactText(e.terms[0].factors[0].number);
+const Factor* LoneEntry(const Expression& e) {
+  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
+    return nullptr;
+  const Factor& f = e.terms[0].factors[0];
+  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
+}
+
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style)) {
   std::string text;
   for (std::size_t i = 0; i < e.terms.size(); ++i) {
     const Term& t = e.terms[i];
@@ -245,9 +237,15 @@ std::string ExpressionText(const Expression& e) {
       text += t.minus ? " - " : " + ";
     else if (t.minus)
       text += '-';
-    text += TermWritten(t, e.style);
+    text += term(t, e.style);
   }
   return text;
+}
+
+std::string ExpressionText(const Expression& e) {
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
+  return JoinedTerms(e, TermWritten);
 }
 
 std::string ChainText(const Chain& c, char separator) {
@@ -257,6 +255,24 @@ std::string ChainText(const Chain& c, char separator) {
     text += StepText(c.steps[i], i + 1 == c.steps.size(), c.approximate, separator);
   }
   return text;
+}
+
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&)) {
+  std::vector<std::string> texts;
+  for (const PhraseValue& v : values) {
+    if (const int* count = std::get_if<int>(&v.value)) {
+      texts.push_back(std::to_string(*count));
+    } else if (const Rational* value = std::get_if<Rational>(&v.value)) {
+      texts.push_back(number(*value));
+    } else {
+      std::string names;
+      for (const std::string& one : std::get<std::vector<std::string>>(v.value))
+        names += (names.empty() ? "" : ", ") + name(one);
+      texts.push_back(std::move(names));
+    }
+  }
+  return Filled(phrase, texts);
 }
 
 Lines WriteText(const Solution& s) {

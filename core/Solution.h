@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "EntryMatrix.h"
 #include "Phrases.h"
 #include "StepWriter.h"
 
@@ -30,17 +31,20 @@ namespace core {
 struct Factor {
   enum class Kind {
     kNumber,         // an entry, a minor's value: "(-3)" inside a product
+    kPolynomial,     // an entry of A - λE, a minor's value there: "(1 - λ)"
     kName,           // "a12", "A12", "det A_1", "x2"
     kMinusOne,       // (-1)^(i+j) for a cofactor, (-1)^k for k swaps
     kDeterminantOf,  // a small matrix's determinant written inline: "|4 6; 7 9|"
   };
   Kind kind = Kind::kNumber;
   Rational number;
+  Polynomial polynomial;
   std::string name;
   std::vector<int> exponent;  // kMinusOne: {i, j} or {k}
   ExactMatrix matrix;         // kDeterminantOf
 
   static Factor Number(const Rational& value);
+  static Factor Number(const Polynomial& value);
   static Factor Name(std::string name);
   static Factor MinusOne(std::vector<int> exponent);
   static Factor DeterminantOf(const ExactMatrix& m);
@@ -62,6 +66,7 @@ struct Expression {
   std::vector<Term> terms;
 
   static Expression Value(const Rational& value);
+  static Expression Value(const Polynomial& value);
   static Expression OfName(std::string name);
 };
 
@@ -94,11 +99,14 @@ struct PhrasePart {
   std::vector<PhraseValue> values;
 };
 
+// A matrix of numbers, or of polynomials in λ (A - λE and its minors).
+using AnyMatrix = std::variant<ExactMatrix, Matrix<Polynomial>>;
+
 // A matrix with its name ("A =" and its rows), or its rows alone (no
 // name); with bar > 0 augmented, the bar after column `bar`.
 struct MatrixPart {
   std::string name;
-  ExactMatrix matrix;
+  AnyMatrix matrix;
   int bar = 0;
 };
 
@@ -139,7 +147,7 @@ class Solution {
   // Every part added asks whether the run was stopped (RunLimits.h).
   void Add(Part part);
   void Say(Phrase phrase, std::vector<PhraseValue> values = {});
-  void Show(std::string name, const ExactMatrix& m, int bar = 0);
+  void Show(std::string name, AnyMatrix m, int bar = 0);
   void Compute(Chain chain);
   void ComputeContinued(Chain chain);
   void BeginCheck() { Add(CheckStart{}); }
@@ -157,6 +165,17 @@ class Solution {
 // The listing's lines, matrix rows marked as such; counted against the
 // run's limits as they are written.
 Lines WriteText(const Solution& s);
+
+// A phrase with its values: counts in digits, numbers and names as the
+// writer writes them, a list of names joined by ", ".
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&));
+
+// For the writers: the entry an expression is where it is one value
+// alone (a number or a polynomial), else nullptr; the terms joined by
+// their signs (" + ", " - ", a leading "-"), each written by `term`.
+const Factor* LoneEntry(const Expression& e);
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style));
 
 // The text of one expression, one chain: what WriteText writes of them.
 std::string ExpressionText(const Expression& e);

@@ -34,7 +34,20 @@ std::string Bracketed(const Rational& value) {
   return value < 0 ? "\\left(" + text + "\\right)" : text;
 }
 
-std::string MatrixLatex(const ExactMatrix& m, int bar, const char* kind = "pmatrix") {
+std::string LatexEntry(const Rational& value) { return LatexNumber(value); }
+std::string LatexEntry(const Polynomial& value) { return LatexPolynomial(value); }
+
+// A polynomial in brackets where it has more than one term or starts with
+// a minus.
+std::string BracketedPolynomial(const Polynomial& p) {
+  int terms = 0;
+  for (const Rational& c : p.Coefficients()) terms += c != 0;
+  const std::string text = LatexPolynomial(p);
+  return terms > 1 || p.Leading() < 0 ? "\\left(" + text + "\\right)" : text;
+}
+
+template <class M>
+std::string MatrixLatex(const M& m, int bar, const char* kind = "pmatrix") {
   std::string text;
   if (bar > 0) {
     std::string columns(static_cast<std::size_t>(m.Columns()), 'c');
@@ -47,7 +60,7 @@ std::string MatrixLatex(const ExactMatrix& m, int bar, const char* kind = "pmatr
     if (r > 1) text += " \\\\ ";
     for (int c = 1; c <= m.Columns(); ++c) {
       if (c > 1) text += " & ";
-      text += LatexNumber(m(r, c));
+      text += LatexEntry(m(r, c));
     }
   }
   text += bar > 0 ? "\\end{array}\\right)" : std::string("\\end{") + kind + "}";
@@ -60,6 +73,9 @@ std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
       if (style == Expression::Style::kCombination) return LatexNumber(f.number);
       if (alone) return Bracketed(f.number);
       return f.number < 0 ? "\\left(" + LatexNumber(f.number) + "\\right)" : LatexNumber(f.number);
+    case Factor::Kind::kPolynomial:
+      return style == Expression::Style::kCombination ? LatexPolynomial(f.polynomial)
+                                                      : BracketedPolynomial(f.polynomial);
     case Factor::Kind::kName:
       return LatexName(f.name);
     case Factor::Kind::kMinusOne: {
@@ -85,22 +101,14 @@ std::string TermLatex(const Term& t, Expression::Style style) {
 }
 
 bool IsLoneNumber(const Expression& e) {
-  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == Factor::Kind::kNumber;
+  const Factor* f = LoneEntry(e);
+  return f && f->kind == Factor::Kind::kNumber;
 }
 
 std::string ExpressionLatex(const Expression& e) {
-  if (IsLoneNumber(e)) return LatexNumber(e.terms[0].factors[0].number);
-  std::string text;
-  for (std::size_t i = 0; i < e.terms.size(); ++i) {
-    const Term& t = e.terms[i];
-    if (i > 0)
-      text += t.minus ? " - " : " + ";
-    else if (t.minus)
-      text += '-';
-    text += TermLatex(t, e.style);
-  }
-  return text;
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? LatexNumber(f->number) : LatexPolynomial(f->polynomial);
+  return JoinedTerms(e, TermLatex);
 }
 
 std::string StepLatex(const Expression& e, bool last, bool approximate, char separator) {
@@ -115,28 +123,6 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
     text += StepLatex(c.steps[i], i + 1 == c.steps.size(), c.approximate, separator);
   }
   return aligned ? "\\begin{aligned} " + text + " \\end{aligned}" : text;
-}
-
-std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::string text;
-  std::size_t next = 0;
-  for (const char* p = phrase; *p; ++p) {
-    if (p[0] == '{' && p[1] == '}' && next < values.size()) {
-      const auto& v = values[next++].value;
-      if (const int* count = std::get_if<int>(&v)) {
-        text += std::to_string(*count);
-      } else if (const Rational* number = std::get_if<Rational>(&v)) {
-        text += LatexNumber(*number);
-      } else {
-        const auto& names = std::get<std::vector<std::string>>(v);
-        for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + LatexName(names[i]);
-      }
-      ++p;
-      continue;
-    }
-    text += *p;
-  }
-  return text;
 }
 
 std::string RowOperationLatex(const RowOperation& op) {
@@ -278,9 +264,13 @@ struct LatexWriter {
   std::vector<std::string>& lines;
   char separator;
 
-  void operator()(const PhrasePart& p) { lines.push_back(Substituted(PhraseLatex(p.phrase), p.values)); }
+  void operator()(const PhrasePart& p) {
+    lines.push_back(FilledPhrase(PhraseLatex(p.phrase), p.values, LatexNumber, LatexName));
+  }
   void operator()(const MatrixPart& m) {
-    lines.push_back((m.name.empty() ? "" : LatexName(m.name) + " = ") + MatrixLatex(m.matrix, m.bar));
+    const std::string matrix =
+        std::visit([&](const auto& entries) { return MatrixLatex(entries, m.bar); }, m.matrix);
+    lines.push_back((m.name.empty() ? "" : LatexName(m.name) + " = ") + matrix);
   }
   void operator()(const RowSteps& s) {
     std::string over;
@@ -327,8 +317,47 @@ std::string LatexNumber(const Rational& value) {
          magnitude.substr(slash + 1) + "}";
 }
 
+std::string LatexPolynomial(const Polynomial& p) {
+  // From the listing's own text, "-1/2*λ^3 + λ - 5", term by term: the
+  // signs and spaces kept, each coefficient a number, the letter \lambda.
+  const std::string text = ExactText(p);
+  const std::string lambda = "λ";
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string term = text.substr(i, end - i);
+    i = end + (end < text.size() ? 1 : 0);
+    if (term == "+" || term == "-") {
+      out += " " + term + " ";
+      continue;
+    }
+    if (!term.empty() && term[0] == '-') {
+      out += '-';
+      term.erase(0, 1);
+    }
+    const std::size_t letter = term.find(lambda);
+    std::string coefficient = letter == std::string::npos ? term : term.substr(0, letter);
+    if (!coefficient.empty() && coefficient.back() == '*') coefficient.pop_back();
+    if (!coefficient.empty()) {
+      const std::size_t slash = coefficient.find('/');
+      out += slash == std::string::npos
+                 ? coefficient
+                 : "\\frac{" + coefficient.substr(0, slash) + "}{" + coefficient.substr(slash + 1) + "}";
+      if (letter != std::string::npos) out += ' ';
+    }
+    if (letter == std::string::npos) continue;
+    out += "\\lambda";
+    const std::string power = term.substr(letter + lambda.size());
+    if (!power.empty()) out += "^{" + power.substr(1) + "}";
+  }
+  return out;
+}
+
 std::string LatexName(const std::string& name) {
   if (name.rfind("det ", 0) == 0) return "\\det " + LatexName(name.substr(4));
+  if (name.rfind("det(", 0) == 0) return "\\det" + LatexName(name.substr(3));
   if (name.rfind("rang ", 0) == 0) return "\\operatorname{rang} " + LatexName(name.substr(5));
   if (name == "(Aij)^T") return "(A_{ij})^{T}";
   std::string out;
@@ -359,6 +388,11 @@ std::string LatexName(const std::string& name) {
     if (c == '*') {
       out += " \\cdot ";
       ++i;
+      continue;
+    }
+    if (name.compare(i, 2, "λ") == 0) {
+      out += "\\lambda ";
+      i += 2;
       continue;
     }
     out += c;

@@ -29,6 +29,8 @@ namespace core {
 std::string WriteLatex(const Solution& s);
 
 std::string LatexNumber(const Rational& value);
+// -\lambda^{3} + 2 \lambda^{2} - \lambda + 5
+std::string LatexPolynomial(const Polynomial& p);
 // A listing's ASCII name in math mode.
 std::string LatexName(const std::string& name);
 

@@ -33,27 +33,6 @@ ExactMatrix ExactMatrix::Without(int i, int j) const {
   return minor;
 }
 
-void WriteMatrix(Lines& out, const ExactMatrix& m, int bar) {
-  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(m.Rows()));
-  std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);
-  for (int r = 1; r <= m.Rows(); ++r) {
-    for (int c = 1; c <= m.Columns(); ++c) {
-      text[r - 1].push_back(ExactText(m(r, c)));
-      width[c - 1] = std::max(width[c - 1], text[r - 1].back().size());
-    }
-  }
-  for (int r = 1; r <= m.Rows(); ++r) {
-    std::string line;
-    for (int c = 1; c <= m.Columns(); ++c) {
-      if (c > 1) line += c == bar + 1 ? "  |  " : "  ";
-      const std::string& entry = text[r - 1][c - 1];
-      line.append(width[c - 1] - entry.size(), ' ');
-      line += entry;
-    }
-    out.PushMatrixRow(std::move(line));
-  }
-}
-
 std::string FactorText(const Rational& value) {
   const std::string text = ExactText(value);
   if (value < 0 || denominator(value) != 1) return "(" + text + ")";

@@ -9,6 +9,7 @@
 //   ScaleText(2, 1/3)          -> "R2 = 1/3*R2"
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -77,9 +78,38 @@ class ExactMatrix {
   std::vector<Rational> cells_;
 };
 
+// The characters of a UTF-8 text, for lining up columns ("λ" is one).
+inline std::size_t Width(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 // One line per row, entries right-aligned in columns two spaces apart;
-// with bar > 0 a "|" stands between columns bar and bar + 1.
-void WriteMatrix(Lines& out, const ExactMatrix& m, int bar = 0);
+// with bar > 0 a "|" stands between columns bar and bar + 1. The entries
+// are numbers or anything else ExactText writes (polynomials in λ); the
+// rows go to out.PushMatrixRow (Lines, or a writer of its own).
+template <class Out, class M>
+void WriteMatrix(Out& out, const M& m, int bar = 0) {
+  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(m.Rows()));
+  std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);
+  for (int r = 1; r <= m.Rows(); ++r) {
+    for (int c = 1; c <= m.Columns(); ++c) {
+      text[r - 1].push_back(ExactText(m(r, c)));
+      width[c - 1] = std::max(width[c - 1], Width(text[r - 1].back()));
+    }
+  }
+  for (int r = 1; r <= m.Rows(); ++r) {
+    std::string line;
+    for (int c = 1; c <= m.Columns(); ++c) {
+      if (c > 1) line += c == bar + 1 ? "  |  " : "  ";
+      const std::string& entry = text[r - 1][c - 1];
+      line.append(width[c - 1] - Width(entry), ' ');
+      line += entry;
+    }
+    out.PushMatrixRow(std::move(line));
+  }
+}
 
 // A value as a factor of a product: in brackets when negative or a
 // fraction ("(-3)", "(1/2)"), otherwise its digits.

@@ -3,9 +3,13 @@
 // compared with its golden form, so that both say the same values.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "DeterminantParts.h"
+#include "EntryDeterminant.h"
+#include "ExactTestKit.h"
 #include "Solution.h"
 #include "SolutionLatex.h"
 
@@ -155,6 +159,67 @@ TEST(SolutionWriters, ComputationsReadAlikeInTextAndInLatex) {
       "\\end{gather*}\n");
 }
 
+// The determinant's parts over A - λE: the formula's steps with
+// polynomial entries, written as the listings write them.
+TEST(SolutionWriters, TheFormulaOverPolynomialsReadsAlikeInTextAndInLatex) {
+  const core::Matrix<core::Polynomial> m = core::CharacteristicMatrix(Matrix(2, 2, {1, 2, 3, 4}));
+  auto f = core::FormulaOf(m);
+  EXPECT_EQ(f.value, core::Polynomial::FromCoefficients({-2, -5, 1}));
+  core::Solution s;
+  s.Show("A", m);
+  s.ComputeContinued(Chain{"det A", {f.products, f.values, Expression::Value(f.value)}, false});
+  EXPECT_EQ(TextOf(s), (std::vector<std::string>{
+                           "A =",
+                           "-λ + 1       2",
+                           "     3  -λ + 4",
+                           "det A = (-λ + 1)*(-λ + 4) - 2*3",
+                           "      = (λ^2 - 5*λ + 4) - 6",
+                           "      = λ^2 - 5*λ - 2",
+                       }));
+  EXPECT_EQ(
+      core::WriteLatex(s),
+      "\\begin{gather*}\n"
+      "A = \\begin{pmatrix}-\\lambda + 1 & 2 \\\\ 3 & -\\lambda + 4\\end{pmatrix} \\\\\n"
+      "\\begin{aligned} \\det A &= \\left(-\\lambda + 1\\right) \\cdot \\left(-\\lambda + 4\\right) - 2 "
+      "\\cdot 3 \\\\ &= \\left(\\lambda^{2} - 5 \\lambda + 4\\right) - 6 \\\\ &= \\lambda^{2} - 5 \\lambda - "
+      "2 "
+      "\\end{aligned}\n"
+      "\\end{gather*}\n");
+}
+
+// det(A - λE) by the listing's own formula and expansion, on random 1 × 1
+// to 6 × 6 integer and fraction matrices, against Bareiss's fraction-free
+// elimination (itself checked against Faddeev–LeVerrier) and, at λ = 0,
+// against det A by the permutation expansion.
+TEST(SolutionWriters, TheDeterminantsPartsComputeDetOfAMinusLambdaE) {
+  std::mt19937 random(41);
+  for (int n = 1; n <= 6; ++n) {
+    for (int run = 0; run < 6; ++run) {
+      const lorvena_test::RandomMatrix a = lorvena_test::MakeRandom(random, n, n, run % 2 == 0 ? 0 : 10);
+      core::ExactMatrix exact(n, n);
+      for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) exact(r, c) = a.value[r - 1][c - 1];
+      const core::Matrix<core::Polynomial> m = core::CharacteristicMatrix(exact);
+      SCOPED_TRACE(testing::Message() << n << " × " << n << ", run " << run);
+      const core::Polynomial expected = core::BareissDeterminant(m);
+      EXPECT_EQ(expected(0), lorvena_test::Leibniz(a.value));
+      EXPECT_EQ(expected.Degree(), n);
+      if (n <= 3) {
+        EXPECT_EQ(core::FormulaOf(m).value, expected);
+      }
+      if (n >= 2) {
+        core::Solution s;
+        EXPECT_EQ(core::WriteExpansion(s, m, {"A", "det A", ""}), expected);
+        // Its last line is the value as the listing writes it.
+        EXPECT_EQ(TextOf(s).back(), std::string(6, ' ') + "= " + core::ExactText(expected));
+        // The same code over the numbers gives det A.
+        core::Solution numbers;
+        EXPECT_EQ(core::WriteExpansion(numbers, exact, {"A", "det A", ""}), expected(0));
+      }
+    }
+  }
+}
+
 TEST(SolutionWriters, NamesAndNumbersInLatex) {
   const std::pair<const char*, const char*> names[] = {
       {"A", "A"},
@@ -166,10 +231,20 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"rang A|b2", "\\operatorname{rang} A|b_{2}"},
       {"(Aij)^T", "(A_{ij})^{T}"},
       {"C = A*B", "C = A \\cdot B"},
+      {"det(A - λE)", "\\det(A - \\lambda E)"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
   EXPECT_EQ(core::LatexNumber(Rational(12)), "12");
+  using P = core::Polynomial;
+  const std::pair<P, const char*> polynomials[] = {
+      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
+      {P::FromCoefficients({Rational(3, 4), -2}), "-2 \\lambda + \\frac{3}{4}"},
+      {P::FromCoefficients({0, 0, 1}), "\\lambda^{2}"},
+      {P(), "0"},
+      {P(-7), "-7"},
+  };
+  for (const auto& [p, latex] : polynomials) EXPECT_EQ(core::LatexPolynomial(p), latex) << core::ExactText(p);
 }
 
 }  // namespace
