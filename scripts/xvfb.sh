@@ -13,7 +13,9 @@
 # nothing of it is left running and start_xvfb fails. Where no
 # XDG_RUNTIME_DIR is set, the cookie's folder, which is the user's alone,
 # serves as one (Qt would otherwise fall back to /tmp/runtime-USER, a name
-# anyone can take first).
+# anyone can take first). The programs on the display keep their settings
+# in a folder of its own (XDG_CONFIG_HOME): Лорвена started there opens as
+# at its first start and leaves the user's kept matrices alone.
 #
 #   source scripts/xvfb.sh
 #   trap 'kill "$program" 2> /dev/null || true' EXIT   # runs before the display's stop
@@ -73,6 +75,7 @@ start_xvfb() {
   xauth -q -f "$xvfb_dir/auth" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie" || { stop_xvfb; return 1; }
   export DISPLAY=:$number XAUTHORITY=$xvfb_dir/auth
   [ -n "${XDG_RUNTIME_DIR:-}" ] || export XDG_RUNTIME_DIR=$xvfb_dir
+  export XDG_CONFIG_HOME=$xvfb_dir/config
 }
 
 # Returns once the server has ended and its cookie is gone; the variables
@@ -84,5 +87,6 @@ stop_xvfb() {
   xvfb_pid=
   if [ "${XAUTHORITY:-}" = "$xvfb_dir/auth" ]; then unset DISPLAY XAUTHORITY; fi
   if [ "${XDG_RUNTIME_DIR:-}" = "$xvfb_dir" ]; then unset XDG_RUNTIME_DIR; fi
+  if [ "${XDG_CONFIG_HOME:-}" = "$xvfb_dir/config" ]; then unset XDG_CONFIG_HOME; fi
   return 0
 }

@@ -32,9 +32,24 @@ std::string Narrow(const wchar_t* wide) {
   return utf8;
 }
 
+// A file begun with text that is not plain ASCII starts with UTF-8's
+// byte-order mark: older Notepad builds and other Windows programs read a
+// file without it in the ANSI code page. A file of ASCII answers stays as
+// designed; to a file that holds anything the answer alone is appended.
+std::string Marked(const std::string& path, const std::string& answer) {
+  WIN32_FILE_ATTRIBUTE_DATA held{};
+  const bool empty = !GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &held) ||
+                     (held.nFileSizeHigh == 0 && held.nFileSizeLow == 0);
+  if (!empty || std::none_of(answer.begin(), answer.end(),
+                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return answer;
+  return "\xEF\xBB\xBF" + answer;
+}
+
 }  // namespace
 
-void AppendText(const std::string& path, const std::string& text) {
+void AppendText(const std::string& path, const std::string& answer) {
+  const std::string text = Marked(path, answer);
   // Appending only: every write goes to the end of the file, whoever else
   // writes to it. Others may read and write it meanwhile, as with any text
   // file opened for appending.

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,10 +11,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "AlignedRows.h"
 #include "Solution.h"
@@ -107,6 +112,21 @@ void TrackedComboBox::wheelEvent(QWheelEvent* event) {
   QComboBox::wheelEvent(event);
 }
 
+void TrackedComboBox::showPopup() {
+  QComboBox::showPopup();
+  QAbstractItemView* list = view();
+  QWidget* popup = list->window();
+  const QScreen* screen = popup->screen();
+  if (popup == window() || !popup->isVisible() || !screen || !popup->windowHandle()) return;
+  // The list's frame, where the platform gives it one, stays inside too.
+  const QRect area = screen->availableGeometry() - popup->windowHandle()->frameMargins();
+  QRect placed = popup->geometry();
+  const int besides = popup->width() - list->viewport()->width();
+  placed.setWidth(std::min(std::max(placed.width(), list->sizeHintForColumn(0) + besides), area.width()));
+  placed.moveLeft(std::clamp(placed.left(), area.left(), area.left() + area.width() - placed.width()));
+  if (placed != popup->geometry()) popup->setGeometry(placed);
+}
+
 namespace {
 
 class EnterPresses : public QObject {
@@ -136,6 +156,39 @@ void PressOnEnter(QPushButton* button) {
 void TrackedComboBox::SetItemIndex(int index) {
   setCurrentIndex(index);
   itemIndex_ = index;
+}
+
+namespace {
+
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const QColor rgb = c.toRgb();
+  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette ReadableWhenGreyed(QPalette palette) {
+  const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
+  const QColor greyed = palette.color(QPalette::Disabled, QPalette::Text);
+  const QColor enabled = palette.color(QPalette::Active, QPalette::Text);
+  QColor text = greyed;
+  // 4 : 1 in the colours: the thin strokes of a small digit, smoothed, are
+  // drawn lighter than the colour itself and still come to 3 : 1.
+  for (int step = 1; step <= 20 && ContrastRatio(text, background) < 4.0; ++step) {
+    const double t = step / 20.0;
+    text = QColor::fromRgbF(static_cast<float>(greyed.redF() + t * (enabled.redF() - greyed.redF())),
+                            static_cast<float>(greyed.greenF() + t * (enabled.greenF() - greyed.greenF())),
+                            static_cast<float>(greyed.blueF() + t * (enabled.blueF() - greyed.blueF())));
+  }
+  palette.setColor(QPalette::Disabled, QPalette::Text, text);
+  return palette;
 }
 
 namespace {

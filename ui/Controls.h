@@ -1,7 +1,9 @@
 // Controls whose behaviour Qt's own widgets do not give as such.
 #pragma once
 
+#include <QColor>
 #include <QComboBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstddef>
@@ -35,6 +37,9 @@ class TrackedComboBox : public QComboBox {
   void SetTypedTextChooses(bool chooses) { typedTextChooses_ = chooses; }
   // A typed text equal to an item's data of this role chooses it too.
   void SetTypedTextAlsoMatches(int role) { alsoMatches_ = role; }
+  // The open list as wide as its widest item beside its scroll bar, where
+  // the screen has the room, and within the screen's available area.
+  void showPopup() override;
 
  signals:
   // The field's text changed, by a choice from the list or by typing.
@@ -55,6 +60,15 @@ class TrackedComboBox : public QComboBox {
   // where QComboBox makes an item current when the text matches it.
   bool editingEnds_ = false;
 };
+
+// The contrast ratio of two colours as WCAG defines it, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The palette with its greyed text readable: the disabled text at least
+// 4 : 1 against the disabled background (3 : 1 as drawn), moved from the greyed colour
+// toward the enabled text only as far as that needs, so that a greyed box
+// still looks inactive beside an enabled one.
+QPalette ReadableWhenGreyed(QPalette palette);
 
 // Return and the keypad's Enter press the button while it has the focus, as
 // Space does, without making it a default button that Enter presses from

@@ -22,6 +22,8 @@ struct State {
   std::optional<KeptInputs> inputs;
   AnswerFontChoice font;
   QStringList expressions;
+  // What Read() found could not be read: the next write replaces it whole.
+  bool damaged = false;
 };
 
 State& Current() {
@@ -130,9 +132,10 @@ void Settings::Read() {
       }
     }
   }
+  state.damaged = true;
   qWarning().noquote() << QStringLiteral(
-                              "lorvena: сохранённые настройки не прочитаны, окно открыто как при первом "
-                              "запуске: %1 повреждён или недоступен")
+                              "lorvena: сохранённые настройки (%1) повреждены или недоступны и не прочитаны; "
+                              "окно открыто как при первом запуске")
                               .arg(QDir::toNativeSeparators(Place()));
 }
 
@@ -152,9 +155,11 @@ void Settings::Keep(const KeptInputs& inputs) {
   State& state = Current();
   state.inputs = inputs;
 #ifndef Q_OS_WIN
-  // A damaged file is replaced as a whole.
-  if (QFileInfo(StoreFile()).isFile()) QFile::remove(StoreFile());
+  // A damaged file is replaced as a whole; a sound one is written anew in
+  // one step, as QSettings writes, never left half written.
+  if (state.damaged && QFileInfo(StoreFile()).isFile()) QFile::remove(StoreFile());
 #endif
+  state.damaged = false;
   const auto store = Store();
   store->clear();
   store->setValue(QStringLiteral("version"), kVersion);

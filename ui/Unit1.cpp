@@ -78,13 +78,27 @@ class OperationItems : public QStyledItemDelegate {
 void FitOperationFont(QLineEdit* field, const QString& text) {
   QFont font = field->font();
   const int room = field->width() - 4;
-  int pixels = 48;
-  for (; pixels > 11; --pixels) {
+  const auto fits = [&font, &text, room](int pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-  }
+    return QFontMetrics(font).horizontalAdvance(text) <= room;
+  };
+  // The width grows about as the size: from the size that width gives, a
+  // step or two finds the largest that fits, where each size measured is a
+  // face loaded.
+  font.setPixelSize(48);
+  const int wide = QFontMetrics(font).horizontalAdvance(text);
+  int pixels = wide <= room ? 48 : std::clamp(48 * room / std::max(wide, 1), 11, 48);
+  while (pixels > 11 && !fits(pixels)) --pixels;
+  while (pixels < 48 && fits(pixels + 1)) ++pixels;
   font.setPixelSize(pixels);
   if (font != field->font()) field->setFont(font);
+}
+
+// Greyed boxes keep their values readable: the client area's palette is
+// made so the first time anything in it is greyed, not at start.
+void KeepGreyedReadable(QWidget* area) {
+  if (!area->palette().isBrushSet(QPalette::Disabled, QPalette::Text))
+    area->setPalette(ReadableWhenGreyed(area->palette()));
 }
 
 int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
@@ -596,6 +610,7 @@ void TForm1::FinishExactRun() {
 
 void TForm1::SetRunning(bool running) {
   // What the run has read stays as it was until the run ends.
+  if (running) KeepGreyedReadable(Memo1->parentWidget());
   for (QWidget* w :
        std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, Button3, Button4, Button5, BitBtn1})
     w->setEnabled(!running);
@@ -624,14 +639,20 @@ void TForm1::RestoreKept() {
   const auto& kept = Settings::Inputs();
   if (!kept) return;
   // The operation first, so that the sizes set after it are the ones kept,
-  // not the ones it makes follow.
-  ComboBox1->SetItemIndex(kept->operation);
-  if (kept->operation < 0) ComboBox1->lineEdit()->setText(kept->operationText);
-  ComboBox1Change();
-  followPending_ = false;
+  // not the ones it makes follow. What is as designed is not set again: a
+  // box set lays its text out anew.
+  if (kept->operation != ComboBox1->ItemIndex() || kept->operationText != ComboBox1->lineEdit()->text()) {
+    ComboBox1->SetItemIndex(kept->operation);
+    if (kept->operation < 0) ComboBox1->lineEdit()->setText(kept->operationText);
+    ComboBox1Change();
+    followPending_ = false;
+  }
+  const auto set = [](QLineEdit* box, const QString& text) {
+    if (box->text() != text) box->setText(text);
+  };
   QLineEdit* const sizes[] = {aa, bb, aa2, bb2};
-  for (std::size_t i = 0; i < kept->sizes.size(); ++i) sizes[i]->setText(kept->sizes[i]);
-  for (std::size_t slot = 0; slot < cells_.size(); ++slot) cells_[slot]->setText(kept->cells[slot]);
+  for (std::size_t i = 0; i < kept->sizes.size(); ++i) set(sizes[i], kept->sizes[i]);
+  for (std::size_t slot = 0; slot < cells_.size(); ++slot) set(cells_[slot], kept->cells[slot]);
 }
 
 void TForm1::KeepInputs() {
@@ -713,6 +734,7 @@ void TForm1::ShowWhatIsRead() {
       !op || op->reads == core::Reads::kBoth ||
       (op->alsoReads == core::AlsoReads::kExpression && core::ExpressionReads(TypedText(), 'B'));
   const bool stepCheck = op && op->id == core::kStepCheck;
+  if (!second) KeepGreyedReadable(Memo1->parentWidget());
   Button5->setVisible(stepCheck);
   reverseKey_->setEnabled(stepCheck);
   aa2->setEnabled(second);

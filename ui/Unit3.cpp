@@ -22,8 +22,9 @@ void ApplyAnswerFont(QWidget* answer, const AnswerFontChoice& choice) {
   QFont font = answer->font();
   if (choice.points > 0) font.setPixelSize(Pixels(choice.points, answer));
   if (!choice.face.isEmpty()) font.setFamily(DrawnFace(choice.face));
-  font.setBold(choice.bold);
-  font.setItalic(choice.italic);
+  if (font.bold() != choice.bold) font.setBold(choice.bold);
+  if (font.italic() != choice.italic) font.setItalic(choice.italic);
+  // Nothing chosen, nothing changes: the designed start does no more.
   if (font != answer->font()) answer->setFont(font);
 }
 

@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "Fonts.h"
 
@@ -22,12 +23,15 @@ namespace {
 // scrolls only where that is not enough). resize() sets the size
 // inside the frame, so the frame is taken off. Windows knows the frame at
 // the first showing; an X11 window manager only once it has framed the
-// window, a moment later: the size is set again then, once, unless the
-// window was moved or resized meanwhile. Framing moves the window, so the
-// frame is looked for at each move; a few looks at growing intervals cover
-// a window manager that frames without moving, and with none at all (a
-// bare X server) the wait ends after three seconds, having woken the
-// program a handful of times.
+// window, a moment later, and it may move the window as it frames it (its
+// own placement, a caption above the top of the screen): the size and
+// place are set again then, and checked a few times more until the frame
+// is where it belongs, the whole window, caption included, inside the area
+// (rounding at a fractional scale can leave it a few pixels out). Framing
+// moves the window, so the frame is looked for at each move; a few looks at
+// growing intervals cover a window manager that frames without moving, and
+// with none at all (a bare X server) the wait ends after three seconds,
+// having woken the program a handful of times.
 class Placement : public QObject {
  public:
   Placement(QWidget* window, QPoint place, QSize outer) : QObject(window), place_(place), outer_(outer) {
@@ -43,6 +47,12 @@ class Placement : public QObject {
       QScreen* screen = QGuiApplication::screenAt(place_);
       if (!screen) screen = window->screen();
       const QRect area = screen ? screen->availableGeometry() : QRect(place_, outer_);
+      // The frame's width in pixels rounds at a fractional scale: a pixel
+      // of room against the area's far edges keeps the whole frame inside.
+      if (screen && screen->devicePixelRatio() != std::floor(screen->devicePixelRatio()))
+        roundedArea_ = area.adjusted(0, 0, -1, -1);
+      else
+        roundedArea_ = area;
       placed_ = PlaceInside(QRect(place_, outer_), area);
       const QMargins frame = Frame(window);
       Apply(window, frame);
@@ -51,7 +61,7 @@ class Placement : public QObject {
       interval_ = 20;
       waited_ = 0;
       timer_.start(interval_, this);
-    } else if (timer_.isActive() && event->type() == QEvent::Move) {
+    } else if (timer_.isActive() && !framed_ && event->type() == QEvent::Move) {
       LookForTheFrame();
     }
     return false;
@@ -60,6 +70,10 @@ class Placement : public QObject {
   void timerEvent(QTimerEvent* event) override {
     if (event->timerId() != timer_.timerId()) return;
     waited_ += interval_;
+    if (framed_) {
+      Settle();
+      return;
+    }
     if (LookForTheFrame()) return;
     if (waited_ >= 3000) {
       Done();
@@ -70,17 +84,33 @@ class Placement : public QObject {
   }
 
  private:
-  // Framed, and still where it was put: the frame comes off the size now,
-  // and the wait is over.
+  // Framed: the frame comes off the size, and the window goes where it was
+  // put, wherever the window manager moved it meanwhile.
   bool LookForTheFrame() {
     auto* window = static_cast<QWidget*>(parent());
     const QMargins frame = Frame(window);
     if (frame.isNull()) return false;
-    timer_.stop();  // the moves that follow are this one's own
-    if (window->size() == placed_.size() && window->frameGeometry().topLeft() == placed_.topLeft())
-      Apply(window, frame);
-    Done();
+    framed_ = true;
+    placed_ = PlaceInside(QRect(place_, outer_), roundedArea_);
+    Apply(window, frame);
+    corrections_ = 0;
+    interval_ = 50;
+    timer_.start(interval_, this);
     return true;
+  }
+  // The frame where it belongs, or set right again, a few times at most;
+  // the user's own moves come later than that.
+  void Settle() {
+    auto* window = static_cast<QWidget*>(parent());
+    const QRect outer = window->frameGeometry();
+    if (outer == placed_ || corrections_ >= 3) {
+      Done();
+      return;
+    }
+    ++corrections_;
+    window->resize(window->size() + placed_.size() - outer.size());
+    window->move(placed_.topLeft());
+    timer_.start(interval_, this);
   }
   static QMargins Frame(QWidget* window) {
     const QWindow* handle = window->windowHandle();
@@ -99,8 +129,11 @@ class Placement : public QObject {
 
   QPoint place_;
   QSize outer_;
+  QRect roundedArea_;
   QRect placed_;
   bool shown_ = false;
+  bool framed_ = false;
+  int corrections_ = 0;
   QBasicTimer timer_;
   int interval_ = 0;
   int waited_ = 0;

@@ -217,7 +217,12 @@ class DialogsTest : public WindowSuite {
     Compute2x2(4);  // A^-1 of (1 2 / 3 4): twenty-six lines, more than N + 1
     QFile::remove(HomeFile(QStringLiteral("1.txt")));
     QCOMPARE(Save(), QString());
-    const QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
+    QByteArray file = Read(HomeFile(QStringLiteral("1.txt")));
+#ifdef Q_OS_WIN
+    // A new file begun with an exact listing has UTF-8's byte-order mark there.
+    QVERIFY2(file.startsWith("\xEF\xBB\xBF"), file.left(3).toHex().constData());
+    file.remove(0, 3);
+#endif
     QVERIFY2(file.startsWith("A =\r\n1  2\r\n3  4\r\ndet A = 1*4 - 2*3\r\n"), file.constData());
     QVERIFY2(file.endsWith("\r\nОтвет: A^-1 =\r\n -2     1\r\n3/2  -1/2\r\n\r\n\r\n"), file.constData());
     QCOMPARE(file.count("\r\n"), 28);  // and the two empty lines
@@ -710,6 +715,48 @@ class DialogsTest : public WindowSuite {
                        {ExpectedFace(ui::kTimes), ExpectedFace(ui::kSansSerif), ExpectedFace(ui::kCourier)}));
   }
 
+  // On Windows a new file whose first answer is not plain ASCII begins with
+  // UTF-8's byte-order mark; a file of ASCII answers is as designed; every
+  // append is the answer in UTF-8 after what the file held, whatever it
+  // held. Elsewhere no file has the mark.
+  void savedFilesReadEverywhere_data() {
+    QTest::addColumn<QByteArray>("held");  // "<none>": no file yet
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("marked");  // on Windows
+    const QByteArray none("<none>");
+    QTest::newRow("new, an exact listing") << none << int(core::kDeterminant) << true;
+    QTest::newRow("new, the product") << none << int(core::kProduct) << false;
+    QTest::newRow("empty, an exact listing") << QByteArray() << int(core::kDeterminant) << true;
+    QTest::newRow("ASCII answers, then an exact listing")
+        << QByteArray("+\r\n0*0 | 11 |     =0\r\n") << int(core::kDeterminant) << false;
+    QTest::newRow("marked, then an exact listing") << QByteArray(
+                                                          "\xEF\xBB\xBF"
+                                                          "Ответ: det A = 5\r\n")
+                                                   << int(core::kDeterminant) << false;
+    QTest::newRow("another encoding, then an exact listing")
+        << QByteArray("\xCE\xF2\xE2\xE5\xF2\r\n") << int(core::kDeterminant) << false;
+  }
+  void savedFilesReadEverywhere() {
+    QFETCH(QByteArray, held);
+    QFETCH(int, operation);
+    QFETCH(bool, marked);
+    const QString path = HomeFile(QStringLiteral("1.txt"));
+    if (held != "<none>") Write(path, held);
+    Compute2x2(operation);
+    QCOMPARE(Save(), QString());
+    const QByteArray file = Read(path);
+    QByteArray expected = held == "<none>" ? QByteArray() : held;
+#ifdef Q_OS_WIN
+    if (marked) expected += "\xEF\xBB\xBF";
+#else
+    Q_UNUSED(marked);
+#endif
+    expected += form->AnswerLines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    QVERIFY2(file.startsWith(expected), file.left(200).toHex(' ').constData());
+    // Only the saved rule's empty lines after it.
+    QCOMPARE(file.mid(expected.size()).count("\r\n"), file.mid(expected.size()).size() / 2);
+  }
+
   // The program ended by «Выход» and started again, as a user does.
   void Restart() {
     form->findChild<QAction*>(QStringLiteral("N1"))->trigger();
@@ -775,7 +822,12 @@ class DialogsTest : public WindowSuite {
     const QStringList left = Inputs();
     const QFont font = form->Memo1->font();
     QCOMPARE(font.pixelSize(), 33);
+    // The typed expressions, the latest first: ten of them.
+    QStringList typed;
+    for (int i = 11; i >= 1; --i) typed << QStringLiteral("%1A − 3B^T, «%1»").arg(i);
+    ui::Settings::SetExpressions(typed);
     Restart();
+    QCOMPARE(ui::Settings::Expressions(), typed.mid(0, 10));
     QCOMPARE(Inputs(), left);
     QCOMPARE(form->Memo1->font().pixelSize(), 33);
     QCOMPARE(form->Memo1->font().family(), font.family());
@@ -849,9 +901,10 @@ class DialogsTest : public WindowSuite {
     } else {
       Store()->setValue(key, value);
     }
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QStringLiteral("^lorvena: сохранённые настройки не прочитаны, окно "
-                                                        "открыто как при первом запуске: .*lorvena")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^lorvena: сохранённые настройки \\(.*lorvena.*\\) "
+                                           "повреждены или недоступны и не прочитаны; окно открыто "
+                                           "как при первом запуске$")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^lorvena: ")));
     StartAgain();
     QCOMPARE(Inputs(), DesignedInputs());

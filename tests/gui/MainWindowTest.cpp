@@ -807,6 +807,41 @@ class MainWindowTest : public WindowSuite {
     QCOMPARE(Visible('q').split(QLatin1Char(' ')).size(), aa2.toInt() * bb2.toInt());
   }
 
+  // Greyed, the second matrix's kept values are read at a contrast of at
+  // least 3 : 1, and still look inactive beside the first's: as the palette
+  // says, and as the box is drawn.
+  void greyedValuesStayReadable() {
+    QCOMPARE(ui::ContrastRatio(Qt::black, Qt::white), 21.0);
+    QVERIFY(qAbs(ui::ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white) - 4.54) < 0.01);
+    TypeOver(form->Cell('z', 1, 1), QStringLiteral("8"));
+    TypeOver(form->Cell('q', 1, 1), QStringLiteral("8"));
+    form->ComboBox1->setFocus(Qt::TabFocusReason);
+    while (form->OperationIndex() < core::kDeterminant) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+    QLineEdit* greyed = form->Cell('q', 1, 1);
+    QLineEdit* enabled = form->Cell('z', 1, 1);
+    QVERIFY(!greyed->isEnabled() && enabled->isEnabled());
+    const QPalette p = greyed->palette();
+    const double readable = ui::ContrastRatio(p.color(QPalette::Disabled, QPalette::Text),
+                                              p.color(QPalette::Disabled, QPalette::Base));
+    const double active = ui::ContrastRatio(p.color(QPalette::Active, QPalette::Text),
+                                            p.color(QPalette::Active, QPalette::Base));
+    QVERIFY2(readable >= 3.0, qPrintable(QString::number(readable)));
+    QVERIFY2(readable < active / 2, qPrintable(QStringLiteral("%1 against %2").arg(readable).arg(active)));
+    // Drawn: the darkest pixel of the digit against the box's own fill.
+    const auto drawnContrast = [](QLineEdit* box) {
+      const QImage image = box->grab().toImage();
+      const QColor fill = image.pixelColor(image.width() - 4, image.height() / 2);
+      double most = 1;
+      for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+          most = std::max(most, ui::ContrastRatio(image.pixelColor(x, y), fill));
+      return most;
+    };
+    QVERIFY2(drawnContrast(greyed) >= 3.0, qPrintable(QString::number(drawnContrast(greyed))));
+    QVERIFY(drawnContrast(greyed) < drawnContrast(enabled) / 2);
+  }
+
   // A chain of matrices checked step by step: the next matrix typed on the
   // right, checked, moved to the left by the reverse copy.
   void aSolutionIsWalkedStepByStep() {

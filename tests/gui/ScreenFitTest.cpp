@@ -4,9 +4,11 @@
 // the main window's client area scrolls ("none", "vertical", "horizontal"
 // or "both"). Where it does not, the whole window shows, «Вычислить»
 // included, as it opens.
+#include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "GuiTest.h"
@@ -27,6 +29,46 @@ class ScreenFitTest : public WindowSuite {
   Q_OBJECT
 
  private slots:
+  // The open operation list lies within the screen, every item whole,
+  // where the window opens and with the window against the screen's right
+  // edge.
+  void theOpenListIsWithinTheScreen_data() {
+    QTest::addColumn<bool>("atTheRightEdge");
+    QTest::newRow("where it opens") << false;
+    QTest::newRow("at the right edge") << true;
+  }
+  void theOpenListIsWithinTheScreen() {
+    QFETCH(bool, atTheRightEdge);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (atTheRightEdge) {
+      form->move(area.right() + 1 - form->frameGeometry().width(), form->frameGeometry().top());
+      QTRY_COMPARE(form->frameGeometry().right(), area.right());
+    }
+    form->ComboBox1->showPopup();
+    QAbstractItemView* view = form->ComboBox1->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    // With the frame the platform gives it.
+    const QRect outer = view->window()->geometry() + view->window()->windowHandle()->frameMargins();
+    QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(outer.x())
+                                                  .arg(outer.y())
+                                                  .arg(outer.width())
+                                                  .arg(outer.height())));
+    for (int i = 0; i < form->ComboBox1->count(); ++i) {
+      const QModelIndex item = form->ComboBox1->model()->index(i, 0);
+      view->scrollTo(item);
+      const QRect shown(view->viewport()->mapToGlobal(view->visualRect(item).topLeft()),
+                        view->visualRect(item).size());
+      QVERIFY2(area.contains(shown), qPrintable(form->ComboBox1->itemText(i)));
+      // Its text whole in the item's width.
+      QStyleOptionViewItem option;
+      option.initFrom(view);
+      QVERIFY2(view->itemDelegate()->sizeHint(option, item).width() <= view->viewport()->width() ||
+                   outer.width() == area.width(),
+               qPrintable(form->ComboBox1->itemText(i)));
+    }
+    form->ComboBox1->hidePopup();
+  }
   void windowsFitTheScreen() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     qInfo("available %dx%d at %d,%d, scale %s", area.width(), area.height(), area.x(), area.y(),

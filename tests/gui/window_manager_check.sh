@@ -3,7 +3,10 @@
 # (openbox on a virtual X display), where the frame is known only once the
 # manager has framed the window: the window suites' own geometry checks,
 # then the real program as the X server sees it, frame window and
-# _NET_FRAME_EXTENTS: the main window and each dialog, shown twice.
+# _NET_FRAME_EXTENTS: the main window and each dialog, shown twice. Then
+# the main window whole, caption included, inside the work area beside a
+# 48-pixel panel at the bottom (a window with a strut), on laptop screens
+# at their scales, as the X server sees its frame.
 #   bash window_manager_check.sh PROGRAM MAINWINDOWTEST DIALOGSTEST
 set -uo pipefail
 program=$1
@@ -134,5 +137,59 @@ for round in first second; do
   closed "О программе"
 done
 expect "at the end" "$title" 862x751+234+128
-[ "$failures" -eq 0 ] && echo "every window has its designed outer size and place under openbox"
+kill "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+pid=
+
+# The frame, in the X server's pixels, inside the work area that openbox
+# leaves beside the panel.
+beside_a_panel() {  # screen scale
+  local width=${1%x*} height=${1#*x} panel panel_id area seen
+  kill "$wm" 2> /dev/null
+  wait "$wm" 2> /dev/null
+  stop_xvfb
+  start_xvfb "$1" || { failures=$((failures + 1)); return; }
+  openbox --sm-disable > "$runtime/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.05; done
+  xmessage -geometry "${width}x48+0+$((height - 48))" panel > /dev/null 2>&1 &
+  panel=$!
+  # The strut is set on the panel's window once openbox manages it, and
+  # again until the work area leaves the panel out.
+  for _ in $(seq 100); do
+    for panel_id in $(xdotool search --onlyvisible --classname xmessage 2> /dev/null); do
+      xprop -id "$panel_id" -f _NET_WM_STRUT_PARTIAL 32c \
+        -set _NET_WM_STRUT_PARTIAL "0,0,0,48,0,0,0,0,0,0,0,$((width - 1))" 2> /dev/null
+    done
+    sleep 0.05
+    area=$(xprop -root _NET_WORKAREA 2> /dev/null | grep -o '= .*' | tr -d '=,' | awk '{print $3 "x" $4 "+" $1 "+" $2}')
+    [ "$area" = "${width}x$((height - 48))+0+0" ] && break
+  done
+  QT_SCALE_FACTOR=$2 "$program" > "$runtime/program.log" 2>&1 &
+  pid=$!
+  # Placed once the frame is known, and checked again a moment later.
+  local fx fy fw fh
+  for _ in $(seq 50); do
+    seen=$(outer_of "$title")
+    if [[ $seen =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]]; then
+      fw=${BASH_REMATCH[1]} fh=${BASH_REMATCH[2]} fx=${BASH_REMATCH[3]} fy=${BASH_REMATCH[4]}
+      [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$width" ] && [ $((fy + fh)) -le $((height - 48)) ] && break
+    fi
+    sleep 0.1
+  done
+  if [[ $seen =~ ^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$ ]] && [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] &&
+    [ $((fx + fw)) -le "$width" ] && [ $((fy + fh)) -le $((height - 48)) ]; then
+    echo "$1 at $2 beside a panel: frame $seen inside the work area $area"
+  else
+    echo "$1 at $2 beside a panel: frame $seen, work area $area"
+    failures=$((failures + 1))
+  fi
+  kill "$pid" "$panel" 2> /dev/null
+  wait "$pid" "$panel" 2> /dev/null
+  pid=
+}
+for case in 1920x1080:1 1920x1080:1.25 1920x1080:1.5 1920x1080:2 1366x768:1 1366x768:1.25 1280x720:1 1280x720:1.5; do
+  beside_a_panel "${case%:*}" "${case#*:}"
+done
+[ "$failures" -eq 0 ] && echo "every window has its designed outer size and place under openbox, and the main window is whole beside a panel"
 exit $(( failures > 0 ))
