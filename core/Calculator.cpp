@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ExactNumber.h"
+#include "Expression.h"
 #include "Operations.h"
 #include "RunLimits.h"
 
@@ -80,7 +81,7 @@ void Calculator::Button1Click(const CalcInputs& inputs, AnswerText& answer) {
   const Sizes s = inputs.ReadSizes();
   CheckSizes(s);
   const int operation = inputs.OperationIndex();
-  if (const Operation* op = OperationAt(operation); op && op->exact) {
+  if (const Operation* op = OperationFor(operation, inputs.TypedText()); op && op->exact) {
     ComputeExact(*op, s, inputs, answer);
     return;
   }
@@ -205,8 +206,12 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     }
     return m;
   };
-  ExactInput in{load('z', s.bb, s.aa), {}, separator_, request.expression, request.line};
-  if (op.reads == Reads::kBoth) in.b = load('q', s.bb2, s.aa2);
+  // An expression reads the matrices it names, and no other.
+  const bool expression = op.alsoReads == AlsoReads::kExpression;
+  ExactInput in{{}, {}, separator_, request.expression, request.line};
+  if (!expression || ExpressionReads(request.expression, 'A')) in.a = load('z', s.bb, s.aa);
+  if (op.reads == Reads::kBoth || (expression && ExpressionReads(request.expression, 'B')))
+    in.b = load('q', s.bb2, s.aa2);
   // A|b on a square first matrix beside a column of as many rows with a
   // number in it: b was typed on the right, as the three-methods exercise
   // has it, and the answer says where b was taken from. The column is only

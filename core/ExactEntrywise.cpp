@@ -10,15 +10,8 @@ Solution Entrywise(const ExactMatrix& a, const ExactMatrix& b, bool subtract) {
   out.Show("A", a);
   out.Show("B", b);
   ExactMatrix c(a.Rows(), a.Columns());
-  for (int r = 1; r <= c.Rows(); ++r) {
-    for (int k = 1; k <= c.Columns(); ++k) {
-      c(r, k) = subtract ? Rational(a(r, k) - b(r, k)) : Rational(a(r, k) + b(r, k));
-      const Expression sum{
-          Expression::Style::kWrittenOut,
-          {Term{false, {Factor::Number(a(r, k))}, {}}, Term{subtract, {Factor::Number(b(r, k))}, {}}}};
-      out.Compute(Chain{Indexed('c', r, k), {sum, Expression::Value(c(r, k))}, false});
-    }
-  }
+  for (int r = 1; r <= c.Rows(); ++r)
+    for (int k = 1; k <= c.Columns(); ++k) out.Compute(EntrywiseEntry(a, b, r, k, subtract, &c(r, k)));
   out.Show("C = " + name, c);
   out.BeginAnswer();
   out.Show(name, c);

@@ -1,12 +1,11 @@
 #include "Operations.h"
 
 #include "ExactOperations.h"
+#include "Expression.h"
 #include "StepCheck.h"
 
 namespace core {
 namespace {
-
-std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
 
 std::string Said(Refusal r, const std::vector<std::string>& values) { return Filled(RefusalText(r), values); }
 
@@ -175,9 +174,30 @@ constexpr bool InOrder() {
 }
 static_assert(InOrder(), "each operation stands at its own index");
 
+constexpr Operation kExpressionRow = {
+    kExpression,
+    "",
+    "",
+    "выражение",
+    "выражение",
+    Reads::kFirst,
+    SecondSizes::kDesigned,
+    [](const Request&) { return std::optional<SizeMismatch>(); },
+    [](const ExactInput& in) { return ExpressionSteps(in.expression, in.a, in.b, in.separator); },
+    AlsoReads::kExpression};
+
 }  // namespace
 
+std::string Shape(int rows, int columns) { return std::to_string(rows) + " × " + std::to_string(columns); }
+
 std::span<const Operation> Operations() { return kTable; }
+
+const Operation& ExpressionOperation() { return kExpressionRow; }
+
+const Operation* OperationFor(int index, std::string_view typed) {
+  if (index >= 0) return OperationAt(index);
+  return IsExpressionText(typed) ? &kExpressionRow : nullptr;
+}
 
 int ExactTwin(int operation) {
   switch (operation) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "Calculator.h"
 #include "Solution.h"
@@ -40,6 +41,9 @@ enum OperationId : int {
   kExactSum = 13,
   kExactDifference = 14,
   kStepCheck = 15,
+  // An expression typed into the selector: a row of the table, no item of
+  // the list.
+  kExpression = -2,
 };
 
 enum class Reads { kFirst, kBoth };
@@ -72,7 +76,8 @@ enum class SecondSizes {
 
 // The matrices an exact operation works on, read from the cells as exact
 // values: `a` the first matrix; `b` the second, for an operation that reads
-// both (empty otherwise).
+// both (empty otherwise); `text` the selector's typed text, for an
+// operation that reads it.
 struct ExactInput {
   ExactMatrix a;
   ExactMatrix b;
@@ -106,8 +111,21 @@ struct Operation {
   AlsoReads alsoReads = AlsoReads::kNothing;
 };
 
+// "3 × 2": rows, then columns.
+std::string Shape(int rows, int columns);
+
 // Every operation, in the selector's order: Operations()[i].id == i.
 std::span<const Operation> Operations();
+
+// The row of an expression typed into the selector (Expression.h): it
+// reads the text and the matrices the text names, refuses no sizes and has
+// no index in the list.
+const Operation& ExpressionOperation();
+
+// What a run computes: the operation at the selector's index, or with
+// nothing chosen the expression when text other than spaces is typed;
+// nullptr otherwise.
+const Operation* OperationFor(int index, std::string_view typed);
 
 // The exact operation that computes what a designed one does, in fractions:
 // "A*B точно" for "*", and so on; -1 for every other operation.

@@ -95,6 +95,23 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kBFromTheLastColumn, "Внимание: b взят из последнего столбца A; для b справа — «A*X=B».",
      "\\text{Внимание: $b$ взят из последнего столбца $A$; для $b$ справа "
      "--- <<$A X = B$>>.}"},
+    {Phrase::kExpression, "Выражение: {}", "\\text{Выражение: } {}"},
+    {Phrase::kPowerByProducts, "Степень считается умножениями: M^k = M^(k-1)*M, каждое записано.",
+     "\\text{Степень считается умножениями: } M^{k} = M^{k-1} M\\text{, каждое записано.}"},
+    {Phrase::kInverseNamedA, "{}^-1: в шагах обратной матрицы {} названа A.",
+     "({})^{-1}\\text{: в шагах обратной матрицы ${}$ названа } A."},
+    {Phrase::kNoInverseSingularGauss,
+     "Обратной матрицы к {} нет (её определитель равен 0): решаем методом Гаусса, как A*X=B.",
+     "\\text{Обратной матрицы к ${}$ нет (её определитель равен 0): решаем методом Гаусса, как $A X = B$.}"},
+    {Phrase::kNoInverseNotSquareGauss,
+     "Обратной матрицы к {} нет (матрица не квадратная): решаем методом Гаусса, как A*X=B.",
+     "\\text{Обратной матрицы к ${}$ нет (матрица не квадратная): решаем методом Гаусса, как $A X = B$.}"},
+    {Phrase::kGaussNames, "В шагах метода Гаусса A = {}, B = {}.",
+     "\\text{В шагах метода Гаусса } A = {},\\ B = {}."},
+    {Phrase::kByTransposes, "{} ⇔ {}:", "{} \\iff {}\\text{:}"},
+    {Phrase::kGaussNamesTransposed, "В шагах метода Гаусса A = {}, B = {}, X = X^T.",
+     "\\text{В шагах метода Гаусса } A = {},\\ B = {},\\ X = X^{T}."},
+    {Phrase::kTransposedColumns, "Столбцы X^T — строки X.", "\\text{Столбцы } X^{T} \\text{ — строки } X."},
 };
 
 constexpr bool InOrder() {
@@ -103,7 +120,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kBFromTheLastColumn) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kTransposedColumns) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -62,6 +62,16 @@ enum class Phrase {
   kChosenRowPast,            // row r, past the matrix: the best line instead
   kChosenColumnPast,         // column c
   kBFromTheLastColumn,       // A|b with b typed on the right: where b was taken from
+  // Expressions (Expression.h).
+  kExpression,               // the expression as read
+  kPowerByProducts,          // "Степень считается умножениями: ..."
+  kInverseNamedA,            // the matrix, named A in its inverse's steps
+  kNoInverseSingularGauss,   // the matrix whose inverse is needed
+  kNoInverseNotSquareGauss,  // the matrix
+  kGaussNames,               // A and B of the steps
+  kByTransposes,             // X*A = B, A^T*X^T = B^T
+  kGaussNamesTransposed,     // A and B of the steps
+  kTransposedColumns,        // "Столбцы X^T — строки X."
 };
 
 // The phrase as the text listing says it.

@@ -302,6 +302,16 @@ Chain ProductEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rat
   return Chain{Indexed('c', r, c), {std::move(products), Expression::Value(sum)}, false};
 }
 
+Chain EntrywiseEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
+                     Rational* value) {
+  const Rational entry = subtract ? Rational(a(r, c) - b(r, c)) : Rational(a(r, c) + b(r, c));
+  if (value) *value = entry;
+  const Expression sum{
+      Expression::Style::kWrittenOut,
+      {Term{false, {Factor::Number(a(r, c))}, {}}, Term{subtract, {Factor::Number(b(r, c))}, {}}}};
+  return Chain{Indexed('c', r, c), {sum, Expression::Value(entry)}, false};
+}
+
 Chain Substitution(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x, Rational* value) {
   Expression products;
   Rational sum = 0;

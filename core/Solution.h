@@ -187,6 +187,12 @@ std::string ChainText(const Chain& c, char separator);
 // 0*(11/10) + (-3/10)*3 = -1/10. `value`, when given, receives the entry.
 Chain ProductEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rational* value = nullptr);
 
+// Entry (r, c) of the sum (with `subtract` the difference) of a and b
+// written out: c12 = 1/2 + (-1/3) = 1/6. `value`, when given, receives
+// the entry.
+Chain EntrywiseEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, bool subtract,
+                     Rational* value = nullptr);
+
 // Row r of a system's coefficients (columns 1..x.size()) with the values
 // x put in, its left side computed: 2*1 + (-1)*2 + 1*3 = 3. `value`, when
 // given, receives the left side.

@@ -17,7 +17,7 @@ if ! nm build/fuzz/core/libcore.a | grep -c "__sanitizer_cov" > /dev/null; then
 fi
 
 status=0
-for target in FuzzParseNumber FuzzFormatNumber FuzzRun; do
+for target in FuzzParseNumber FuzzFormatNumber FuzzRun FuzzExpression; do
   work=build/fuzz/corpus/$target
   mkdir -p "$work" build/fuzz/artifacts
   echo "== $target, $seconds s"

@@ -23,9 +23,12 @@ using Cells = std::vector<std::vector<std::string>>;
 using Values = std::vector<std::vector<core::Rational>>;
 
 // The answer of one run on the given workspace, as the window shows it.
-inline std::string Listing(core::Calculator& calc, const Cells& a, const Cells& b, int operation) {
+// `typed`: the selector's text, for an expression (operation -1).
+inline std::string Listing(core::Calculator& calc, const Cells& a, const Cells& b, int operation,
+                           const std::string& typed = {}) {
   FakeWindow w(a, b);
   w.operation = operation;
+  w.typed = typed;
   core::AnswerText answer;
   calc.Button1Click(w, answer);
   return answer.Text();

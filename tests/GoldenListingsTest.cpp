@@ -46,7 +46,8 @@ struct GoldenCase {
   const char* name;
   int operation;
   Cells a;
-  Cells b = {};  // read by the operations on both matrices
+  Cells b = {};            // read by the operations on both matrices
+  const char* typed = "";  // an expression typed into the selector, operation -1
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -270,7 +271,23 @@ const GoldenCase kCases[] = {
     GoldenCase{"step_square_slip",
                kStep,
                {{"1", "2", "-1"}, {"2", "1", "3"}, {"0", "1", "1"}},
-               {{"1", "2", "-1"}, {"0", "-3", "4"}, {"0", "1", "1"}}}};
+               {{"1", "2", "-1"}, {"0", "-3", "4"}, {"0", "1", "1"}}},
+    // Expressions typed into the selector.
+    GoldenCase{
+        "expression_2a_minus_3bt", -1, {{"1", "2"}, {"3", "4"}}, {{"0", "1/2"}, {"-1", "3"}}, "2A − 3Bᵀ"},
+    GoldenCase{
+        "expression_polynomial", -1, {{"1", "2"}, {"3", "4"}}, {{"0", "1/2"}, {"-1", "3"}}, "A^2 - 3A + 2E"},
+    GoldenCase{"expression_det_times_b",
+               -1,
+               {{"1", "2"}, {"3", "4"}},
+               {{"0", "1/2"}, {"-1", "3"}},
+               "det(A)*B + A^-2"},
+    GoldenCase{"expression_x_times_a", -1, {{"1", "2"}, {"3", "4"}}, {{"0", "1/2"}, {"-1", "3"}}, "X*A = B"},
+    GoldenCase{"expression_x_times_a_by_gauss",
+               -1,
+               {{"1", "0", "1"}, {"0", "1", "1"}},
+               {{"2", "-1", "1"}},
+               "X*A = B"}};
 
 // The run of one case on a fresh workspace: its listing and its solution.
 struct GoldenRun {
@@ -281,7 +298,7 @@ struct GoldenRun {
 GoldenRun RunOf(const GoldenCase& c) {
   core::Calculator calc(',');
   GoldenRun run;
-  run.listing = lorvena_test::Listing(calc, c.a, c.b, c.operation);
+  run.listing = lorvena_test::Listing(calc, c.a, c.b, c.operation, c.typed);
   run.solution = calc.LastSolution();
   return run;
 }

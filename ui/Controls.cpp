@@ -89,7 +89,9 @@ int TrackedComboBox::TypedIndex() const {
   if (!typedTextChooses_) return -1;
   const QString typed = lineEdit()->text();
   for (int i = 0; i < count(); ++i)
-    if (itemText(i) == typed) return i;
+    if (itemText(i) == typed ||
+        (alsoMatches_ >= 0 && !typed.isEmpty() && itemData(i, alsoMatches_).toString() == typed))
+      return i;
   return -1;
 }
 

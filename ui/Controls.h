@@ -35,6 +35,8 @@ class TrackedComboBox : public QComboBox {
   // With this set, a typed text equal to an item's own text (exactly, case
   // and all) chooses that item; any other text chooses none.
   void SetTypedTextChooses(bool chooses) { typedTextChooses_ = chooses; }
+  // A typed text equal to an item's data of this role chooses it too.
+  void SetTypedTextAlsoMatches(int role) { alsoMatches_ = role; }
   // The open list as wide as its widest item beside its scroll bar, where
   // the screen has the room, and within the screen's available area.
   void showPopup() override;
@@ -53,6 +55,7 @@ class TrackedComboBox : public QComboBox {
 
   int itemIndex_ = -1;
   bool typedTextChooses_ = false;
+  int alsoMatches_ = -1;
   // Inside the edit field's own handling of Return or of the focus leaving,
   // where QComboBox makes an item current when the text matches it.
   bool editingEnds_ = false;

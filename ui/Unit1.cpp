@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTimer>
@@ -20,6 +22,7 @@
 
 #include "Combinable.h"
 #include "ErrorBox.h"
+#include "Expression.h"
 #include "Fonts.h"
 #include "Operations.h"
 #include "ProgramInfo.h"
@@ -74,6 +77,9 @@ class OperationItems : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A typed expression too long for the screen: its middle left out,
+    // the whole of it in the item's tooltip.
+    option->textElideMode = Qt::ElideMiddle;
     const QString description = index.data(kDescriptionRole).toString();
     if (description.isEmpty()) return;
     option->text = index.data(kFullNameRole).toString() + QStringLiteral(" — ") + description;
@@ -368,6 +374,8 @@ void TForm1::BuildCommands(QWidget* area) {
   blue.setColor(QPalette::ButtonText, Qt::blue);
   ComboBox1->setPalette(blue);
   ComboBox1->SetTypedTextChooses(true);
+  // An operation's full name chooses it as its short form does ("A*X=B").
+  ComboBox1->SetTypedTextAlsoMatches(kFullNameRole);
   // "*", "+" and "-" as designed; the longer names after them in a smaller
   // face, so that the list stays narrow enough for the window.
   const QFont longFont = PixelFont(kTimes, 22);
@@ -396,6 +404,15 @@ void TForm1::BuildCommands(QWidget* area) {
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
                    [operationField](const QString& text) { FitOperationFont(operationField, text); });
   ComboBox1->setAccessibleName(QStringLiteral("Действие"));
+  // Enter in the field computes a typed expression, once the field has
+  // settled what it chose.
+  connect(
+      ComboBox1->lineEdit(), &QLineEdit::returnPressed, this,
+      [this] {
+        if (!Running() && Computed() && Computed()->alsoReads == core::AlsoReads::kExpression)
+          RunHandler(this, [this] { Button1Click(); });
+      },
+      Qt::QueuedConnection);
   ConnectHandler(ComboBox1, &TrackedComboBox::Changed, this, &TForm1::ComboBox1Change);
   for (QObject* part : std::initializer_list<QObject*>{ComboBox1, ComboBox1->lineEdit(), ComboBox1->view()})
     part->installEventFilter(this);
@@ -495,9 +512,58 @@ std::string TForm1::CellText(const std::string& cellName) const {
   return Cell(place->letter, place->row, place->column)->text().toStdString();
 }
 
-int TForm1::OperationIndex() const { return ComboBox1->ItemIndex(); }
+int TForm1::OperationIndex() const {
+  // The typed expressions after the operations are texts, not operations.
+  const int index = ComboBox1->ItemIndex();
+  return index < static_cast<int>(core::Operations().size()) ? index : -1;
+}
 
-std::string TForm1::TypedText() const { return ComboBox1->currentText().toStdString(); }
+std::string TForm1::TypedText() const {
+  return OperationIndex() < 0 ? ComboBox1->lineEdit()->text().toStdString() : std::string();
+}
+
+const core::Operation* TForm1::Computed() const { return core::OperationFor(OperationIndex(), TypedText()); }
+
+void TForm1::ShowExpressions() {
+  // Each setItemText() or removal may put another text into the field: the
+  // field and the choice are put back as they were.
+  const QSignalBlocker quiet(ComboBox1);
+  const QString field = ComboBox1->lineEdit()->text();
+  const bool typed = OperationIndex() < 0;
+  const int first = static_cast<int>(core::Operations().size());
+  while (ComboBox1->count() > first) ComboBox1->removeItem(first);
+  const QFont font = PixelFont(kTimes, 22);
+  const QFontMetrics metrics(font);
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 800, 600);
+  for (const QString& expression : Settings::Expressions()) {
+    const int i = ComboBox1->count();
+    ComboBox1->addItem(expression);
+    ComboBox1->setItemData(i, font, Qt::FontRole);
+    ComboBox1->setItemData(i, expression, Qt::ToolTipRole);
+    ComboBox1->setItemData(i, QStringLiteral("выражение %1").arg(expression), Qt::AccessibleTextRole);
+    const int width = std::min(metrics.horizontalAdvance(expression) + 16, screen.width() * 9 / 10);
+    ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
+  }
+  // A typed text that is now an item of the list is that item, so that the
+  // arrows step on from it.
+  if (typed) ComboBox1->SetItemIndex(ComboBox1->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  ComboBox1->lineEdit()->setText(field);
+}
+
+void TForm1::KeepExpression(const QString& text) {
+  QStringList list = Settings::Expressions();
+  // Computed again: the list stays as it is, the text its chosen item.
+  if (!list.isEmpty() && list.first() == text &&
+      ComboBox1->count() > static_cast<int>(core::Operations().size())) {
+    if (OperationIndex() < 0) ComboBox1->SetItemIndex(static_cast<int>(core::Operations().size()));
+    return;
+  }
+  list.removeAll(text);
+  list.prepend(text);
+  while (list.size() > Settings::kExpressions) list.removeLast();
+  Settings::SetExpressions(list);
+  ShowExpressions();
+}
 
 core::ChosenLine TForm1::Line() const {
   const int i = LineBox->currentIndex();
@@ -513,7 +579,7 @@ void TForm1::Button1Click() {
   }
   // The answer is cleared first, so a run that fails leaves it empty.
   Memo1->clear();
-  const core::Operation* op = core::OperationAt(OperationIndex());
+  const core::Operation* op = Computed();
   savedRule_ = op && op->exact ? core::SavedRule::kWhole : core::SavedRule::kDesignedCount;
   // Matrices that cannot be combined get no answer; the error box names
   // both sizes, and the second matrix's size field to change gets the focus.
@@ -556,7 +622,7 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
   // line. The view is put there first and the caret then, where it is
   // seen already: moved to the end, the caret would scroll the area to the
   // last line's end and back.
-  if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
+  if (const core::Operation* op = Computed(); op && op->exact) {
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
     Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
     Memo1->setTextCursor(QTextCursor(Memo1->document()->lastBlock()));
@@ -567,6 +633,7 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
 
 void TForm1::StartExactRun() {
   run_ = std::make_unique<ExactRun>(*this, calc_.Separator());
+  runExpression_ = OperationIndex() < 0 ? ComboBox1->lineEdit()->text() : QString();
   connect(run_.get(), &ExactRun::finished, this, &TForm1::FinishExactRun);
   if (!busyCursor_) {
     // A run that takes a moment shows nothing of itself; a longer one shows
@@ -595,6 +662,9 @@ void TForm1::FinishExactRun() {
     return;
   }
   ShowAnswer(run->Answer(), run->Solution());
+  // An expression computed without an error is offered again at the top of
+  // the typed ones.
+  if (!runExpression_.isEmpty()) KeepExpression(runExpression_);
 }
 
 void TForm1::StopExactRun() {
@@ -638,6 +708,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::RestoreKept() {
   Settings::Read();
+  ShowExpressions();
   ApplyAnswerFont(Memo1, Settings::AnswerFont());
   const auto& kept = Settings::Inputs();
   if (!kept) return;
@@ -663,7 +734,7 @@ void TForm1::KeepInputs() {
   QLineEdit* const sizes[] = {aa, bb, aa2, bb2};
   for (std::size_t i = 0; i < inputs.sizes.size(); ++i) inputs.sizes[i] = sizes[i]->text();
   for (std::size_t slot = 0; slot < cells_.size(); ++slot) inputs.cells[slot] = cells_[slot]->text();
-  inputs.operation = ComboBox1->ItemIndex();
+  inputs.operation = OperationIndex();
   inputs.operationText = ComboBox1->lineEdit()->text();
   Settings::Keep(inputs);
 }
@@ -702,7 +773,7 @@ void TForm1::ComboBox1Change() {
   // The sizes follow the choice once it is made, not while the arrows or
   // the wheel pass through the items.
   followPending_ = true;
-  const core::Operation* op = core::OperationAt(OperationIndex());
+  const core::Operation* op = Computed();
   // What a screen reader says of the choice: its Russian name, not "det".
   ComboBox1->setAccessibleName(op ? QStringLiteral("Действие: %1").arg(QString::fromUtf8(op->spokenName))
                                   : QStringLiteral("Действие"));
@@ -732,8 +803,10 @@ void TForm1::ShowWhatIsRead() {
   // The second matrix is greyed while the operation reads the first alone:
   // its texts stay, Tab and Enter pass it by, a screen reader hears it as
   // unavailable. Nothing chosen reads both, as designed.
-  const core::Operation* op = core::OperationAt(OperationIndex());
-  const bool second = !op || op->reads == core::Reads::kBoth;
+  const core::Operation* op = Computed();
+  const bool second =
+      !op || op->reads == core::Reads::kBoth ||
+      (op->alsoReads == core::AlsoReads::kExpression && core::ExpressionReads(TypedText(), 'B'));
   const bool stepCheck = op && op->id == core::kStepCheck;
   if (!second) KeepGreyedReadable(Memo1->parentWidget());
   Button5->setVisible(stepCheck);

@@ -55,7 +55,7 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   core::Sizes ReadSizes() const override;
   std::string CellText(const std::string& cellName) const override;
   int OperationIndex() const override;
-  // The selector's text as it stands, for an operation that reads an expression.
+  // The selector's text while no operation is chosen: an expression.
   std::string TypedText() const override;
   // The line chosen below the selector, for an operation that reads one.
   core::ChosenLine Line() const override;
@@ -134,10 +134,19 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // for the next.
   void RestoreKept();
   void KeepInputs();
+  // What «Вычислить» computes now: the chosen operation, or the typed
+  // expression (Operations.h).
+  const core::Operation* Computed() const;
+  // The typed expressions after the operations in the selector's list, the
+  // latest first; `text` put at their top.
+  void ShowExpressions();
+  void KeepExpression(const QString& text);
 
   core::Calculator calc_;
   core::SavedRule savedRule_ = core::SavedRule::kDesignedCount;
   std::unique_ptr<ExactRun> run_;
+  // The expression the run computes, empty for an operation.
+  QString runExpression_;
   // A choice in the selector whose sizes have not followed yet.
   bool followPending_ = false;
   QShortcut* stopKey_ = nullptr;

@@ -464,54 +464,89 @@ class MainWindowTest : public WindowSuite {
   }
 
   // A typed text is the operation when it is an item's own text, exactly;
-  // anything else computes nothing, and says nothing. Return and the focus
-  // leaving (QComboBox matches the text to its items then) change neither.
+  // anything else is an expression, computed or refused in words, and
+  // spaces alone compute nothing. Return and the focus leaving (QComboBox
+  // matches the text to its items then) change neither.
   void typedOperationIsTheOperation_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("plus") << "+" << 1 << "\n6 | 8 | \n10 | 12 | ";
-    QTest::newRow("minus") << "-" << 2 << "\n-4 | -4 | \n-4 | -4 | ";
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("plus") << "+" << 1 << "\n6 | 8 | \n10 | 12 | "
+                          << "";
+    QTest::newRow("minus") << "-" << 2 << "\n-4 | -4 | \n-4 | -4 | "
+                           << "";
     QTest::newRow("times") << "*" << 0
                            << "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n"
-                              "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50";
-    QTest::newRow("det")
-        << "det" << 3 << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\n      = -2\nОтвет: det A = -2";
-    QTest::newRow("transpose") << "A^T" << 5
-                               << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4\nОтвет: A^T =\n1  3\n2  4";
+                              "3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"
+                           << "";
+    QTest::newRow("det") << "det" << 3
+                         << "A =\n1  2\n3  4\ndet A = 1*4 - 2*3\n      = 4 - 6\n      = -2\nОтвет: det A = -2"
+                         << "";
+    QTest::newRow("transpose") << "A^T" << 5 << "A =\n1  2\n3  4\nA^T =\n1  3\n2  4\nОтвет: A^T =\n1  3\n2  4"
+                               << "";
     QTest::newRow("rank") << "rang" << 6
                           << "A =\n1  2\n3  4\nR2 = R2 - 3*R1\n1   2\n0  -2\nrang A = 2\nВ ступенчатом виде "
-                             "ненулевых строк: 2, это и есть ранг.\nОтвет: rang A = 2";
+                             "ненулевых строк: 2, это и есть ранг.\nОтвет: rang A = 2"
+                          << "";
     QTest::newRow("system")
         << "A|b" << 7
         << "A|b =\n1  |  2\n3  |  4\nR2 = R2 - 3*R1\n1  |   2\n0  |  -2\nrang A = 1, rang A|b = 2\n"
-           "rang A < rang A|b: система несовместна.\nОтвет: решений нет.";
-    QTest::newRow("a description") << "det — определитель" << -1 << "";
-    QTest::newRow("other") << "x" << -1 << "";
-    QTest::newRow("spaced") << " +" << -1 << "";
-    QTest::newRow("twice") << "++" << -1 << "";
-    QTest::newRow("emptied") << "" << -1 << "";
+           "rang A < rang A|b: система несовместна.\nОтвет: решений нет."
+        << "";
+    QTest::newRow("full name")
+        << "A*B точно" << 12
+        << "A =\n1  2\n3  4\nB =\n5  6\n7  8\nc11 = 1*5 + 2*7 = 19\nc12 = 1*6 + 2*8 = 22\nc21 = 3*5 + 4*7 = "
+           "43\nc22 = 3*6 + 4*8 = 50\nC = A*B =\n19  22\n43  50\nОтвет: A*B =\n19  22\n43  50"
+        << "";
+    QTest::newRow("a description") << "det — определитель" << -1 << ""
+                                   << "Выражение, знак 5: непонятный знак «—».";
+    QTest::newRow("other")
+        << "x" << -1 << ""
+        << "Выражение: X — неизвестная матрица, она стоит только в уравнении: A*X = B, X*A = B.";
+    QTest::newRow("spaced") << " +" << -1 << ""
+                            << "Выражение, знак 2: в начале ожидается матрица или число.";
+    QTest::newRow("twice") << "++" << -1 << ""
+                           << "Выражение, знак 1: в начале ожидается матрица или число.";
+    QTest::newRow("emptied") << "" << -1 << ""
+                             << "";
+    QTest::newRow("spaces") << "   " << -1 << ""
+                            << "";
   }
   void typedOperationIsTheOperation() {
     QFETCH(QString, typed);
     QFETCH(int, index);
     QFETCH(QString, answer);
+    QFETCH(QString, refused);
     TypeMatrices2x2(form);
     QLineEdit* field = form->ComboBox1->lineEdit();
     // From another item first, so that the typed text is never the one shown.
     form->ComboBox1->SetItemIndex(typed == QStringLiteral("*") ? 1 : 0);
     TypeOver(field, typed);
     QCOMPARE(form->OperationIndex(), index);
-    QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(form->OperationIndex(), index);
     ErrorBoxSeen box;
     QPointer<QTimer> watch = CloseNextErrorBox(box);
+    // Return computes an expression; an item it leaves chosen.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(form->OperationIndex(), index);
+    if (!refused.isEmpty()) {
+      QTRY_VERIFY(box.seen);
+      QCOMPARE(box.text, refused);
+      box = ErrorBoxSeen();
+      watch = CloseNextErrorBox(box);
+    }
     Compute();  // the click takes the focus away from the selector
     QCOMPARE(form->OperationIndex(), index);
     QCOMPARE(form->Memo1->toPlainText(), answer);
-    QVERIFY(!box.seen);
+    if (refused.isEmpty()) {
+      QVERIFY(!box.seen);
+    } else {
+      QTRY_VERIFY(box.seen);
+      QCOMPARE(box.text, refused);
+    }
     delete watch;
-    QCOMPARE(field->text(), typed);
+    // A full name chosen shows the item's short form.
+    QCOMPARE(field->text(), index >= 0 ? form->ComboBox1->itemText(index) : typed);
   }
 
   void choosingAfterTypingChoosesAgain() {
