@@ -305,6 +305,30 @@ try:
     if settings is not None:
         press(by_name(settings, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
     wait_for(lambda: None if by_name(app, "Настройки", {pyatspi.ROLE_DIALOG}) else True, 5)
+
+    # A long run stopped: a 6 × 6 of long decimals, whose inverse takes
+    # seconds.
+    for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
+        set_text(fields[name], "6")
+    time.sleep(0.3)
+    names = {node.name: node for node in walk(app) if node.getRole() in text_roles}
+    for r in range(1, 7):
+        for c in range(1, 7):
+            digits = "".join(str((r * 7 + c * 3 + k * k) % 10) for k in range(990))
+            set_text(names[f"Первая матрица, строка {r}, столбец {c}"], f"{'-' if (r * c) % 2 else ''}{r + c},{digits}")
+    type_over(field, "A^-1")
+    press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
+    stop = wait_for(lambda: by_name(app, "Остановить", {pyatspi.ROLE_PUSH_BUTTON}), 5)
+    if stop is None:
+        fail("no «Остановить» while the inverse is computed")
+    else:
+        press(stop)
+        expect_announced("Вычисление остановлено.", "a stopped run")
+    for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
+        set_text(fields[name], "2")
+    time.sleep(0.3)
+    for name, value in values.items():
+        set_text(names[name], value)
     type_over(field, "*")
 
     # A bad cell: the error box is announced with its message.
