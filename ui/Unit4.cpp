@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
+#include <algorithm>
 
 #include "Controls.h"
 #include "ErrorBox.h"
@@ -62,6 +66,22 @@ void TForm4::OpenGuide(const QUrl& url) {
   // keyboard, and read as it is, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // And under the text in a read-only line of its own, which Tab reaches
+  // from OK and selects whole, for Ctrl+C.
+  auto* path = new QLineEdit(QDir::toNativeSeparators(url.toLocalFile()), &box);
+  path->setObjectName(QStringLiteral("GuidePath"));
+  path->setReadOnly(true);
+  path->setAccessibleName(QStringLiteral("Путь к руководству пользователя"));
+  path->setCursorPosition(0);
+  path->setMinimumWidth(std::min(600, path->fontMetrics().horizontalAdvance(path->text()) + 16));
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int row = grid->rowCount() - 1;
+    grid->removeWidget(buttons);
+    grid->addWidget(path, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
+  }
+  QWidget::setTabOrder(box.button(QMessageBox::Ok), path);
   box.exec();
 }
 

@@ -803,6 +803,12 @@ class DialogsTest : public WindowSuite {
     Qt::TextInteractionFlags flags;
     QString selected;
     QString copied;
+    bool lineReached = false;
+    QString lineSelected;
+    QString lineCopied;
+    QString lineAfterTyping;
+    bool lineReadOnly = false;
+    bool lineInside = false;
     QGuiApplication::clipboard()->clear();
     WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
                            [&](ui::TForm4* about) {
@@ -821,6 +827,23 @@ class DialogsTest : public WindowSuite {
                                selected = label->selectedText();
                                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
                                copied = QGuiApplication::clipboard()->text();
+                               // The path's own line: Tab from OK reaches it, whole
+                               // and selected, and Ctrl+C copies just the path.
+                               shown->button(QMessageBox::Ok)->setFocus(Qt::OtherFocusReason);
+                               QGuiApplication::clipboard()->clear();
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                               auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                               lineReached = line != nullptr;
+                               if (line) {
+                                 lineSelected = line->selectedText();
+                                 lineReadOnly = line->isReadOnly();
+                                 QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+                                 lineCopied = QGuiApplication::clipboard()->text();
+                                 TypeKeys(line, QStringLiteral("x"));
+                                 lineAfterTyping = line->text();
+                                 // Laid out inside the box, under its text.
+                                 lineInside = shown->rect().contains(line->geometry());
+                               }
                                QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
                              });
                              QTextCursor inLink(about->Memo1->document());
@@ -844,6 +867,12 @@ class DialogsTest : public WindowSuite {
     QVERIFY(flags.testFlag(Qt::TextSelectableByMouse) && flags.testFlag(Qt::TextSelectableByKeyboard));
     QVERIFY2(selected.contains(guide), qPrintable(selected));
     QVERIFY2(copied.contains(guide), qPrintable(copied));
+    QVERIFY2(lineReached, "Tab from OK reaches no line");
+    QVERIFY(lineReadOnly);
+    QCOMPARE(lineSelected, guide);
+    QCOMPARE(lineCopied, guide);
+    QCOMPARE(lineAfterTyping, guide);
+    QVERIFY(lineInside);
   }
 
   // However long the folder's path (a OneDrive folder, a deep unzip), the
