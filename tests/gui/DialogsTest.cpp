@@ -762,7 +762,7 @@ class DialogsTest : public WindowSuite {
     const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
     QStringList lines = d->Memo1->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Написали разработчики проекта «Лорвена»."));
+    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Ещё она точно, в дробях, находит определитель,"));
     // The whole path, or where it does not fit, its start and its end.
     const QString end = QDir::toNativeSeparators(QStringLiteral("/guide/index.html"));
     if (lines[6] != guide)
