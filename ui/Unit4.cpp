@@ -19,6 +19,22 @@
 #include "WindowPlacement.h"
 
 namespace ui {
+namespace {
+
+// A line whose whole text is selected whenever it gets the focus, by Tab
+// or otherwise, ready for Ctrl+C.
+class SelectedOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) static_cast<QLineEdit*>(watched)->selectAll();
+    return false;
+  }
+};
+
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent), OpenUrl(&QDesktopServices::openUrl) {
   SetUpWindow(this, "Form4", QStringLiteral("О программе"), {375, 182}, {556, 278});
@@ -73,6 +89,7 @@ void TForm4::OpenGuide(const QUrl& url) {
   path->setReadOnly(true);
   path->setAccessibleName(QStringLiteral("Путь к руководству пользователя"));
   path->setCursorPosition(0);
+  path->installEventFilter(new SelectedOnFocus(path));
   path->setMinimumWidth(std::min(600, path->fontMetrics().horizontalAdvance(path->text()) + 16));
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
     auto* buttons = box.findChild<QDialogButtonBox*>();

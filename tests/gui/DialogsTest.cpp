@@ -803,6 +803,7 @@ class DialogsTest : public WindowSuite {
     Qt::TextInteractionFlags flags;
     QString selected;
     QString copied;
+    bool boxActive = false;
     bool lineReached = false;
     QString lineSelected;
     QString lineCopied;
@@ -829,12 +830,15 @@ class DialogsTest : public WindowSuite {
                                copied = QGuiApplication::clipboard()->text();
                                // The path's own line: Tab from OK reaches it, whole
                                // and selected, and Ctrl+C copies just the path.
-                               shown->button(QMessageBox::Ok)->setFocus(Qt::OtherFocusReason);
+                               boxActive = QTest::qWaitForWindowActive(shown);
+                               QAbstractButton* ok = shown->button(QMessageBox::Ok);
+                               ok->setFocus(Qt::OtherFocusReason);
                                QGuiApplication::clipboard()->clear();
-                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                               auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                               QTest::keyClick(ok, Qt::Key_Tab);
+                               auto* line = qobject_cast<QLineEdit*>(shown->focusWidget());
                                lineReached = line != nullptr;
                                if (line) {
+                                 QTest::qWaitFor([line] { return line->hasFocus(); }, 2000);
                                  lineSelected = line->selectedText();
                                  lineReadOnly = line->isReadOnly();
                                  QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
@@ -867,6 +871,7 @@ class DialogsTest : public WindowSuite {
     QVERIFY(flags.testFlag(Qt::TextSelectableByMouse) && flags.testFlag(Qt::TextSelectableByKeyboard));
     QVERIFY2(selected.contains(guide), qPrintable(selected));
     QVERIFY2(copied.contains(guide), qPrintable(copied));
+    QVERIFY(boxActive);
     QVERIFY2(lineReached, "Tab from OK reaches no line");
     QVERIFY(lineReadOnly);
     QCOMPARE(lineSelected, guide);
