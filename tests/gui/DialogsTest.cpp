@@ -762,7 +762,7 @@ class DialogsTest : public WindowSuite {
     const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
     QStringList lines = d->Memo1->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Ещё она точно, в дробях, находит определитель,"));
+    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Ещё она в дробях находит определитель,"));
     // The whole path, or where it does not fit, its start and its end.
     const QString end = QDir::toNativeSeparators(QStringLiteral("/guide/index.html"));
     if (lines[6] != guide)
@@ -805,6 +805,7 @@ class DialogsTest : public WindowSuite {
     QString copied;
     bool boxActive = false;
     bool lineReached = false;
+    bool lineFocused = false;
     QString lineSelected;
     QString lineCopied;
     QString lineAfterTyping;
@@ -838,7 +839,7 @@ class DialogsTest : public WindowSuite {
                                auto* line = qobject_cast<QLineEdit*>(shown->focusWidget());
                                lineReached = line != nullptr;
                                if (line) {
-                                 QTest::qWaitFor([line] { return line->hasFocus(); }, 2000);
+                                 lineFocused = QTest::qWaitFor([line] { return line->hasFocus(); }, 2000);
                                  lineSelected = line->selectedText();
                                  lineReadOnly = line->isReadOnly();
                                  QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
@@ -873,6 +874,7 @@ class DialogsTest : public WindowSuite {
     QVERIFY2(copied.contains(guide), qPrintable(copied));
     QVERIFY(boxActive);
     QVERIFY2(lineReached, "Tab from OK reaches no line");
+    QVERIFY(lineFocused);
     QVERIFY(lineReadOnly);
     QCOMPARE(lineSelected, guide);
     QCOMPARE(lineCopied, guide);
