@@ -87,12 +87,11 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
   lower();
   hide();
   // An exact run's end enables every cell box again, a few hundred events
-  // at once; Orca drops what shows meanwhile away from the focus (its
-  // "flood" rule) and has them behind it within a few tenths of a second.
-  // The text is said after that; a newer one takes the place of one not
-  // yet said.
+  // at once; Orca drops what shows away from the focus while it has more
+  // than a hundred waiting (its "deluge" rule), and has them behind it
+  // within a few tenths of a second, longer on a busy machine. The text is
+  // said after that; a newer one takes the place of one not yet said.
   pending_.setSingleShot(true);
-  pending_.setInterval(kDelayMs);
   connect(&pending_, &QTimer::timeout, this, [this] {
     // Hidden and shown again, so that the same text twice is heard twice.
     hide();
@@ -105,16 +104,16 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
   });
 }
 
-void Announcer::Say(const QString& text) {
+void Announcer::Say(const QString& text, int delayMs) {
   text_ = text;
-  pending_.start();
+  pending_.start(delayMs);
 }
 
-void Announce(QWidget* widget, const QString& text) {
+void Announce(QWidget* widget, const QString& text, int delayMs) {
   QWidget* window = widget->window();
   auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
   if (!announcer) announcer = new Announcer(window);
-  announcer->Say(text);
+  announcer->Say(text, delayMs);
 }
 
 QString AnswerAnnouncement(const QStringList& lines, bool exact) {

@@ -29,10 +29,12 @@ class Announcer : public QWidget {
  public:
   explicit Announcer(QWidget* window);
 
-  // How long after Say() the text is said.
-  static constexpr int kDelayMs = 500;
+  // How long after Say() the text is said: a moment, or after an exact
+  // run a second, when Orca has the run's own events behind it.
+  static constexpr int kDelayMs = 100;
+  static constexpr int kAfterRunMs = 1000;
 
-  void Say(const QString& text);
+  void Say(const QString& text, int delayMs = kDelayMs);
 
  private:
   QTimer pending_;
@@ -41,7 +43,7 @@ class Announcer : public QWidget {
 
 // Says `text` through the announcer of the window `widget` is in, made on
 // its first use.
-void Announce(QWidget* widget, const QString& text);
+void Announce(QWidget* widget, const QString& text, int delayMs = Announcer::kDelayMs);
 
 // What is said after a run that left `lines` in the answer area: for an
 // exact operation the first line of its answer block ("Ответ: det A = 5"),

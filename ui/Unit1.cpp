@@ -514,7 +514,9 @@ void TForm1::ShowAnswer(const core::AnswerText& answer) {
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
   }
   const core::Operation* op = core::OperationAt(OperationIndex());
-  Announce(this, AnswerAnnouncement(AnswerLines(), op && op->exact));
+  const bool exact = op && op->exact;
+  Announce(this, AnswerAnnouncement(AnswerLines(), exact),
+           exact ? Announcer::kAfterRunMs : Announcer::kDelayMs);
 }
 
 void TForm1::StartExactRun() {
@@ -537,7 +539,7 @@ void TForm1::FinishExactRun() {
       std::rethrow_exception(failure);
     } catch (const core::RunStopped& stopped) {
       Memo1->setPlainText(QString::fromUtf8(stopped.what()));
-      Announce(this, QString::fromUtf8(stopped.what()));
+      Announce(this, QString::fromUtf8(stopped.what()), Announcer::kAfterRunMs);
     } catch (...) {
       RunHandler(this, [failure] { std::rethrow_exception(failure); });
     }

@@ -52,7 +52,7 @@ session() {
   keys Down Down Down
   keys shift+Tab Tab
   keys shift+Tab Return
-  sleep 2
+  sleep 4
   keys Tab Tab Tab
   sleep 1
   finish
