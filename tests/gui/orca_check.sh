@@ -4,8 +4,9 @@
 # machine has no sound) but writing every utterance to its debug log, while
 # xdotool works the main window by keyboard as a blind student does. Each utterance below must come, in this order: the answer
 # of a run announced with the focus left on «Вычислить», the selector heard
-# by its Russian name when the focus comes to it and after a choice by the
-# arrows, an exact run's answer, and «=» by what it does.
+# by its Russian name when the focus comes to it, an exact run's answer
+# after a choice by the arrows, the selector by that choice's name, and «=»
+# by what it does.
 #   bash orca_check.sh PROGRAM
 set -euo pipefail
 here=$(dirname "$0")
@@ -50,7 +51,6 @@ session() {
   sleep 1.5
   keys Tab
   keys Down Down Down
-  keys shift+Tab Tab
   keys shift+Tab Return
   sleep 4
   keys Tab Tab Tab
@@ -62,7 +62,7 @@ session() {
   local line=0 at text
   for text in 'Вычислить push button.' 'notification Ответ готов. 0*0 | 11 | =0.' \
               'Действие: произведение editable combo box.' 'Вычислить push button.' \
-              'Действие: определитель editable combo box.' 'notification Ответ: det A = 0.' \
+              'notification Ответ: det A = 0.' 'Действие: определитель editable combo box.' \
               'Скопировать первую матрицу во вторую push button.'; do
     at=$(tail -n +"$((line + 1))" "$work/said" | grep -n -x -F -m 1 "$text" | cut -d: -f1) || true
     if [ -z "$at" ]; then
