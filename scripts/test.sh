@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh g++ cmake make ninja-build qt6-base-dev libboost-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
   dpkg-dev desktop-file-utils appstream libx11-dev libxdamage-dev valgrind lintian mandoc man-db qt6-wayland weston \
-  xvfb xauth x11-utils xdotool openbox python3-pyatspi at-spi2-core dbus shellcheck clang-format-14 \
+  xvfb xauth x11-utils xdotool openbox python3-pyatspi at-spi2-core dbus orca shellcheck clang-format-14 \
   texlive-latex-base texlive-lang-cyrillic
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Announcer.h"
 #include "Combinable.h"
 #include "ErrorBox.h"
 #include "Expression.h"
@@ -136,6 +137,25 @@ void KeepGreyedReadable(QWidget* area) {
     area->setPalette(ReadableWhenGreyed(area->palette()));
 }
 
+// What a screen reader says of the selector: "Действие: определитель", not
+// "det"; its edit field, where the focus is, is named the same.
+void NameOperation(TrackedComboBox* box) {
+  QLineEdit* field = box->lineEdit();
+  const core::Operation* op = core::OperationAt(box->ItemIndex());
+  const QString name = op ? QStringLiteral("Действие: %1").arg(QString::fromUtf8(op->spokenName))
+                       : field->text().isEmpty()
+                           ? QStringLiteral("Действие")
+                           : QStringLiteral("Действие: выражение %1").arg(field->text());
+  const QString description =
+      op && *op->description
+          ? QStringLiteral("%1 — %2").arg(QString::fromUtf8(op->name), QString::fromUtf8(op->description))
+          : QStringLiteral("Выберите действие из списка стрелками или впишите его");
+  for (QWidget* part : std::initializer_list<QWidget*>{box, field}) {
+    part->setAccessibleName(name);
+    part->setAccessibleDescription(description);
+  }
+}
+
 int GridLeft(char letter) { return letter == 'z' ? 40 : 480; }
 
 QLabel* AddLabel(QWidget* parent, int& counter, const QString& text, int x, int y,
@@ -204,6 +224,7 @@ class SizeKeys : public QObject {
 }  // namespace
 
 TForm1::TForm1(char separator) : calc_(separator) {
+  InstallAccessibleInterfaces();
   SetUpWindow(this, "Form1", kCaption, kPlace, kOuterSize);
   // The text of the program's taskbar button, where the desktop shows one.
   setWindowIconText(kAppTitle);
@@ -355,6 +376,9 @@ void TForm1::BuildCommands(QWidget* area) {
   Button1 = button("Button1", QStringLiteral("Вычислить"), kComputePlace, 29);
   Button4 = button("Button4", QStringLiteral("Сброс"), {384, 8, 75, 25}, 19);
   Button3 = button("Button3", QStringLiteral("="), {382, 40, 75, 25}, 64);
+  Button3->setAccessibleName(QStringLiteral("Скопировать первую матрицу во вторую"));
+  Button3->setAccessibleDescription(
+      QStringLiteral("Вторая матрица становится такой же, как первая, с её размерами"));
   // The reverse copy, beside «=» and only while a step is checked: a
   // student walks a whole solution, the next matrix typed on the right and
   // moved to the left once it is checked.
@@ -403,7 +427,7 @@ void TForm1::BuildCommands(QWidget* area) {
   QLineEdit* operationField = ComboBox1->lineEdit();
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
                    [operationField](const QString& text) { FitOperationFont(operationField, text); });
-  ComboBox1->setAccessibleName(QStringLiteral("Действие"));
+  NameOperation(ComboBox1);
   // Enter in the field computes a typed expression, once the field has
   // settled what it chose.
   connect(
@@ -622,13 +646,16 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
   // line. The view is put there first and the caret then, where it is
   // seen already: moved to the end, the caret would scroll the area to the
   // last line's end and back.
-  if (const core::Operation* op = Computed(); op && op->exact) {
+  const core::Operation* op = Computed();
+  const bool exact = op && op->exact;
+  if (exact) {
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
     Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
     Memo1->setTextCursor(QTextCursor(Memo1->document()->lastBlock()));
-    return;
+  } else {
+    Memo1->moveCursor(QTextCursor::End);
   }
-  Memo1->moveCursor(QTextCursor::End);
+  Announce(this, AnswerAnnouncement(AnswerLines(), exact), exact ? Announcer::kAfterRunMs : Announcer::kDelayMs);
 }
 
 void TForm1::StartExactRun() {
@@ -656,6 +683,7 @@ void TForm1::FinishExactRun() {
       std::rethrow_exception(failure);
     } catch (const core::RunStopped& stopped) {
       Memo1->setPlainText(QString::fromUtf8(stopped.what()));
+      Announce(this, QString::fromUtf8(stopped.what()), Announcer::kAfterRunMs);
     } catch (...) {
       RunHandler(this, [failure] { std::rethrow_exception(failure); });
     }
@@ -773,10 +801,7 @@ void TForm1::ComboBox1Change() {
   // The sizes follow the choice once it is made, not while the arrows or
   // the wheel pass through the items.
   followPending_ = true;
-  const core::Operation* op = Computed();
-  // What a screen reader says of the choice: its Russian name, not "det".
-  ComboBox1->setAccessibleName(op ? QStringLiteral("Действие: %1").arg(QString::fromUtf8(op->spokenName))
-                                  : QStringLiteral("Действие"));
+  NameOperation(ComboBox1);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -879,7 +904,17 @@ void TForm1::FocusNextBox(QLineEdit* from) {
   Button1->setFocus(Qt::TabFocusReason);
 }
 
-void TForm1::BitBtn1Click() { Form2().exec(); }
+void TForm1::BitBtn1Click() {
+  // A failed save leaves the dialog up once its error box is closed; a
+  // done one closes it.
+  TForm2& save = Form2();
+  const QMetaObject::Connection failed = connect(save.Button1, &QPushButton::clicked, &save, [&save] {
+    if (save.isVisible()) Announce(&save, QStringLiteral("Ответ не сохранён."));
+  });
+  const int done = save.exec();
+  disconnect(failed);
+  if (done == QDialog::Accepted) Announce(this, QStringLiteral("Ответ сохранён в файл."));
+}
 
 void TForm1::N1Click() { close(); }
 

@@ -59,7 +59,15 @@ TForm3::TForm3(TForm1& form1) : QDialog(&form1), form1_(form1), choice_(Settings
   ComboBox1->SetItemIndex(-1);
   ComboBox1->setEditText(kTimes);
   ComboBox1->setGeometry(242, 65, 183, 25);
-  ComboBox1->setAccessibleName(QStringLiteral("Тип шрифта ответа"));
+  // Heard as «Тип шрифта ответа: Times New Roman», the box and its edit
+  // field alike.
+  const auto nameFace = [this] {
+    const QString name = QStringLiteral("Тип шрифта ответа: ") + ComboBox1->currentText();
+    ComboBox1->setAccessibleName(name);
+    ComboBox1->lineEdit()->setAccessibleName(name);
+  };
+  nameFace();
+  connect(ComboBox1, &QComboBox::editTextChanged, this, nameFace);
 
   Button3 = new QPushButton(QStringLiteral("Ж"), this);
   Button3->setObjectName(QStringLiteral("Button3"));

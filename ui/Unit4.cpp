@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
+#include <algorithm>
 
 #include "Controls.h"
 #include "ErrorBox.h"
@@ -15,6 +19,22 @@
 #include "WindowPlacement.h"
 
 namespace ui {
+namespace {
+
+// A line whose whole text is selected whenever it gets the focus, by Tab
+// or otherwise, ready for Ctrl+C.
+class SelectedOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) static_cast<QLineEdit*>(watched)->selectAll();
+    return false;
+  }
+};
+
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent), OpenUrl(&QDesktopServices::openUrl) {
   SetUpWindow(this, "Form4", QStringLiteral("О программе"), {375, 182}, {556, 278});
@@ -62,6 +82,23 @@ void TForm4::OpenGuide(const QUrl& url) {
   // keyboard, and read as it is, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // And under the text in a read-only line of its own, which Tab reaches
+  // from OK and selects whole, for Ctrl+C.
+  auto* path = new QLineEdit(QDir::toNativeSeparators(url.toLocalFile()), &box);
+  path->setObjectName(QStringLiteral("GuidePath"));
+  path->setReadOnly(true);
+  path->setAccessibleName(QStringLiteral("Путь к руководству пользователя"));
+  path->setCursorPosition(0);
+  path->installEventFilter(new SelectedOnFocus(path));
+  path->setMinimumWidth(std::min(600, path->fontMetrics().horizontalAdvance(path->text()) + 16));
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int row = grid->rowCount() - 1;
+    grid->removeWidget(buttons);
+    grid->addWidget(path, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
+  }
+  QWidget::setTabOrder(box.button(QMessageBox::Ok), path);
   box.exec();
 }
 
@@ -69,9 +106,9 @@ void TForm4::ShowGuide(const QString& guidePath) {
   Memo1->setPlainText(QStringLiteral("     Это эксперементальная программа, служащая для\n"
                                      "сложения и симуляции перемножения двух матриц,\n"
                                      "она делает перемножение и сложение  матриц плёвым делом.\n"
-                                     "Версия %1. Написали разработчики проекта «Лорвена».\n"
-                                     "Как пользоваться программой и куда писать замечания\n"
-                                     "и предложения, рассказано в руководстве пользователя:\n")
+                                     "Версия %1. Ещё она в дробях находит определитель,\n"
+                                     "обратную матрицу, ранг и решает системы уравнений.\n"
+                                     "Как ею пользоваться — в руководстве пользователя:\n")
                           .arg(QStringLiteral(LORVENA_VERSION)));
   // However long the folder's path, the line shows its start and its end.
   const int room = Memo1->width() - 2 * Memo1->frameWidth() -

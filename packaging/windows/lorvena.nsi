@@ -22,6 +22,8 @@ ManifestDPIAware true
 
 !define PRODUCT "Лорвена"
 !define PUBLISHER "Разработчики Лорвены"
+; The Start-menu shortcut's comment, as the desktop entry's on Linux.
+!define COMMENT "Произведение матриц с ходом решения, сумма и разность; определитель, обратная матрица, ранг, системы уравнений и проверка шага решения в точных дробях"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\lorvena"
 
 Name "${PRODUCT}"
@@ -50,7 +52,7 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 ; Лорвена»); each page says it with «программа» in front instead, or
 ; declined.
 !define MUI_WELCOMEPAGE_TITLE "Установка программы «${PRODUCT}»"
-!define MUI_WELCOMEPAGE_TEXT "Мастер установит на этот компьютер программу «${PRODUCT}» версии ${VERSION}. Она находит произведение, сумму и разность матриц и показывает ход решения.$\r$\n$\r$\nЕсли «${PRODUCT}» уже установлена, мастер сначала удалит прежнюю копию.$\r$\n$\r$\nНажмите кнопку «Далее», чтобы продолжить."
+!define MUI_WELCOMEPAGE_TEXT "Мастер установит на этот компьютер программу «${PRODUCT}» версии ${VERSION}. Она перемножает, складывает и вычитает матрицы до 6 × 6 с ходом решения, а в точных дробях находит определитель, обратную матрицу и ранг, решает системы уравнений методом Гаусса, по формулам Крамера и матричным методом и проверяет шаг решения.$\r$\n$\r$\nЕсли «${PRODUCT}» уже установлена, мастер сначала удалит прежнюю копию.$\r$\n$\r$\nНажмите кнопку «Далее», чтобы продолжить."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_HEADER_SUBTEXT "Прочтите условия, на которых распространяется «${PRODUCT}»."
 !define MUI_LICENSEPAGE_TEXT_TOP "Листать текст можно клавишами PageUp и PageDown."
@@ -173,7 +175,8 @@ Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\lorvena.exe" "" "$INSTDIR\lorvena.exe" 0
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\lorvena.exe" "" "$INSTDIR\lorvena.exe" 0 SW_SHOWNORMAL "" \
+    "${COMMENT}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -1020,7 +1020,7 @@ class DialogsTest : public WindowSuite {
     const QString guide = ui::GuidePath(QCoreApplication::applicationDirPath());
     QStringList lines = d->Memo1->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Написали разработчики проекта «Лорвена»."));
+    QCOMPARE(lines[3], QStringLiteral("Версия 1.0.0. Ещё она в дробях находит определитель,"));
     // The whole path, or where it does not fit, its start and its end.
     const QString end = QDir::toNativeSeparators(QStringLiteral("/guide/index.html"));
     if (lines[6] != guide)
@@ -1061,6 +1061,14 @@ class DialogsTest : public WindowSuite {
     Qt::TextInteractionFlags flags;
     QString selected;
     QString copied;
+    bool boxActive = false;
+    bool lineReached = false;
+    bool lineFocused = false;
+    QString lineSelected;
+    QString lineCopied;
+    QString lineAfterTyping;
+    bool lineReadOnly = false;
+    bool lineInside = false;
     QGuiApplication::clipboard()->clear();
     WithDialog<ui::TForm4>([this] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); },
                            [&](ui::TForm4* about) {
@@ -1079,6 +1087,26 @@ class DialogsTest : public WindowSuite {
                                selected = label->selectedText();
                                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
                                copied = QGuiApplication::clipboard()->text();
+                               // The path's own line: Tab from OK reaches it, whole
+                               // and selected, and Ctrl+C copies just the path.
+                               boxActive = QTest::qWaitForWindowActive(shown);
+                               QAbstractButton* ok = shown->button(QMessageBox::Ok);
+                               ok->setFocus(Qt::OtherFocusReason);
+                               QGuiApplication::clipboard()->clear();
+                               QTest::keyClick(ok, Qt::Key_Tab);
+                               auto* line = qobject_cast<QLineEdit*>(shown->focusWidget());
+                               lineReached = line != nullptr;
+                               if (line) {
+                                 lineFocused = QTest::qWaitFor([line] { return line->hasFocus(); }, 2000);
+                                 lineSelected = line->selectedText();
+                                 lineReadOnly = line->isReadOnly();
+                                 QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+                                 lineCopied = QGuiApplication::clipboard()->text();
+                                 TypeKeys(line, QStringLiteral("x"));
+                                 lineAfterTyping = line->text();
+                                 // Laid out inside the box, under its text.
+                                 lineInside = shown->rect().contains(line->geometry());
+                               }
                                QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
                              });
                              QTextCursor inLink(about->Memo1->document());
@@ -1102,6 +1130,14 @@ class DialogsTest : public WindowSuite {
     QVERIFY(flags.testFlag(Qt::TextSelectableByMouse) && flags.testFlag(Qt::TextSelectableByKeyboard));
     QVERIFY2(selected.contains(guide), qPrintable(selected));
     QVERIFY2(copied.contains(guide), qPrintable(copied));
+    QVERIFY(boxActive);
+    QVERIFY2(lineReached, "Tab from OK reaches no line");
+    QVERIFY(lineFocused);
+    QVERIFY(lineReadOnly);
+    QCOMPARE(lineSelected, guide);
+    QCOMPARE(lineCopied, guide);
+    QCOMPARE(lineAfterTyping, guide);
+    QVERIFY(lineInside);
   }
 
   // However long the folder's path (a OneDrive folder, a deep unzip), the

@@ -2,9 +2,13 @@
 """What a screen reader sees of the program, through AT-SPI with a real
 client (pyatspi), as Orca would: every size field and cell box by its name
 as editable text, the buttons, the operation selector and the menu items by
-their texts, the answer read through the Text interface after Compute, and
-the error box with its message. The program runs on X11 with Qt's AT-SPI
-bridge on; run inside a private D-Bus session (dbus-run-session).
+their names, the answer read through the Text interface after Compute, and
+the error box with its message. What Orca speaks when the focus comes into
+the selector or the settings' font box: the box the focused edit field is
+in, by its role and name. What Orca speaks after a run and a save, the
+focus staying where it was: a notification that shows with the text.
+The program runs on X11 with Qt's AT-SPI bridge on; run inside a private
+D-Bus session (dbus-run-session).
 
     atspi_check.py PROGRAM
 """
@@ -13,7 +17,10 @@ import subprocess
 import sys
 import time
 
+import tempfile
+
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 failures = []
@@ -35,14 +42,90 @@ def walk(node, depth=0):
             continue
 
 
+def pump():
+    """Lets the events that came in reach their listeners."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_for(find, seconds=15.0):
     end = time.time() + seconds
     while time.time() < end:
+        pump()
         found = find()
         if found is not None:
             return found
         time.sleep(0.1)
     return None
+
+
+# Every notification that shows, with its name, as Orca hears it.
+notifications = []
+
+
+def on_showing(event):
+    try:
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            notifications.append(event.source.name)
+    except Exception:  # gone meanwhile
+        pass
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+
+def announced(expected, seconds=10.0):
+    """Waits for a notification with the text `expected`; what was heard
+    meanwhile, for a failure's message."""
+    start = len(notifications)
+    found = wait_for(lambda: True if expected in notifications[start:] else None, seconds)
+    heard = notifications[start:]
+    del notifications[:]
+    return found is not None, heard
+
+
+def expect_announced(expected, what):
+    found, heard = announced(expected)
+    if not found:
+        fail(f"after {what} no notification «{expected}»; heard {heard}")
+
+
+def focused(app):
+    for node in walk(app):
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def heard_on_focus(app):
+    """The role and name Orca speaks when the focus comes to an object: an
+    edit field inside a combo box is spoken as the combo box."""
+    node = wait_for(lambda: focused(app), 5)
+    if node is None:
+        return None
+    parent = node.parent
+    if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and parent is not None and \
+            parent.getRole() == pyatspi.ROLE_COMBO_BOX:
+        node = parent
+    return node.getRoleName(), node.name
+
+
+def focus(node):
+    node.queryComponent().grabFocus()
+
+
+def type_over(field, text):
+    """Types `text` over what the focused field holds, with real key presses
+    (xdotool), as the selector takes a typed choice only from the keyboard."""
+    focus(field)
+    wait_for(lambda: True if field.getState().contains(pyatspi.STATE_FOCUSED) else None, 5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+    wait_for(lambda: True if field.queryText().getText(0, -1) == text else None, 5)
 
 
 def application():
@@ -77,7 +160,8 @@ def set_text(node, text):
     node.queryEditableText().setTextContents(text)
 
 
-env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+home = tempfile.mkdtemp()
+env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", HOME=home)
 env.pop("QT_QPA_PLATFORMTHEME", None)
 program = subprocess.Popen([PROGRAM], env=env)
 try:
@@ -112,19 +196,23 @@ try:
                 if not editable(names.get(name)):
                     fail(f"cell box «{name}» is not found as editable text")
 
-    # Buttons, selector and menu items by their texts.
+    # Buttons, selector and menu items by their names.
     for name, roles in (("Вычислить", {pyatspi.ROLE_PUSH_BUTTON}), ("Сброс", {pyatspi.ROLE_PUSH_BUTTON}),
-                        ("=", {pyatspi.ROLE_PUSH_BUTTON}),
+                        ("Скопировать первую матрицу во вторую", {pyatspi.ROLE_PUSH_BUTTON}),
                         ("Сохранить ответ в файл", {pyatspi.ROLE_PUSH_BUTTON}),
-                        ("*", {pyatspi.ROLE_COMBO_BOX}),
+                        ("Действие: произведение", {pyatspi.ROLE_COMBO_BOX}),
                         ("Выход", {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU}),
                         ("Настройки", {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU}),
                         ("О программе", {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU})):
         if by_name(app, name, roles) is None:
             fail(f"«{name}» is not found with the role {sorted(str(r) for r in roles)}")
 
+    copy = by_name(app, "Скопировать первую матрицу во вторую", {pyatspi.ROLE_PUSH_BUTTON})
+    if copy is not None and "Вторая матрица" not in (copy.description or ""):
+        fail(f"«=» is described as {copy.description!r}")
+
     # The selector's items.
-    combo = by_name(app, "*", {pyatspi.ROLE_COMBO_BOX})
+    combo = by_name(app, "Действие: произведение", {pyatspi.ROLE_COMBO_BOX})
     items = [n.name for n in walk(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM] if combo else []
     # The longer ones read with what they do, as the list shows them.
     # The first of the longer ones and the last; the table of operations
@@ -132,6 +220,24 @@ try:
     if items[:5] != ["*", "+", "-", "определитель — det", "обратная матрица — A^-1"] or \
             len(items) < 15 or items[7] != "система уравнений, метод Гаусса — A|b":
         fail(f"the operation selector's items are {items}")
+
+    # The selector as Orca speaks it when the focus comes in, by its
+    # operation's Russian name, after a choice and after a typed text.
+    field = next((n for n in walk(combo) if n.getRole() in text_roles), None) if combo else None
+    if field is None:
+        fail("the selector has no edit field")
+    else:
+        window = subprocess.run(["xdotool", "search", "--name", "Нахождение произведения"], capture_output=True,
+                                text=True).stdout.split()
+        if window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+        for typed, name in (("*", "Действие: произведение"), ("det", "Действие: определитель"),
+                            ("A|b", "Действие: система уравнений, метод Гаусса"),
+                            ("2A - 3B^T", "Действие: выражение 2A - 3B^T"), ("*", "Действие: произведение")):
+            type_over(field, typed)
+            heard = wait_for(lambda n=name: (lambda h: h if h == ("combo box", n) else None)(heard_on_focus(app)), 3)
+            if heard is None:
+                fail(f"with «{typed}» chosen the focus is heard as {heard_on_focus(app)}, not {name!r}")
 
     # Compute 2 × 2 of the worked example and read the answer back.
     for name in ("Столбцы первой матрицы", "Строки первой матрицы", "Столбцы второй матрицы"):
@@ -151,6 +257,79 @@ try:
     if read != expected:
         got = answer.queryText().getText(0, -1) if answer is not None else None
         fail(f"the answer read through the Text interface is {got!r}")
+    expect_announced("Ответ готов. 1*5+2*7 | 11 | =19", "the designed «*»")
+    # Said where the focus was, which stays there.
+    if heard_on_focus(app) != ("combo box", "Действие: произведение"):
+        fail(f"after the announcement the focus is heard as {heard_on_focus(app)}")
+
+    # An exact operation: the first line of its answer block.
+    type_over(field, "det")
+    press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
+    expect_announced("Ответ: det A = -2", "«det»")
+
+    # A save that fails and one that is done.
+    press(by_name(app, "Сохранить ответ в файл", {pyatspi.ROLE_PUSH_BUTTON}))
+    path = wait_for(lambda: by_name(app, "Путь к файлу на диске", text_roles), 10)
+    if path is None:
+        fail("the save dialog does not come up")
+    else:
+        set_text(path, os.path.join(home, "нет такой папки", "ответ.txt"))
+        press(by_name(app, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
+        alert = wait_for(lambda: next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_ALERT), None), 10)
+        if alert is None:
+            fail("a failed save shows no error box")
+        else:
+            press(by_name(alert, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
+        expect_announced("Ответ не сохранён.", "a failed save")
+        set_text(path, os.path.join(home, "ответ.txt"))
+        press(by_name(app, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
+        expect_announced("Ответ сохранён в файл.", "a save")
+        if not os.path.exists(os.path.join(home, "ответ.txt")):
+            fail("the save wrote no file")
+
+    # The settings' font box as Orca speaks it.
+    # A click on the menu item: its action would wait for the modal dialog
+    # to close before it answers.
+    item = by_name(app, "Настройки", {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU})
+    x, y, w, h = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
+    face = wait_for(lambda: by_name(app, "Тип шрифта ответа: Times New Roman", {pyatspi.ROLE_COMBO_BOX}), 10)
+    if face is None:
+        fail("no font box «Тип шрифта ответа: Times New Roman» in the settings")
+    else:
+        focus(next(n for n in walk(face) if n.getRole() in text_roles))
+        heard = wait_for(lambda: (lambda h: h if h == ("combo box", face.name) else None)(heard_on_focus(app)), 3)
+        if heard is None:
+            fail(f"the font box is heard as {heard_on_focus(app)}")
+    settings = wait_for(lambda: by_name(app, "Настройки", {pyatspi.ROLE_DIALOG}), 5)
+    if settings is not None:
+        press(by_name(settings, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
+    wait_for(lambda: None if by_name(app, "Настройки", {pyatspi.ROLE_DIALOG}) else True, 5)
+
+    # A long run stopped: a 6 × 6 of long decimals, whose inverse takes
+    # seconds.
+    for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
+        set_text(fields[name], "6")
+    time.sleep(0.3)
+    names = {node.name: node for node in walk(app) if node.getRole() in text_roles}
+    for r in range(1, 7):
+        for c in range(1, 7):
+            digits = "".join(str((r * 7 + c * 3 + k * k) % 10) for k in range(990))
+            set_text(names[f"Первая матрица, строка {r}, столбец {c}"], f"{'-' if (r * c) % 2 else ''}{r + c},{digits}")
+    type_over(field, "A^-1")
+    press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
+    stop = wait_for(lambda: by_name(app, "Остановить", {pyatspi.ROLE_PUSH_BUTTON}), 5)
+    if stop is None:
+        fail("no «Остановить» while the inverse is computed")
+    else:
+        press(stop)
+        expect_announced("Вычисление остановлено.", "a stopped run")
+    for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
+        set_text(fields[name], "2")
+    time.sleep(0.3)
+    for name, value in values.items():
+        set_text(names[name], value)
+    type_over(field, "*")
 
     # A bad cell: the error box is announced with its message.
     set_text(names["Первая матрица, строка 1, столбец 2"], "x")

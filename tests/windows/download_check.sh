@@ -195,6 +195,9 @@ case $what in
     done
     installed=$(listing "$dir")
     [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+    # Its comment, which the Start menu shows, names what the program does.
+    python3 -c 'import sys; sys.exit("проверка шага решения".encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+      "$shortcut" || fail "the Start-menu shortcut has not the program's comment"
     values=$(entry) || fail "no uninstaller entry in the registry"
     version=$(basename "$file" | sed 's/lorvena-\(.*\)-win64-setup.exe/\1/')
     for line in '"DisplayName"="Лорвена"' "\"DisplayVersion\"=\"$version\"" '"Publisher"="Разработчики Лорвены"' \
