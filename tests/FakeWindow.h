@@ -15,7 +15,7 @@ class FakeWindow : public core::CalcInputs {
   core::Sizes sizes;
   int operation = 0;
   core::ChosenLine line;  // for an operation that reads one
-  std::string typed;  // the selector's text, with no item chosen
+  std::string typed;      // the selector's text, with no item chosen
   std::map<std::string, std::string> cells;
   mutable std::vector<std::string> read;
 

@@ -131,6 +131,20 @@ golden step_augmented_3x4 --solve "A ~ B" --a "2 1 -1 8; -3 -1 2 -11; -2 1 2 -3"
 golden step_augmented_3x4_wrong_entry --solve "A ~ B" --a "2 1 -1 8; 0 1/2 1/2 1; 0 2 1 5" \
   --b "2 1 -1 8; 0 1/2 1/2 1; 0 0 -1 9"
 golden step_rank_lost --solve "A ~ B" --a "1 2 3; 0 1 1; 1 0 2" --b "1 2 3; 0 1 1; 1 3 4"
+golden step_augmented_3x4_integer --solve "A ~ B" --a "2 1 -1 8; -3 -1 2 -11; -2 1 2 -3" --b "2 1 -1 8; 0 1 1 2; 0 2 1 5"
+golden step_integer_elimination --solve "A ~ B" --a "2 3 1 9; 3 -2 4 11; 5 1 -3 4" --b "2 3 1 9; 0 -13 5 -5; 0 -13 -11 -37"
+golden step_integer_elimination_wrong_entry --solve "A ~ B" --a "2 3 1 9; 3 -2 4 11; 5 1 -3 4" --b "2 3 1 9; 0 -13 5 -5; 0 -13 -11 -36"
+golden step_together --solve "A ~ B" --a "1 2 3; 2 3 1; 3 1 2" --b "1 2 3; 1 1 -2; 1 -2 1"
+golden step_together_singular --solve "A ~ B" --a "1 2 3; 3 5 4; 1 0 2" --b "-2 -3 -1; 2 3 1; 1 0 2"
+golden step_permutation --solve "A ~ B" --a "1 2 0; 0 1 3; 4 0 1" --b "0 1 3; 4 0 1; 2 4 0"
+golden step_left_out --solve "A ~ B" --a "1 2 3; 2 4 6; 0 1 1" --b "1 2 3; 0 1 1"
+golden step_left_out_wrong --solve "A ~ B" --a "1 2 3; 0 1 1; 1 0 2" --b "1 2 3; 0 1 1"
+golden step_square_slip --solve "A ~ B" --a "1 2 -1; 2 1 3; 0 1 1" --b "1 2 -1; 0 -3 4; 0 1 1"
+golden expression_2a_minus_3bt --solve "2A − 3Bᵀ" --a "1 2; 3 4" --b "0 1/2; -1 3"
+golden expression_polynomial --solve "A^2 - 3A + 2E" --a "1 2; 3 4" --b "0 1/2; -1 3"
+golden expression_det_times_b --solve "det(A)*B + A^-2" --a "1 2; 3 4" --b "0 1/2; -1 3"
+golden expression_x_times_a --solve "X*A = B" --a "1 2; 3 4" --b "0 1/2; -1 3"
+golden expression_x_times_a_by_gauss --solve "X*A = B" --a "1 0 1; 0 1 1" --b "2 -1 1"
 
 # Every golden listing has its command line above.
 for file in "$golden_dir"/*.txt; do
@@ -227,7 +241,7 @@ EOF
 # An unknown item: the message names every item of the table, from «*» to
 # «A ~ B» and any after it, and the range of the indexes.
 cr=$'\r'
-for item in "det A" 99; do
+for item in 99 100; do
   solve --solve "$item" --a "1"
   if [ "$status" -ne 2 ] || [ -s "$work/out" ] ||
      ! grep -qxE "lorvena: неизвестное действие «$item»\. Действия — как в списке окна: «\*», «\+», «-», «det», «A\^-1», «A\^T», «rang», «A\|b», «A\*X=B», «Крамер», «A\^-1\*B», «det разл\.», «A\*B точно», «A\+B точно», «A-B точно», «A ~ B»(, «[^»]+»)*; или номер действия в списке, от 0 до [0-9]+$cr?" "$work/err"; then

@@ -11,6 +11,7 @@
 #include "Calculator.h"
 #include "Combinable.h"
 #include "ErrorBox.h"
+#include "Expression.h"
 #include "Operations.h"
 #include "RunLimits.h"
 #include "Solution.h"
@@ -37,6 +38,12 @@ const core::Operation& Item(const QString& item) {
   if (digits && item.size() <= 3)
     if (const core::Operation* op = core::OperationAt(item.toInt())) return *op;
   QStringList names;
+  // Any other text is an expression, as typed into the selector.
+  if (!digits && core::IsExpressionText(item.toStdString())) {
+    for (const core::Operation& op : core::Operations())
+      if (item == QString::fromUtf8(op.name) || item == QString::fromUtf8(op.shortName)) return op;
+    return core::ExpressionOperation();
+  }
   for (const core::Operation& op : core::Operations()) {
     const QString name = QString::fromUtf8(op.name);
     if (item == name) return op;
@@ -127,13 +134,8 @@ core::ChosenLine ChosenLineOf(const SolveRequest& request, const core::Operation
   if (request.row && request.column)
     throw Refused{QStringLiteral("выберите строку (--row) или столбец (--column), не то и другое")};
   const std::optional<QString>& chosen = request.row ? request.row : request.column;
-  if (!chosen) {
-    if (reads)
-      throw Refused{QStringLiteral("действие «%1» читает выбранную строку или столбец первой матрицы: "
-                                   "задайте --row N или --column N")
-                        .arg(name)};
-    return {};
-  }
+  // None chosen: the line with the most zeros, as the window's default.
+  if (!chosen) return {};
   const QString option = request.row ? QStringLiteral("--row") : QStringLiteral("--column");
   if (!reads)
     throw Refused{
@@ -150,8 +152,8 @@ std::string ExpressionOf(const SolveRequest& request, const core::Operation& op)
   const QString name = QString::fromUtf8(op.name);
   const bool reads = op.alsoReads == core::AlsoReads::kExpression;
   if (!request.expression) {
-    if (reads)
-      throw Refused{QStringLiteral("действие «%1» читает выражение: задайте его в --expression").arg(name)};
+    // The item itself is the expression: --solve "2A - 3B^T".
+    if (reads) return request.item.toStdString();
     return {};
   }
   if (!reads) throw Refused{QStringLiteral("действие «%1» не читает выражения (--expression)").arg(name)};
@@ -184,12 +186,13 @@ QString Listing(const SolveRequest& request) {
     throw Refused{QStringLiteral("нет первой матрицы: задайте её в --a, например --a \"2 1 -1; 0 1/2 3\"")};
   Typed a = ReadMatrix(*request.a, QStringLiteral("--a"));
   Typed b;
-  if (op.reads == core::Reads::kBoth) {
-    if (!request.b)
-      throw Refused{QStringLiteral("действие «%1» читает и вторую матрицу: задайте её в --b")
-                        .arg(QString::fromUtf8(op.name))};
-    b = ReadMatrix(*request.b, QStringLiteral("--b"));
-  }
+  if (op.reads == core::Reads::kBoth && !request.b)
+    throw Refused{QStringLiteral("действие «%1» читает и вторую матрицу: задайте её в --b")
+                      .arg(QString::fromUtf8(op.name))};
+  // Given, the second matrix stands where the window's second grid does:
+  // read only by what reads it (an expression that names B, the b on the
+  // right that «A|b» warns of).
+  if (request.b) b = ReadMatrix(*request.b, QStringLiteral("--b"));
   const std::string typedExpression = ExpressionOf(request, op);
   const core::ChosenLine line = ChosenLineOf(request, op);
   const TypedInputs inputs(std::move(a), std::move(b), op.id, typedExpression, line);

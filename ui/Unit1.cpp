@@ -655,7 +655,8 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
   } else {
     Memo1->moveCursor(QTextCursor::End);
   }
-  Announce(this, AnswerAnnouncement(AnswerLines(), exact), exact ? Announcer::kAfterRunMs : Announcer::kDelayMs);
+  Announce(this, AnswerAnnouncement(AnswerLines(), exact),
+           exact ? Announcer::kAfterRunMs : Announcer::kDelayMs);
 }
 
 void TForm1::StartExactRun() {
@@ -699,6 +700,7 @@ void TForm1::StopExactRun() {
   run_.reset();
   SetRunning(false);
   Memo1->setPlainText(QString::fromUtf8(core::kStoppedLine));
+  Announce(this, QString::fromUtf8(core::kStoppedLine), Announcer::kAfterRunMs);
 }
 
 void TForm1::SetRunning(bool running) {
