@@ -245,9 +245,9 @@ std::string WrittenMatrixLatex(const std::vector<std::vector<std::string>>& rows
     }
     columns = std::max(columns, n);
   }
-  std::string spec(columns, 'c');
-  if (bar > 0) spec.insert(bar, "|");
-  std::string text = "\\left(\\begin{array}{" + spec + "}";
+  std::string layout(columns, 'c');
+  if (bar > 0) layout.insert(bar, "|");
+  std::string text = "\\left(\\begin{array}{" + layout + "}";
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) text += " \\\\ ";
     bool first = true;

@@ -251,6 +251,23 @@ for item in 99 100; do
   fi
 done
 
+# A|b with b given on the right, as the window has it typed: solved as the
+# augmented first matrix, and the answer says where b was taken from; an
+# item that names no operation is an expression.
+cr=$'\r'
+solve --solve "A|b" --a "2 1 1; 1 -1 0; 0 1 1" --b "3; 2; 1"
+if [ "$status" -ne 0 ] ||
+   [ "$(tail -n 1 "$work/out" | tr -d '\r')" != "Внимание: b взят из последнего столбца A; для b справа — «A*X=B»." ]; then
+  echo "FAIL: lorvena --solve A|b with --b: status $status, last line $(tail -n 1 "$work/out")"
+  failures=$((failures + 1))
+fi
+solve --solve "2A + C" --a "1"
+if [ "$status" -ne 2 ] || ! grep -q "^lorvena: Выражение: неизвестная буква «C»\.$cr\?$" "$work/err"; then
+  echo "FAIL: lorvena --solve \"2A + C\": status $status (expected 2)"
+  sed 's/^/  stderr: /' "$work/err"
+  failures=$((failures + 1))
+fi
+
 # --latex: the same solution as a LaTeX fragment, which compiles in the
 # README's minimal document (where pdflatex is given in LORVENA_PDFLATEX)
 # and holds that case's answer; *, + and - have none.
