@@ -32,14 +32,9 @@ struct Window : bench::MainWindow {
   }
 };
 
-Window& TheWindow() {
-  static Window window;
-  return window;
-}
-
 // Click to painted answer, for operation 0 (product), 1 (sum) or -1 (none).
 void Compute(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
   bench::ClickToPainted(state, *w.form);
 }
@@ -47,7 +42,7 @@ void Compute(benchmark::State& state) {
 // The floor: the same text into a fresh text area of the same size and font,
 // painted once.
 void Floor(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   w.form->ComboBox1->SetItemIndex(static_cast<int>(state.range(0)));
   w.form->Button1->click();
   bench::PaintedFloor(state, *w.form);
@@ -55,7 +50,7 @@ void Floor(benchmark::State& state) {
 
 // The diskette's click to the save dialog painted.
 void OpenSaveDialog(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   QDialog* dialog = &w.form->Form2();
   bench::PaintCounter counter(dialog);
   for (auto _ : state) {
@@ -134,7 +129,7 @@ void FirstOpening(benchmark::State& state) {
 
 // One save of the 6 × 6 listing: OK to the dialog closed and the file written.
 void SaveOnce(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   w.form->ComboBox1->SetItemIndex(0);
   w.form->Button1->click();
   auto* save = &w.form->Form2();

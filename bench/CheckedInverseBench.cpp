@@ -42,9 +42,9 @@ bool IsTheCheckedInverse(const QStringList& lines) {
 }
 
 void CheckedInverse(benchmark::State& state) {
-  static Window w;
+  Window& w = bench::TheWindow<Window>();
   bench::PaintCounter counter(w.form->Memo1->viewport(), bench::Answered(*w.form));
-  double clicks = 0, floors = 0, longest = 0;
+  double clicks = 0, floors = 0, endFloors = 0, longest = 0;
   int withinTwoFrames = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
@@ -58,6 +58,7 @@ void CheckedInverse(benchmark::State& state) {
     withinTwoFrames += click <= kTwoFrames;
     const double floor = bench::FloorOnce(*w.form);
     floors += floor;
+    endFloors += bench::FloorOnce(*w.form, true);
   }
   const QStringList lines = w.form->AnswerLines();
   if (!IsTheCheckedInverse(lines)) state.SkipWithError("not the inverse with its check and answer block");
@@ -67,6 +68,9 @@ void CheckedInverse(benchmark::State& state) {
   state.counters["longest"] = longest;
   state.counters["floor_ms"] = floors / n * 1e3;
   state.counters["ratio"] = clicks / floors;
+  // Beside the floor of the view the answer area ends in: the last lines.
+  state.counters["end_floor_ms"] = endFloors / n * 1e3;
+  state.counters["end_ratio"] = clicks / endFloors;
   state.counters["within_33ms"] = withinTwoFrames / n;
 }
 

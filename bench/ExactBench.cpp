@@ -35,17 +35,12 @@ struct Window : bench::MainWindow {
   }
 };
 
-Window& TheWindow() {
-  static Window window;
-  return window;
-}
-
 // Click to painted answer.
 void Compute(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   const int operation = static_cast<int>(state.range(0));
   w.Choose(operation);
-  bench::ClickToPainted(state, *w.form);
+  bench::ClickToPaintedBesideItsFloor(state, *w.form);
   const QStringList lines = w.form->AnswerLines();
   // The run must have given its answer, not an error box or "det A = 0".
   const bool answered = operation == kInverse ? lines.contains(QStringLiteral("A^-1 ="))
@@ -55,7 +50,7 @@ void Compute(benchmark::State& state) {
 
 // The same text into a fresh text area of the same size and font, painted.
 void Floor(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   w.Choose(static_cast<int>(state.range(0)));
   bench::Computed(*w.form);
   bench::PaintedFloor(state, *w.form);
@@ -66,6 +61,8 @@ void Floor(benchmark::State& state) {
 BENCHMARK(Compute)
     ->Arg(kInverse)
     ->Arg(kSystem)
+    ->UseManualTime()
+    ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond)
     ->Name("Compute/inverse,system");
 BENCHMARK(Floor)->Arg(kInverse)->Arg(kSystem)->Unit(benchmark::kMillisecond)->Name("Floor/inverse,system");

@@ -10,10 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Program.h"
 
@@ -55,6 +58,7 @@ struct MainWindow {
   std::unique_ptr<ui::Program> program;
   ui::TForm1* form = nullptr;
 
+  virtual ~MainWindow() = default;
   MainWindow() {
     qputenv("HOME", QFile::encodeName(home.path()));
     program = std::make_unique<ui::Program>(',');
@@ -65,11 +69,33 @@ struct MainWindow {
   }
 };
 
+// The windows made by TheWindow, deleted as RunWindowBenchmarks ends, while
+// Qt's application still stands: a window left for the program's exit would
+// go after it.
+inline std::vector<std::unique_ptr<MainWindow>>& Windows() {
+  static std::vector<std::unique_ptr<MainWindow>> windows;
+  return windows;
+}
+
+// The benchmark's one window of type W, made on its first use.
+template <class W>
+W& TheWindow() {
+  static W* const window = [] {
+    auto made = std::make_unique<W>();
+    W* const kept = made.get();
+    Windows().push_back(std::move(made));
+    return kept;
+  }();
+  return *window;
+}
+
 // A click on «Вычислить» and the wait for its answer.
 inline void Computed(ui::TForm1& form) {
   form.Button1->click();
   while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+inline double FloorOnce(ui::TForm1& form, bool atTheEnd = false);
 
 // Each iteration a click on «Вычислить», timed until the answer is painted.
 inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
@@ -82,15 +108,51 @@ inline void ClickToPainted(benchmark::State& state, ui::TForm1& form) {
   state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
 }
 
+// Each iteration a click on «Вычислить», timed (manually) until the answer
+// is painted, and in the same iterations the floor of the same text
+// painted into a fresh area: their ratio, the floor, and the share of the
+// click spent before the run's end (the exact run computing off the
+// window's thread); beside them the floor of the view the answer area ends
+// in, its last lines from their starts, and the ratio to that.
+inline void ClickToPaintedBesideItsFloor(benchmark::State& state, ui::TForm1& form) {
+  PaintCounter counter(form.Memo1->viewport(), Answered(form));
+  double clicks = 0, floors = 0, endFloors = 0, runs = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    const int before = counter.paints;
+    form.Button1->click();
+    while (form.Running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    runs += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    PaintedOnce(counter, before);
+    const double click = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(click);
+    clicks += click;
+    floors += FloorOnce(form);
+    endFloors += FloorOnce(form, true);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines"] = static_cast<double>(form.AnswerLines().size());
+  state.counters["floor_ms"] = floors / n * 1e3;
+  state.counters["run_ms"] = runs / n * 1e3;
+  state.counters["ratio"] = clicks / floors;
+  // The floor with the view the answer area ends in, and the ratio to it.
+  state.counters["end_floor_ms"] = endFloors / n * 1e3;
+  state.counters["end_ratio"] = clicks / endFloors;
+}
+
 // `text` in a fresh text area of the answer's size and font, beside the
 // answer, once it has been painted; the caller deletes it.
-inline QPlainTextEdit* PaintedFreshArea(ui::TForm1& form, const QString& text) {
+// With `atTheEnd`, the area shows what the answer area shows after an exact
+// run: the last lines, from their starts.
+inline QPlainTextEdit* PaintedFreshArea(ui::TForm1& form, const QString& text, bool atTheEnd = false) {
   auto* fresh = new QPlainTextEdit(form.Memo1->parentWidget());
   fresh->setGeometry(form.Memo1->geometry());
   fresh->setFont(form.Memo1->font());
   fresh->setLineWrapMode(QPlainTextEdit::NoWrap);
   PaintCounter counter(fresh->viewport());
   fresh->setPlainText(text);
+  if (atTheEnd) fresh->setTextCursor(QTextCursor(fresh->document()->lastBlock()));
   fresh->show();
   PaintedOnce(counter, 0);
   return fresh;
@@ -98,11 +160,11 @@ inline QPlainTextEdit* PaintedFreshArea(ui::TForm1& form, const QString& text) {
 
 // The answer's present text into a fresh text area: the seconds until it
 // is painted once.
-inline double FloorOnce(ui::TForm1& form) {
+inline double FloorOnce(ui::TForm1& form, bool atTheEnd) {
   const QString text = form.Memo1->toPlainText();
   QElapsedTimer clock;
   clock.start();
-  QPlainTextEdit* fresh = PaintedFreshArea(form, text);
+  QPlainTextEdit* fresh = PaintedFreshArea(form, text, atTheEnd);
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   delete fresh;
   QCoreApplication::processEvents();
@@ -130,6 +192,7 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Windows().clear();
   return 0;
 }
 

@@ -39,6 +39,8 @@ std::string DesignedCellDetail(const std::string& text, const std::string& where
                                char separator) {
   if (message == kOverflowMessage)
     return where + ": число больше самого большого числа обычной арифметики (около 1" + separator + "8E308).";
+  if (const std::string unseen = UnseenCharacter(text); !unseen.empty())
+    return where + ": в клетке " + unseen + ".";
   if (text.find_first_not_of(' ') == std::string::npos) return where + ": клетка пуста, впишите в неё число.";
   return where + ": не число. Пишите цифры, знак и десятичный разделитель, например -2" + separator +
          "5 или 1" + separator + "5E3.";
@@ -190,10 +192,14 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= columns; ++c) {
         const std::string name = CellName(letter, r, c);
+        const std::string text = inputs.CellText(name);
         try {
-          m(r, c) = ParseExact(inputs.CellText(name));
+          m(r, c) = ParseExact(text);
         } catch (const CalcError& e) {
-          throw CalcError(CellWhere(letter, r, c) + ": " + e.what(), name);
+          const std::string where = CellWhere(letter, r, c);
+          const std::string unseen = UnseenCharacter(text);
+          throw CalcError(where + ": " + e.what(), name,
+                          unseen.empty() ? "" : where + ": в клетке " + unseen + ".");
         }
       }
     }

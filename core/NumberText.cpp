@@ -112,10 +112,65 @@ std::string QuotedCell(std::string_view text) {
     }
   }
   std::string quoted = "'";
-  quoted += text.substr(0, cut);
+  for (const char ch : text.substr(0, cut)) {
+    if (ch == '\0')
+      quoted += "\u2400";
+    else
+      quoted += ch;
+  }
   if (cut < text.size()) quoted += "…";
   quoted += '\'';
   return quoted;
+}
+
+std::string UnseenCharacter(std::string_view text) {
+  struct Unseen {
+    std::string_view utf8;
+    const char* name;
+  };
+  static constexpr Unseen kUnseen[] = {
+      {{"\0", 1}, "знак NUL (␀)"},
+      {"\t", "знак табуляции"},
+      {"\u00A0", "неразрывный пробел"},
+      {"\u202F", "узкий неразрывный пробел"},
+      {"\u2009", "тонкий пробел"},
+      {"\u200B", "пробел нулевой ширины"},
+      {"\uFEFF", "невидимый знак U+FEFF"},
+      {"\u200E", "невидимый знак направления письма (U+200E)"},
+      {"\u200F", "невидимый знак направления письма (U+200F)"},
+      {"\u061C", "невидимый знак направления письма (U+061C)"},
+      {"\u202A", "невидимый знак направления письма (U+202A)"},
+      {"\u202B", "невидимый знак направления письма (U+202B)"},
+      {"\u202C", "невидимый знак направления письма (U+202C)"},
+      {"\u202D", "невидимый знак направления письма (U+202D)"},
+      {"\u202E", "невидимый знак направления письма (U+202E)"},
+      {"\u2066", "невидимый знак направления письма (U+2066)"},
+      {"\u2067", "невидимый знак направления письма (U+2067)"},
+      {"\u2068", "невидимый знак направления письма (U+2068)"},
+      {"\u2069", "невидимый знак направления письма (U+2069)"},
+  };
+  std::size_t first = text.size();
+  std::string found;
+  const auto consider = [&](std::string_view utf8, const std::string& name) {
+    const std::size_t at = text.find(utf8);
+    if (at < first) {
+      first = at;
+      found = name;
+    }
+  };
+  for (const Unseen& u : kUnseen) consider(u.utf8, std::string(u.name) + "; уберите его");
+  consider("\u2212", "знак «−» (U+2212): нужен дефис-минус «-»");
+  // Any other control character, by its code.
+  for (std::size_t i = 0; i < std::min(first, text.size()); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x20 || ch == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      consider(text.substr(i, 1),
+               std::string("управляющий знак U+00") + kHex[ch >> 4] + kHex[ch & 15] + "; уберите его");
+      break;
+    }
+  }
+  return found;
 }
 
 std::optional<NumberParts> ScanNumber(std::string_view text, std::string_view separators) {

@@ -47,8 +47,15 @@ class CalcError : public std::runtime_error {
 };
 
 // A cell's text as a message quotes it: in apostrophes, and past 60
-// characters cut short with "…" ("'12345'", "'1111…1111…'").
+// characters cut short with "…" ("'12345'", "'1111…1111…'"); a NUL, which
+// would end the message there, is the visible sign "␀".
 std::string QuotedCell(std::string_view text);
+
+// The first character of a cell's text that no number holds and that the
+// eye does not see or takes for another, as the line under a message names
+// it, with what to do: "неразрывный пробел; уберите его", "знак «−»
+// (U+2212): нужен дефис-минус «-»". Empty where the text has none.
+std::string UnseenCharacter(std::string_view text);
 
 inline constexpr const char* kOverflowMessage = "Floating point overflow";
 

@@ -169,7 +169,7 @@ TEST(CalculationRun, ReportsTheFirstBadCellAndLeavesTheAnswerEmpty) {
 
 TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
   struct Case {
-    const char* text;
+    std::string text;
     int operation;
     const char* message;
     const char* detail;
@@ -203,6 +203,37 @@ TEST(CalculationRun, TheDesignedMessageGetsOneRussianLineNamingTheCell) {
        "-2,5 "
        "или 1,5E3.",
        -1},
+      // What the eye does not see, or takes for another character, is named.
+      {"1\u00A0000", core::kProduct, "'1\u00A0000' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке неразрывный пробел; уберите его.", -1},
+      {"\t2", core::kSum, "'\t2' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак табуляции; уберите его.", -1},
+      {"\u22121", core::kProduct, "'\u22121' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».", -1},
+      {"\u200E5", core::kProduct, "'\u200E5' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке невидимый знак направления письма (U+200E); уберите "
+       "его.",
+       -1},
+      {"2\u202F5\u2212", core::kProduct, "'2\u202F5\u2212' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке узкий неразрывный пробел; уберите его.", -1},
+      {"\x1B", core::kProduct, "'\x1B' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке управляющий знак U+001B; уберите его.", -1},
+      // A NUL: the message is read whole, the NUL shown as a visible sign.
+      {std::string("1.\0"
+                   "5",
+                   4),
+       core::kProduct, "'1.␀5' is not a valid floating point value",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.", -1},
+      // The exact operations' messages are Russian; the line under them
+      // names the same characters.
+      {std::string("1.\0"
+                   "5",
+                   4),
+       core::kExactProduct, "Вторая матрица, строка 2, столбец 1: '1.␀5' — не число и не дробь вида 1/3",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак NUL (␀); уберите его.", -1},
+      {"\u22121/3", core::kExactProduct,
+       "Вторая матрица, строка 2, столбец 1: '\u22121/3' — не число и не дробь вида 1/3",
+       "Вторая матрица, строка 2, столбец 1: в клетке знак «−» (U+2212): нужен дефис-минус «-».", -1},
   };
   Calculator calc(',');
   for (const Case& c : cases) {

@@ -142,8 +142,11 @@ TEST(ParseNumber, RejectsWhatIsNotANumberQuotingTheText) {
       ParseNumber(text, separator);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const CalcError& e) {
-      const std::string message = "'" + text + "' is not a valid floating point value";
-      EXPECT_STREQ(e.what(), message.c_str());
+      // A NUL is quoted as the visible sign, and the message goes on.
+      std::string shown;
+      for (const char ch : text) shown += ch == '\0' ? std::string("␀") : std::string(1, ch);
+      const std::string message = "'" + shown + "' is not a valid floating point value";
+      EXPECT_EQ(std::string(e.what()), message);
       EXPECT_EQ(e.Cell(), "");
     }
   }

@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "Fonts.h"
@@ -15,6 +16,11 @@ AlignedRows::AlignedRows(QPlainTextEdit* area)
   // edit left them.
   connect(area->document(), &QTextDocument::contentsChange, this, &AlignedRows::Edited);
   setDocument(area->document());
+  // After the highlighter's own handling, which leaves the new text's
+  // blocks without formats while SetText sets it.
+  connect(area->document(), &QTextDocument::contentsChange, this, [this] {
+    if (settingText_) ApplyRowFaces();
+  });
   // Only the face: the size, the weight and the slant are the area's
   // font's, whatever it becomes. Where the area is in Courier New too, the
   // rows are drawn as any text.
@@ -41,10 +47,44 @@ void AlignedRows::SetText(const QString& text, const std::vector<std::size_t>& m
     ++line;
   }
   // The stretches are the new text's already: its own change, which
-  // reports the whole text replaced, must not move them.
+  // reports the whole text replaced, must not move them. Nor is the new
+  // text highlighted block by block: each row given its face that way is
+  // laid out at once, off the screen too. The rows get their face as the
+  // text comes in, before any of them is laid out (ApplyRowFaces), and
+  // each is laid out once, when it is first shown.
   settingText_ = true;
-  area_->setPlainText(text);
+  // Into the document itself, as one edit with no history: what the area's
+  // own setPlainText() adds, a selection of the whole text given the
+  // caret's format, would report the whole text changed a second time and
+  // lay out the last line, one of the longest, on the way.
+  QTextDocument* document = area_->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  document->setPlainText(text);
+  document->setUndoRedoEnabled(undo);
+  // A fresh answer, as the area's own setPlainText() leaves it.
+  document->setModified(false);
   settingText_ = false;
+  // A text of one block may have been laid out as it came.
+  for (const Stretch& s : stretches_) {
+    const QTextBlock block = area_->document()->findBlock(s.start);
+    if (block.layout()->lineCount() > 0) rehighlightBlock(block);
+  }
+}
+
+void AlignedRows::ApplyRowFaces() {
+  auto s = stretches_.begin();
+  for (QTextBlock block = area_->document()->begin(); block.isValid() && s != stretches_.end();
+       block = block.next()) {
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length() - 1;
+    QList<QTextLayout::FormatRange> formats;
+    for (; s != stretches_.end() && s->start < blockEnd; ++s) {
+      const int from = std::max(s->start, blockStart);
+      formats.append({from - blockStart, std::min(s->end, blockEnd) - from, rowFormat_});
+    }
+    if (!formats.isEmpty()) block.layout()->setFormats(formats);
+  }
 }
 
 void AlignedRows::Edited(int position, int removed, int added) {
@@ -71,7 +111,8 @@ void AlignedRows::Edited(int position, int removed, int added) {
 }
 
 void AlignedRows::highlightBlock(const QString& text) {
-  if (stretches_.empty()) return;
+  // The new text's rows have their face already (ApplyRowFaces).
+  if (settingText_ || stretches_.empty()) return;
   const int blockStart = currentBlock().position();
   const int blockEnd = blockStart + static_cast<int>(text.size());
   auto s = std::upper_bound(stretches_.begin(), stretches_.end(), blockStart,

@@ -47,6 +47,9 @@ class AlignedRows : public QSyntaxHighlighter {
 
  private:
   void Edited(int position, int removed, int added);
+  // The new text's rows given their face, block by block, before the area
+  // lays any of them out.
+  void ApplyRowFaces();
 
   QPlainTextEdit* area_;
   std::vector<Stretch> stretches_;

@@ -31,7 +31,7 @@ std::string FileErrorMessage(int systemError);
 // with "/" is a whole path of its own; otherwise drive "C" (or "c") is the
 // home folder and every "\" of the rest is a "/", and any other drive does
 // not exist and throws "Invalid filename". A ":" is an ordinary character
-// there.
+// there. A NUL anywhere throws "Invalid filename" on either system.
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& home);
 
 // The home folder as the environment names it, byte for byte, whatever its
@@ -47,8 +47,12 @@ std::string DocumentsFolder();
 // Appends each line and a CR LF to the file, creating it if it is missing,
 // as one write of the whole text. Only a regular file is written: anything
 // else (a device, a FIFO, a socket) is refused at once with "File access
-// denied", and nothing waits. Every call is checked; a failure throws
-// FileError after closing the file, leaving what was written before it.
+// denied", and nothing waits for a reader. The file is locked while the
+// save writes (an advisory lock on Unix-like systems, its whole range on
+// Windows): a save of another copy into the same file waits for it, up to
+// five seconds. Every call is checked; a failure throws FileError and
+// leaves the file exactly as it was: its old length put back, or a file
+// the save created removed.
 void AppendLines(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace ui

@@ -35,28 +35,58 @@ std::string Narrow(const wchar_t* wide) {
 }  // namespace
 
 void AppendText(const std::string& path, const std::string& text) {
-  // Appending only: every write goes to the end of the file, whoever else
-  // writes to it. Others may read and write it meanwhile, as with any text
-  // file opened for appending.
-  HANDLE file = CreateFileW(Wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  // Others may read and write the file meanwhile, as with any text file
+  // opened for appending; write access, not only appending, so that a
+  // failed save can put the old length back.
+  const std::wstring wide = Wide(path);
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) FailWith(static_cast<int>(GetLastError()));
-  // A device, a pipe or a console is no place for the answer.
-  if (GetFileType(file) != FILE_TYPE_DISK) {
+  const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+  const auto failAndClose = [file](int error) {
     CloseHandle(file);
-    FailWith(ERROR_ACCESS_DENIED);
+    FailWith(error);
+  };
+  // A device, a pipe or a console is no place for the answer.
+  if (GetFileType(file) != FILE_TYPE_DISK) failAndClose(ERROR_ACCESS_DENIED);
+  // The whole range locked for the save: a save of another copy into the
+  // same file waits for this one, and a length put back never cuts into
+  // its answer.
+  OVERLAPPED whole{};
+  for (int waited = 0;
+       !LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole);
+       waited += 10) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) failAndClose(static_cast<int>(error));
+    if (waited >= 5000) failAndClose(ERROR_LOCK_VIOLATION);
+    Sleep(10);
   }
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file, &length)) failAndClose(static_cast<int>(GetLastError()));
+  // Every write at the end of the file, under the lock.
+  if (!SetFilePointerEx(file, length, nullptr, FILE_BEGIN)) failAndClose(static_cast<int>(GetLastError()));
+  // A failed save leaves the file as it was: its old length put back, or
+  // the file it created removed (where no other copy has saved into it
+  // before this one got the lock).
+  const auto undoAndFail = [&](int error) {
+    SetFilePointerEx(file, length, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(file);
+    if (created && length.QuadPart == 0) DeleteFileW(wide.c_str());
+    FailWith(error);
+  };
   std::size_t done = 0;
   while (done < text.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
     DWORD written = 0;
     if (!WriteFile(file, text.data() + done, chunk, &written, nullptr) || written == 0) {
       const int error = static_cast<int>(GetLastError());
-      CloseHandle(file);
-      FailWith(error ? error : ERROR_HANDLE_DISK_FULL);
+      undoAndFail(error ? error : ERROR_HANDLE_DISK_FULL);
     }
     done += written;
   }
+  UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
   if (!CloseHandle(file)) FailWith(static_cast<int>(GetLastError()));
 }
 
@@ -78,6 +108,9 @@ std::string FileErrorMessage(int e) {
 
 // No path is resolved against the home folder here.
 std::string ResolveSavePath(const std::string& drive, const std::string& rest, const std::string& /*home*/) {
+  // A NUL would end the name there: the file would be another one.
+  if (drive.find('\0') != std::string::npos || rest.find('\0') != std::string::npos)
+    FailWith(ERROR_PATH_NOT_FOUND);
   std::string typed = rest;
   // Explorer's "Copy as path" puts the path in quotes, which no Windows
   // name may hold.

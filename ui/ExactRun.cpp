@@ -1,8 +1,47 @@
 #include "ExactRun.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace ui {
+namespace {
+
+std::atomic<int> threadsUnderWay{0};
+
+// The threads of the runs let go before they ended. The program waits for
+// them as its application object goes, before anything they use is gone:
+// each was told to stop and ends at its run's next line.
+std::mutex letGoLock;
+std::vector<QPointer<QThread>> letGo;
+
+void WaitForTheRunsLetGo() {
+  std::vector<QPointer<QThread>> threads;
+  {
+    const std::lock_guard<std::mutex> hold(letGoLock);
+    threads.swap(letGo);
+  }
+  for (const QPointer<QThread>& thread : threads) {
+    if (!thread) continue;
+    thread->wait();
+    delete thread.data();
+  }
+}
+
+void LetGo(QThread* thread) {
+  // Once for each application object, whichever one is ending.
+  qRemovePostRoutine(WaitForTheRunsLetGo);
+  qAddPostRoutine(WaitForTheRunsLetGo);
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  const std::lock_guard<std::mutex> hold(letGoLock);
+  std::erase_if(letGo, [](const QPointer<QThread>& t) { return t.isNull(); });
+  letGo.emplace_back(thread);
+}
+
+}  // namespace
 
 ExactRun::Copy::Copy(const core::CalcInputs& from)
     : sizes_(from.ReadSizes()),
@@ -23,19 +62,23 @@ std::string ExactRun::Copy::CellText(const std::string& cellName) const {
 }
 
 ExactRun::ExactRun(const core::CalcInputs& inputs, char separator, QObject* parent)
-    : QObject(parent), inputs_(inputs), separator_(separator) {
-  thread_ = QThread::create([this] {
-    core::RunScope scope(limits_);
-    try {
-      // A workspace of its own: the window's serves the designed
-      // operations, which run on the window's thread.
-      core::Calculator calc(separator_);
-      calc.Button1Click(inputs_, answer_);
-      solution_ = calc.LastSolution();
-    } catch (...) {
-      answer_.Clear();
-      failure_ = std::current_exception();
+    : QObject(parent), work_(std::make_shared<Work>(inputs, separator)) {
+  ++threadsUnderWay;
+  thread_ = QThread::create([work = work_] {
+    {
+      core::RunScope scope(work->limits);
+      try {
+        // A workspace of its own: the window's serves the designed
+        // operations, which run on the window's thread.
+        core::Calculator calc(work->separator);
+        calc.Button1Click(work->inputs, work->answer);
+        work->solution = calc.LastSolution();
+      } catch (...) {
+        work->answer.Clear();
+        work->failure = std::current_exception();
+      }
     }
+    --threadsUnderWay;
   });
   thread_->setObjectName(QStringLiteral("ExactRun"));
   connect(thread_, &QThread::finished, this, &ExactRun::finished);
@@ -43,9 +86,21 @@ ExactRun::ExactRun(const core::CalcInputs& inputs, char separator, QObject* pare
 }
 
 ExactRun::~ExactRun() {
-  limits_.RequestStop();
-  thread_->wait();
-  delete thread_;
+  work_->limits.RequestStop();
+  disconnect(thread_, nullptr, this, nullptr);
+  if (thread_->isFinished()) {
+    delete thread_;
+    return;
+  }
+  LetGo(thread_);
 }
+
+const core::AnswerText& ExactRun::Answer() const { return work_->answer; }
+
+std::shared_ptr<const core::Solution> ExactRun::Solution() const { return work_->solution; }
+
+std::exception_ptr ExactRun::Failure() const { return work_->failure; }
+
+int ExactRun::ThreadsUnderWay() { return threadsUnderWay.load(); }
 
 }  // namespace ui

@@ -21,20 +21,24 @@ class ExactRun : public QObject {
 
  public:
   ExactRun(const core::CalcInputs& inputs, char separator, QObject* parent = nullptr);
-  // Asks the run to stop and waits for it: a run ends at its next line.
+  // A run that has not finished is told to stop and let go: the window
+  // never waits for it. Its thread ends by itself at the run's next line
+  // and what it computed is dropped; the program, as it ends, waits for
+  // the threads of such runs.
   ~ExactRun() override;
   ExactRun(const ExactRun&) = delete;
   ExactRun& operator=(const ExactRun&) = delete;
 
-  // The run ends soon after with RunStopped as its failure.
-  void Stop() { limits_.RequestStop(); }
-
   // Once finished(): the answer, or what ended the run (nullptr when it
   // ran through).
-  const core::AnswerText& Answer() const { return answer_; }
+  const core::AnswerText& Answer() const;
   // The solution the answer was written from; null where none was kept.
-  std::shared_ptr<const core::Solution> Solution() const { return solution_; }
-  std::exception_ptr Failure() const { return failure_; }
+  std::shared_ptr<const core::Solution> Solution() const;
+  std::exception_ptr Failure() const;
+
+  // How many runs' threads are still under way, the stopped ones that have
+  // not reached their next line yet included.
+  static int ThreadsUnderWay();
 
  signals:
   void finished();
@@ -57,12 +61,19 @@ class ExactRun : public QObject {
     std::array<std::string, core::kCellCount> cells_;
   };
 
-  Copy inputs_;
-  char separator_;
-  core::RunLimits limits_;
-  core::AnswerText answer_;
-  std::shared_ptr<const core::Solution> solution_;
-  std::exception_ptr failure_;
+  // What the run's thread works on: it holds it as long as the window's
+  // side does, so that a run let go still has it until its thread ends.
+  struct Work {
+    Work(const core::CalcInputs& from, char separator) : inputs(from), separator(separator) {}
+    Copy inputs;
+    char separator;
+    core::RunLimits limits;
+    core::AnswerText answer;
+    std::shared_ptr<const core::Solution> solution;
+    std::exception_ptr failure;
+  };
+
+  std::shared_ptr<Work> work_;
   QThread* thread_ = nullptr;
 };
 

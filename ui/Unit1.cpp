@@ -10,11 +10,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "Combinable.h"
 #include "ErrorBox.h"
@@ -51,10 +53,22 @@ constexpr int kDescriptionRole = Qt::UserRole + 1;
 constexpr int kFullNameRole = Qt::UserRole + 2;
 
 // The list writes an operation's full name and its description; the closed
-// selector shows the item's text, the short form that fits its field.
+// selector shows the item's text, the short form that fits its field. The
+// full texts are measured only when the list first lays its items out: the
+// closed field needs none of them, and the start of the program is spared
+// their shaping.
 class OperationItems : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit OperationItems(QComboBox* selector) : QStyledItemDelegate(selector), selector_(selector) {}
+
+  // Asked for as the list is laid out to open: the first time, each item's
+  // width is measured, and the list made as wide as the widest.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (widths_.empty()) Measure();
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row >= widths_.size() || widths_[row] == 0) return QStyledItemDelegate::sizeHint(option, index);
+    return {widths_[row], 32};
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -63,6 +77,27 @@ class OperationItems : public QStyledItemDelegate {
     if (description.isEmpty()) return;
     option->text = index.data(kFullNameRole).toString() + QStringLiteral(" — ") + description;
   }
+
+ private:
+  void Measure() const {
+    int widest = 57;
+    for (int i = 0; i < selector_->count(); ++i) {
+      const QString description = selector_->itemData(i, kDescriptionRole).toString();
+      int width = 0;
+      if (!description.isEmpty()) {
+        const QFontMetrics metrics(selector_->itemData(i, Qt::FontRole).value<QFont>());
+        width = metrics.horizontalAdvance(selector_->itemData(i, kFullNameRole).toString() +
+                                          QStringLiteral(" — ") + description) +
+                16;
+      }
+      widths_.push_back(width);
+      widest = std::max(widest, width);
+    }
+    selector_->view()->setMinimumWidth(widest);
+  }
+
+  QComboBox* selector_;
+  mutable std::vector<int> widths_;
 };
 
 // The largest size up to the designed 48 pixels at which the text fits the
@@ -320,8 +355,6 @@ void TForm1::BuildCommands(QWidget* area) {
   // "*", "+" and "-" as designed; the longer names after them in a smaller
   // face, so that the list stays narrow enough for the window.
   const QFont longFont = PixelFont(kTimes, 22);
-  const QFontMetrics longMetrics(longFont);
-  int listWidth = 57;
   for (const core::Operation& op : core::Operations()) {
     const int i = ComboBox1->count();
     const QString name = QString::fromUtf8(op.name);
@@ -336,13 +369,12 @@ void TForm1::BuildCommands(QWidget* area) {
     ComboBox1->setItemData(i, longFont, Qt::FontRole);
     ComboBox1->setItemData(i, QStringLiteral("%1 — %2").arg(QString::fromUtf8(op.spokenName), name),
                            Qt::AccessibleTextRole);
-    const int width = longMetrics.horizontalAdvance(name + QStringLiteral(" — ") + description) + 16;
-    ComboBox1->setItemData(i, QSize(width, 32), Qt::SizeHintRole);
-    listWidth = std::max(listWidth, width);
   }
   ComboBox1->setItemDelegate(new OperationItems(ComboBox1));
-  ComboBox1->view()->setMinimumWidth(listWidth);
   ComboBox1->SetItemIndex(0);
+  // The closed field's height, as the style makes it for the field's font,
+  // with no item measured: the designed width is the field's own.
+  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ComboBox1->setGeometry(396, 72, 57, ComboBox1->sizeHint().height());
   QLineEdit* operationField = ComboBox1->lineEdit();
   QObject::connect(operationField, &QLineEdit::textChanged, operationField,
@@ -371,7 +403,7 @@ void TForm1::BuildCommands(QWidget* area) {
   stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   stopKey_->setEnabled(false);
   connect(stopKey_, &QShortcut::activated, this, [this] {
-    if (run_) run_->Stop();
+    if (run_) StopExactRun();
   });
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
@@ -441,7 +473,7 @@ std::string TForm1::TypedText() const { return ComboBox1->currentText().toStdStr
 void TForm1::Button1Click() {
   // «Остановить» while an exact run is under way.
   if (run_) {
-    run_->Stop();
+    StopExactRun();
     return;
   }
   // The answer is cleared first, so a run that fails leaves it empty.
@@ -483,24 +515,33 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
   Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                  answer.MatrixRows());
   Memo1->SetSolution(std::move(solution));
-  Memo1->moveCursor(QTextCursor::End);
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,
-  // where the names and the rows begin.
+  // where the names and the rows begin, the caret at the start of the last
+  // line. The view is put there first and the caret then, where it is
+  // seen already: moved to the end, the caret would scroll the area to the
+  // last line's end and back.
   if (const core::Operation* op = core::OperationAt(OperationIndex()); op && op->exact) {
-    Memo1->moveCursor(QTextCursor::StartOfBlock);
-    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+    Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    Memo1->setTextCursor(QTextCursor(Memo1->document()->lastBlock()));
+    return;
   }
+  Memo1->moveCursor(QTextCursor::End);
 }
 
 void TForm1::StartExactRun() {
   run_ = std::make_unique<ExactRun>(*this, calc_.Separator());
   connect(run_.get(), &ExactRun::finished, this, &TForm1::FinishExactRun);
+  if (!busyCursor_) {
+    // A run that takes a moment shows nothing of itself; a longer one shows
+    // the busy cursor.
+    busyCursor_ = new QTimer(this);
+    busyCursor_->setSingleShot(true);
+    busyCursor_->setInterval(500);
+    connect(busyCursor_, &QTimer::timeout, this, [this] { setCursor(Qt::BusyCursor); });
+  }
   SetRunning(true);
-  // A run that takes a moment shows nothing of itself; a longer one shows
-  // the busy cursor.
-  QTimer::singleShot(500, run_.get(), [this] { setCursor(Qt::BusyCursor); });
 }
 
 void TForm1::FinishExactRun() {
@@ -508,7 +549,6 @@ void TForm1::FinishExactRun() {
   // loop must see no run under way.
   const std::unique_ptr<ExactRun> run = std::move(run_);
   SetRunning(false);
-  unsetCursor();
   if (const std::exception_ptr failure = run->Failure()) {
     try {
       std::rethrow_exception(failure);
@@ -520,6 +560,12 @@ void TForm1::FinishExactRun() {
     return;
   }
   ShowAnswer(run->Answer(), run->Solution());
+}
+
+void TForm1::StopExactRun() {
+  run_.reset();
+  SetRunning(false);
+  Memo1->setPlainText(QString::fromUtf8(core::kStoppedLine));
 }
 
 void TForm1::SetRunning(bool running) {
@@ -534,13 +580,22 @@ void TForm1::SetRunning(bool running) {
   Memo1->setReadOnly(running);
   Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
   stopKey_->setEnabled(running);
+  // The reverse copy would overwrite the cells the run has read; the end
+  // of the run gives it back where the operation has it.
+  if (running) reverseKey_->setEnabled(false);
+  if (running) {
+    busyCursor_->start();
+  } else {
+    if (busyCursor_) busyCursor_->stop();
+    unsetCursor();
+  }
   if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The run is told to stop and ends at its next line; the window then
+  // The run is told to stop and let go; the window, ready again, then
   // closes as any other time.
-  run_.reset();
+  if (run_) StopExactRun();
   QMainWindow::closeEvent(event);
 }
 

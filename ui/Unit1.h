@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -117,6 +118,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // meanwhile; its end shows the answer or the failure.
   void StartExactRun();
   void FinishExactRun();
+  // «Остановить», Esc and the window's closing: the window is ready again at
+  // once, and the run, let go, drops what it computes.
+  void StopExactRun();
   void SetRunning(bool running);
   // `solution`, where the run kept one, is what «Копировать как LaTeX» writes.
   void ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution = nullptr);
@@ -129,6 +133,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   bool followPending_ = false;
   QShortcut* stopKey_ = nullptr;
   QShortcut* reverseKey_ = nullptr;
+  // The busy cursor half a second into a run; the window's, not the run's,
+  // so that it never fires once the run has ended.
+  QTimer* busyCursor_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

@@ -29,29 +29,57 @@ namespace {
 // the Documents folder, wherever it has been redirected.
 SaveStart FirstSave() { return SaveStartIn(QString::fromStdString(DocumentsFolder())); }
 
+// A path as the line under a message shows it: a NUL, which would end the
+// text there, as a visible sign.
+QString Shown(const QString& path) {
+  return QDir::toNativeSeparators(path).replace(QChar(u'\0'), QChar(u'\u2400'));
+}
+
+QString NoSuchName(const QString& shown) {
+  return QStringLiteral("Такого имени файла быть не может: «%1». Укажите другое имя.").arg(shown);
+}
+
+// The Russian line under the message of a typed path that leads nowhere: a
+// NUL in it, or where drive C is the home folder, another drive.
+QString UnresolvedDetail(const std::string& drive, const std::string& rest, const std::string& home) {
+  const QString typed = QString::fromStdString(drive) + QStringLiteral(":\\") + QString::fromStdString(rest);
+  if (typed.contains(QChar(u'\0')) || home.empty()) return NoSuchName(Shown(typed));
+  return QStringLiteral("Диска «%1:» здесь нет: диск C — это домашняя папка «%2». Укажите диск C.")
+      .arg(Shown(QString::fromStdString(drive)), Shown(QString::fromStdString(home)));
+}
+
 }  // namespace
 
 QString SaveFailureDetail(const std::string& path, const std::string& message) {
   const QFileInfo file(QString::fromStdString(path));
-  const QString shown = QDir::toNativeSeparators(file.filePath());
-  const QString folder = QDir::toNativeSeparators(file.path());
+  const QString shown = Shown(file.filePath());
+  const QString folder = Shown(file.path());
   if (message == "Invalid filename" || message == "File not found") {
+    if (file.filePath().contains(QChar(u'\0'))) return NoSuchName(shown);
     if (!file.dir().exists())
       return QStringLiteral("Папки «%1» нет: создайте её или укажите другую.").arg(folder);
-    return QStringLiteral("Такого имени файла быть не может: «%1». Укажите другое имя.").arg(shown);
+    return NoSuchName(shown);
   }
   if (message == "File access denied") {
     if (file.isDir()) return QStringLiteral("«%1» — папка, а не файл: допишите к пути имя файла.").arg(shown);
+    // A device, a FIFO or a socket, or a link to one.
+    if (file.exists() && !file.isFile())
+      return QStringLiteral(
+                 "«%1» — не обычный файл (устройство, канал или сокет): укажите имя обычного файла.")
+          .arg(shown);
     return QStringLiteral("Писать в «%1» нельзя: нет прав или файл только для чтения. Укажите другую папку.")
         .arg(shown);
   }
   if (message == "Too many open files")
     return QStringLiteral("Открыто слишком много файлов: закройте другие программы и сохраните снова.");
-  return QStringLiteral("Ответ в «%1» не записан или записан не весь (например, на диске нет места).")
+  // A failed save puts the file back as it was.
+  if (!file.exists())
+    return QStringLiteral("Ответ в «%1» не записан (например, на диске нет места), и файл не создан.")
+        .arg(shown);
+  return QStringLiteral(
+             "Ответ в «%1» не записан (например, на диске нет места): файл остался таким, каким был.")
       .arg(shown);
 }
-
-namespace {}  // namespace
 
 TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
   SetUpWindow(this, "Form2", QStringLiteral("Сохранить"), {735, 326}, {280, 132});
@@ -82,8 +110,15 @@ TForm2::TForm2(TForm1& form1) : QDialog(&form1), form1_(form1) {
 }
 
 void TForm2::Button1Click() {
-  const std::string path =
-      ResolveSavePath(Edit1->text().toStdString(), Edit2->text().toStdString(), HomeFolder());
+  const std::string drive = Edit1->text().toStdString();
+  const std::string rest = Edit2->text().toStdString();
+  const std::string home = HomeFolder();
+  std::string path;
+  try {
+    path = ResolveSavePath(drive, rest, home);
+  } catch (const FileError& e) {
+    throw core::CalcError(e.what(), {}, UnresolvedDetail(drive, rest, home).toStdString());
+  }
   const core::Sizes sizes = form1_.ReadSizes();
   std::vector<std::string> answer;
   for (const QString& line : form1_.AnswerLines()) answer.push_back(line.toStdString());

@@ -306,8 +306,35 @@ class DialogsTest : public WindowSuite {
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
 #else
     QCOMPARE(Save(QStringLiteral("D")), QStringLiteral("Invalid filename."));
+    QCOMPARE(lastDetail_,
+             QStringLiteral("Диска «D:» здесь нет: диск C — это домашняя папка «%1». Укажите диск C.")
+                 .arg(home->path()));
     QCOMPARE(Save(QString()), QStringLiteral("Invalid filename."));
 #endif
+    // A NUL pasted into the path: no save into the name before it.
+    WithDialog<ui::TForm2>(
+        [this] { OpenSave(); },
+        [this](ui::TForm2* d) {
+          TypeOver(d->Edit1, QStringLiteral("C"));
+          const QString pasted = Typed(QStringLiteral("kept")) + QChar(u'\0') + QStringLiteral("lost.txt");
+          QApplication::clipboard()->setText(pasted);
+          TypeOver(d->Edit2, QString());
+          QTest::keyClick(d->Edit2, Qt::Key_V, Qt::ControlModifier);
+          // A clipboard that passes no NUL (Wayland's) ends the text there; the
+          // box then gets the text as the paste would have left it.
+          if (d->Edit2->text() != pasted) d->Edit2->setText(pasted);
+          ErrorBoxSeen box;
+          const QPointer<QTimer> watch = CloseNextErrorBox(box);
+          Click(d->Button1);
+          delete watch.data();
+          QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Invalid filename."));
+          QVERIFY2(box.text.section(QLatin1Char('\n'), 1)
+                       .startsWith(QStringLiteral("Такого имени файла быть не может: «")),
+                   qPrintable(box.text));
+          QVERIFY(box.text.contains(QStringLiteral("kept\u2400lost.txt»")));
+          d->close();
+        });
+    QVERIFY(!QFile::exists(HomeFile(QStringLiteral("kept"))));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("missing\\1.txt")),
              QStringLiteral("Invalid filename."));
     // One line under it names the folder that is missing.
@@ -540,6 +567,12 @@ class DialogsTest : public WindowSuite {
     clock.start();
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("fifo.txt")), QStringLiteral("File access denied."));
     QVERIFY(clock.elapsed() < 5000);
+    const auto notOrdinary = [this](const char* name) {
+      return QStringLiteral(
+                 "«%1» — не обычный файл (устройство, канал или сокет): укажите имя обычного файла.")
+          .arg(HomeFile(QLatin1String(name)));
+    };
+    QCOMPARE(lastDetail_, notOrdinary("fifo.txt"));
     // The same FIFO with a reader waiting on it.
     const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
     QVERIFY(reader >= 0);
@@ -550,6 +583,7 @@ class DialogsTest : public WindowSuite {
     // A device, through a link, and a socket.
     QVERIFY(QFile::link(QStringLiteral("/dev/null"), HomeFile(QStringLiteral("null.txt"))));
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("null.txt")), QStringLiteral("File access denied."));
+    QCOMPARE(lastDetail_, notOrdinary("null.txt"));
     const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -563,6 +597,7 @@ class DialogsTest : public WindowSuite {
     QDir::setCurrent(cwd);
     QCOMPARE(bound, 0);
     QCOMPARE(Save(QStringLiteral("C"), QStringLiteral("socket.txt")), QStringLiteral("File access denied."));
+    QCOMPARE(lastDetail_, notOrdinary("socket.txt"));
     close(sock);
   }
 #endif

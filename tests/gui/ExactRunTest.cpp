@@ -7,9 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 #include <random>
 
+#include "ExactRun.h"
 #include "GuiTest.h"
 #include "Operations.h"
 #include "Program.h"
@@ -23,6 +26,13 @@ namespace {
 constexpr int kStopMs = 1500;
 #else
 constexpr int kStopMs = 500;
+#endif
+// How soon the window is ready again after a stop: at once, as it lets the
+// run go; under Wine its events take their share.
+#ifdef Q_OS_WIN
+constexpr int kReadyMs = 500;
+#else
+constexpr int kReadyMs = 100;
 #endif
 }  // namespace
 
@@ -41,16 +51,16 @@ class ExactRunTest : public QObject {
   }
 
   // A 6 x 6 of long decimals: its inverse takes seconds.
-  void TypeLongMatrix() {
-    TypeOver(form->aa, QStringLiteral("6"));
-    TypeOver(form->bb, QStringLiteral("6"));
-    std::mt19937 random(7);
+  void TypeLongMatrix(char letter = 'z', unsigned seed = 7) {
+    TypeOver(letter == 'z' ? form->aa : form->aa2, QStringLiteral("6"));
+    TypeOver(letter == 'z' ? form->bb : form->bb2, QStringLiteral("6"));
+    std::mt19937 random(seed);
     for (int r = 1; r <= 6; ++r) {
       for (int c = 1; c <= 6; ++c) {
         QString digits;
         for (int k = 0; k < 990; ++k) digits += QChar(u'0' + static_cast<char16_t>(random() % 10));
-        form->Cell('z', r, c)->setText(
-            QStringLiteral("%1%2,%3").arg(r * c % 2 ? "-" : "").arg(r + c).arg(digits));
+        form->Cell(letter, r, c)
+            ->setText(QStringLiteral("%1%2,%3").arg(r * c % 2 ? "-" : "").arg(r + c).arg(digits));
       }
     }
   }
@@ -61,6 +71,27 @@ class ExactRunTest : public QObject {
     TypeOver(form->bb, QStringLiteral("2"));
     const char* texts[] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i) TypeOver(form->Cell('z', 1 + i / 2, 1 + i % 2), QLatin1String(texts[i]));
+  }
+
+  // The operation chosen as a user chooses it, and made: the second
+  // matrix's sizes follow it.
+  void ChooseAndMake(int operation) {
+    Choose(operation);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Return);
+  }
+
+  // The thread of a stopped run ends by itself: within half a second, so
+  // that a closed window ends the program as soon.
+  void ThreadsEndWithinHalfASecond() {
+    QElapsedTimer ending;
+    ending.start();
+    QTRY_VERIFY_WITH_TIMEOUT(ui::ExactRun::ThreadsUnderWay() == 0, 3000);
+    QVERIFY2(ending.elapsed() < 500,
+             qPrintable(QStringLiteral("the thread ended %1 ms after the stop").arg(ending.elapsed())));
+  }
+
+  bool Ready() {
+    return !form->Running() && form->Button1->text() == QStringLiteral("Вычислить") && InputsEnabled();
   }
 
   bool InputsEnabled() {
@@ -207,6 +238,105 @@ class ExactRunTest : public QObject {
     QVERIFY(!copy->isEnabled());
   }
 
+  // The half-second timer of the busy cursor must not outlive the run: the
+  // error box of a failed run stays open past it.
+  void aFailedRunLeavesNoBusyCursorBehind() {
+    ErrorBoxSeen box;
+    WhenModal<QMessageBox>([&box](QMessageBox* shown) {
+      box.seen = true;
+      box.text = shown->text();
+      QTest::qWait(800);
+      QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    ComputeIn(form);
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.text,
+             QStringLiteral("Первая матрица, строка 2, столбец 2: '4x' — не число и не дробь вида 1/3."));
+    QTest::qWait(100);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+    TypeOver(form->Cell('z', 2, 2), QStringLiteral("4"));
+  }
+
+  // Ctrl+R copies the second matrix into the first, which the run has
+  // read: not while it runs.
+  void theReverseCopyWaitsForTheRun() {
+    TypeLongMatrix('z', 7);
+    TypeLongMatrix('q', 8);
+    ChooseAndMake(core::kStepCheck);
+    const QString before = form->Cell('z', 1, 1)->text();
+    Click(form->Button1);
+    QVERIFY(form->Running());
+    QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(form->Cell('z', 1, 1)->text(), before);
+    QVERIFY(form->Running());
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(Ready());
+    // Once the run has ended it copies again.
+    QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(form->Cell('z', 1, 1)->text(), form->Cell('q', 1, 1)->text());
+    ThreadsEndWithinHalfASecond();
+  }
+
+  // An answer whose rows run wider than the area ends with its last lines
+  // in view from their starts, the caret at the start of the last line.
+  void aWideAnswerShowsItsEndFromTheStartsOfItsLines() {
+    TypeOver(form->aa, QStringLiteral("6"));
+    TypeOver(form->bb, QStringLiteral("6"));
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 6; ++c)
+        form->Cell('z', r, c)->setText(r == c ? QStringLiteral("1000001/7")
+                                              : QStringLiteral("%1/%2").arg(r).arg(c + 10));
+    ChooseAndMake(core::kInverse);
+    ComputeIn(form);
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("Ответ: A^-1 =")));
+    QScrollBar* down = form->Memo1->verticalScrollBar();
+    QScrollBar* across = form->Memo1->horizontalScrollBar();
+    QVERIFY(down->maximum() > 0);
+    QVERIFY2(across->maximum() > 0, "the rows are no wider than the area: make them wider");
+    QCOMPARE(down->value(), down->maximum());
+    QCOMPARE(across->value(), 0);
+    const QTextCursor caret = form->Memo1->textCursor();
+    QCOMPARE(caret.block().blockNumber(), form->Memo1->document()->blockCount() - 1);
+    QVERIFY(caret.atBlockStart());
+    QVERIFY(!caret.hasSelection());
+  }
+
+  // Every exact operation on the longest numbers the cells take: a stop
+  // gives the window back, ready, at once, and the run's thread ends by
+  // itself soon after. The entrywise operations and the transpose end
+  // before any stop can come; they still must answer.
+  void aStopGivesTheWindowBackAtOnce_data() {
+    QTest::addColumn<int>("operation");
+    for (const core::Operation& op : core::Operations())
+      if (op.exact) QTest::newRow(op.name) << static_cast<int>(op.id);
+  }
+
+  void aStopGivesTheWindowBackAtOnce() {
+    QFETCH(int, operation);
+    TypeLongMatrix('z', 7);
+    TypeLongMatrix('q', 11);
+    ChooseAndMake(operation);
+    Click(form->Button1);
+    QTest::qWait(150);
+    if (!form->Running()) {
+      qInfo("answered before the stop");
+      QVERIFY2(form->Memo1->toPlainText().contains(QStringLiteral("Ответ")),
+               qPrintable(form->Memo1->toPlainText().left(300)));
+      return;
+    }
+    QElapsedTimer stopped;
+    stopped.start();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(Ready());
+    QVERIFY2(stopped.elapsed() < kReadyMs, qPrintable(QString::number(stopped.elapsed())));
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+    ThreadsEndWithinHalfASecond();
+    // What the run let go computed stays dropped.
+    QTest::qWait(50);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+  }
+
   void closingTheWindowDuringARunEndsItAtOnce() {
     TypeLongMatrix();
     Choose(core::kInverse);
@@ -219,6 +349,12 @@ class ExactRunTest : public QObject {
     QVERIFY2(closing.elapsed() < kStopMs, qPrintable(QString::number(closing.elapsed())));
     QVERIFY(!form->Running());
     QVERIFY(!form->isVisible());
+    ThreadsEndWithinHalfASecond();
+    // Shown again, the window is ready, not left in its running state.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(Ready());
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
   }
 
   void cleanupTestCase() {

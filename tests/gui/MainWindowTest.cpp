@@ -592,11 +592,15 @@ class MainWindowTest : public WindowSuite {
     // the longest.
     QCOMPARE(form->ComboBox1->itemData(7, Qt::AccessibleTextRole).toString(),
              QStringLiteral("система уравнений, метод Гаусса — A|b"));
+    QTest::keyClick(form->ComboBox1, Qt::Key_F4);
+    QTRY_VERIFY(form->ComboBox1->view()->isVisible());
     QStyleOptionViewItem option;
     option.initFrom(form->ComboBox1->view());
     const QSize hint =
         form->ComboBox1->itemDelegate()->sizeHint(option, form->ComboBox1->model()->index(7, 0));
-    QVERIFY(form->ComboBox1->view()->minimumWidth() >= hint.width());
+    QVERIFY(form->ComboBox1->view()->width() >= hint.width());
+    QTest::keyClick(form->ComboBox1->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!form->ComboBox1->view()->isVisible());
     QVERIFY(hint.width() > QFontMetrics(form->ComboBox1->itemData(7, Qt::FontRole).value<QFont>())
                                .horizontalAdvance(QStringLiteral("A|b — система уравнений, метод Гаусса")));
   }

@@ -4,7 +4,8 @@
 // one). Run as "SaveProcessesTest --saver HOME FILE SAVES DIGIT", the
 // program is one such copy: it computes a 6 × 6 product of DIGITs and saves
 // it SAVES times through the save dialog, printing the error box's text if
-// a save fails.
+// a save fails, and the Russian line under it on a line of its own.
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -54,7 +56,7 @@ int Saver(int argc, char** argv) {
     try {
       save.Button1Click();
     } catch (const core::CalcError& e) {
-      std::printf("%s\n", qPrintable(ui::ErrorBoxText(QString::fromUtf8(e.what()))));
+      std::printf("%s\n%s\n", qPrintable(ui::ErrorBoxText(QString::fromUtf8(e.what()))), e.Detail().c_str());
       return 1;
     }
   }
@@ -68,6 +70,8 @@ class SaveProcessesTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir;
   QString mounted;
+  // The Russian line under the last failed save's message.
+  static inline QString detail;
 
   // Runs a saving copy of this program; returns what it printed, or "" when
   // every save succeeded; `unprivileged` runs it as user and group 65534.
@@ -86,7 +90,9 @@ class SaveProcessesTest : public QObject {
     }
     p.start(program, args);
     if (!p.waitForFinished(120000)) return QStringLiteral("<still running>");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    detail = out.section(QLatin1Char('\n'), 1);
+    out = out.section(QLatin1Char('\n'), 0, 0);
     if (p.exitStatus() != QProcess::NormalExit) return QStringLiteral("<crashed>");
     if (p.exitCode() == 0) return out.isEmpty() ? QString() : QStringLiteral("<exit 0 with: %1>").arg(out);
     return out.isEmpty() ? QStringLiteral("<exit %1>").arg(p.exitCode()) : out;
@@ -208,36 +214,60 @@ class SaveProcessesTest : public QObject {
   }
 
   // A save that would pass the file-size limit (ulimit -f) fails as a full
-  // disk does: the box names EFBIG, what fitted stays in the file, and the
-  // program goes on. The copy starts as from a shell, with SIGXFSZ at its
-  // default, which ends a process; the program itself must see to it.
+  // disk does: the box names EFBIG, the file is left as it was (an earlier
+  // one at its old length, a new one removed), and the program goes on.
+  // The copy starts as from a shell, with SIGXFSZ at its default, which
+  // ends a process; the program itself must see to it.
   void aSavePastTheFileSizeLimitIsAnError() {
-    constexpr int kLimit = 2048;
-    const QByteArray before(2000, 'k');
+    constexpr int kLimit = 1024;
+    const QByteArray before(1000, 'k');
     QFile file(dir->filePath(QStringLiteral("1.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(before);
     file.close();
+    QVERIFY(Listing(2).size() > kLimit);
+    for (const char* name : {"1.txt", "new.txt"}) {
+      QProcess p;
+      p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{kLimit, kLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      });
+      p.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--saver"), dir->path(), QLatin1String(name), QStringLiteral("1"),
+               QStringLiteral("2")});
+      QVERIFY(p.waitForFinished(120000));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 1);
+      QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+               QStringLiteral("I/O error %1.").arg(EFBIG));
+    }
+    QCOMPARE(EFBIG, 27);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("new.txt"))));
+  }
+
+  // While one copy saves into a file, another waits for its lock, however
+  // long the first takes: here the test holds the lock for a while.
+  void aSaveWaitsForTheLockOfAnother() {
+    QFile file(dir->filePath(QStringLiteral("1.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("earlier\r\n");
+    file.flush();
+    QCOMPARE(flock(file.handle(), LOCK_EX), 0);
     QProcess p;
-    p.setChildProcessModifier([] {
-      std::signal(SIGXFSZ, SIG_DFL);
-      const rlimit limit{kLimit, kLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    });
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--saver"), dir->path(), QStringLiteral("1.txt"), QStringLiteral("1"),
              QStringLiteral("2")});
+    QVERIFY(!p.waitForFinished(1500));
+    QCOMPARE(QFileInfo(file.fileName()).size(), qint64(9));
+    QCOMPARE(flock(file.handle(), LOCK_UN), 0);
     QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-             QStringLiteral("I/O error %1.").arg(EFBIG));
-    QCOMPARE(EFBIG, 27);
+    QCOMPARE(p.exitCode(), 0);
+    file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray after = file.readAll();
-    QCOMPARE(after.size(), kLimit);
-    QVERIFY(after.startsWith(before));
-    QVERIFY(Listing(2).startsWith(after.mid(before.size())));
+    QCOMPARE(file.readAll(), "earlier\r\n" + Listing(2));
   }
 
   // A home folder whose name is not UTF-8 is used byte for byte.
@@ -251,16 +281,39 @@ class SaveProcessesTest : public QObject {
     QCOMPARE(static_cast<qsizetype>(info.st_size), Listing(2).size());
   }
 
+  // A full disk: a new file is not left behind, and an earlier one keeps
+  // exactly its bytes, whatever part of the answer found room; the Russian
+  // line says which.
   void fullFileSystem() {
     if (!Mount(QStringLiteral("size=64k"))) QSKIP("cannot mount a file system here");
-    // Fill it up to the last block.
+    // Earlier answers that leave 100 bytes of their last block free, then
+    // the rest filled up to the last block.
+    const QByteArray earlier(2 * 4096 - 100, 'e');
+    QFile answers(mounted + QStringLiteral("/1.txt"));
+    QVERIFY(answers.open(QIODevice::WriteOnly));
+    QCOMPARE(answers.write(earlier), earlier.size());
+    answers.close();
     QFile filler(mounted + QStringLiteral("/filler"));
     QVERIFY(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     filler.close();
+    QVERIFY(Listing(1).size() > 100);
+    QCOMPARE(RunSaver(mounted, QStringLiteral("new.txt"), 1, 1), QStringLiteral("I/O error %1.").arg(ENOSPC));
+    QVERIFY(!QFile::exists(mounted + QStringLiteral("/new.txt")));
+    QCOMPARE(detail, QStringLiteral(
+                         "Ответ в «%1/new.txt» не записан (например, на диске нет места), и файл не создан.")
+                         .arg(mounted));
     QCOMPARE(RunSaver(mounted, QStringLiteral("1.txt"), 1, 1), QStringLiteral("I/O error %1.").arg(ENOSPC));
+    QVERIFY(answers.open(QIODevice::ReadOnly));
+    QCOMPARE(answers.readAll(), earlier);
+    answers.close();
+    QCOMPARE(
+        detail,
+        QStringLiteral(
+            "Ответ в «%1/1.txt» не записан (например, на диске нет места): файл остался таким, каким был.")
+            .arg(mounted));
   }
 };
 
