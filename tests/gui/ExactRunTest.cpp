@@ -175,69 +175,6 @@ class ExactRunTest : public QObject {
     QVERIFY(InputsEnabled());
   }
 
-  // «Копировать как LaTeX»: enabled while the area holds an exact run's
-  // listing as it was computed, from the context menu and by Ctrl+Shift+C
-  // anywhere in the window; its text/plain is the solution's LaTeX.
-  void copyAsLatexWhileTheListingIsAsComputed() {
-    TypeFirst2x2();
-    Choose(core::kDeterminant);
-    ComputeIn(form);
-    QAction* copy = form->Memo1->CopyLatexAction();
-    QVERIFY(copy->isEnabled());
-
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(QStringLiteral("before"));
-    QTest::keyClick(form->Cell('z', 1, 1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    const QString latex = QStringLiteral(
-        "\\begin{gather*}\n"
-        "A = \\begin{pmatrix}1 & 2 \\\\ 3 & 4\\end{pmatrix} \\\\\n"
-        "\\begin{aligned} \\det A &= 1 \\cdot 4 - 2 \\cdot 3 \\\\ &= 4 - 6 \\\\ &= -2 \\end{aligned} \\\\\n"
-        "\\text{Ответ:} \\\\\n"
-        "\\det A = -2\n"
-        "\\end{gather*}\n");
-    QTRY_COMPARE(clipboard->text(), latex);
-    QVERIFY(clipboard->mimeData()->hasText());
-    QVERIFY(!clipboard->mimeData()->hasHtml());
-
-    // The answer area's context menu holds it, enabled.
-    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(10, 10),
-                                form->Memo1->viewport()->mapToGlobal(QPoint(10, 10)));
-    QCoreApplication::sendEvent(form->Memo1->viewport(), &menuEvent);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu->actions().contains(copy));
-    QCOMPARE(copy->text(), QStringLiteral("Копировать как LaTeX"));
-    menu->close();
-
-    // Edited by the user: no longer the computed listing, and the key
-    // leaves the clipboard as it was.
-    form->Memo1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(form->Memo1, QStringLiteral(" 7"));
-    QVERIFY(!copy->isEnabled());
-    clipboard->setText(QStringLiteral("before"));
-    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(50);
-    QCOMPARE(clipboard->text(), QStringLiteral("before"));
-
-    // A run again: enabled again; the designed "+" and a refused run leave
-    // it disabled.
-    ComputeIn(form);
-    QVERIFY(copy->isEnabled());
-    Choose(core::kSum);
-    TypeMatrices2x2(form);
-    ComputeIn(form);
-    QVERIFY(!form->Memo1->toPlainText().isEmpty());
-    QVERIFY(!copy->isEnabled());
-    Choose(core::kSystem);
-    TypeOver(form->aa, QStringLiteral("1"));
-    ErrorBoxSeen box;
-    CloseNextErrorBox(box);
-    ComputeIn(form);
-    QTRY_VERIFY(box.seen);
-    QVERIFY(!copy->isEnabled());
-  }
-
   // The half-second timer of the busy cursor must not outlive the run: the
   // error box of a failed run stays open past it.
   void aFailedRunLeavesNoBusyCursorBehind() {
@@ -335,6 +272,69 @@ class ExactRunTest : public QObject {
     // What the run let go computed stays dropped.
     QTest::qWait(50);
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+  }
+
+  // «Копировать как LaTeX»: enabled while the area holds an exact run's
+  // listing as it was computed, from the context menu and by Ctrl+Shift+C
+  // anywhere in the window; its text/plain is the solution's LaTeX.
+  void copyAsLatexWhileTheListingIsAsComputed() {
+    TypeFirst2x2();
+    Choose(core::kDeterminant);
+    ComputeIn(form);
+    QAction* copy = form->Memo1->CopyLatexAction();
+    QVERIFY(copy->isEnabled());
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(form->Cell('z', 1, 1), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString latex = QStringLiteral(
+        "\\begin{gather*}\n"
+        "A = \\begin{pmatrix}1 & 2 \\\\ 3 & 4\\end{pmatrix} \\\\\n"
+        "\\begin{aligned} \\det A &= 1 \\cdot 4 - 2 \\cdot 3 \\\\ &= 4 - 6 \\\\ &= -2 \\end{aligned} \\\\\n"
+        "\\text{Ответ:} \\\\\n"
+        "\\det A = -2\n"
+        "\\end{gather*}\n");
+    QTRY_COMPARE(clipboard->text(), latex);
+    QVERIFY(clipboard->mimeData()->hasText());
+    QVERIFY(!clipboard->mimeData()->hasHtml());
+
+    // The answer area's context menu holds it, enabled.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                form->Memo1->viewport()->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(form->Memo1->viewport(), &menuEvent);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu->actions().contains(copy));
+    QCOMPARE(copy->text(), QStringLiteral("Копировать как LaTeX"));
+    menu->close();
+
+    // Edited by the user: no longer the computed listing, and the key
+    // leaves the clipboard as it was.
+    form->Memo1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form->Memo1, QStringLiteral(" 7"));
+    QVERIFY(!copy->isEnabled());
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(form->Memo1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(50);
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+    // A run again: enabled again; the designed "+" and a refused run leave
+    // it disabled.
+    ComputeIn(form);
+    QVERIFY(copy->isEnabled());
+    Choose(core::kSum);
+    TypeMatrices2x2(form);
+    ComputeIn(form);
+    QVERIFY(!form->Memo1->toPlainText().isEmpty());
+    QVERIFY(!copy->isEnabled());
+    Choose(core::kSystem);
+    TypeOver(form->aa, QStringLiteral("1"));
+    ErrorBoxSeen box;
+    CloseNextErrorBox(box);
+    ComputeIn(form);
+    QTRY_VERIFY(box.seen);
+    QVERIFY(!copy->isEnabled());
   }
 
   void closingTheWindowDuringARunEndsItAtOnce() {
