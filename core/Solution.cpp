@@ -51,7 +51,7 @@ Expression Expression::OfName(std::string name) {
 }
 
 void Solution::Add(Part part) {
-  CheckStop();
+  CheckRun();
   parts_.push_back(std::move(part));
 }
 
@@ -105,11 +105,11 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {
-      if (f.exponent.size() == 1) return "(-1)^" + std::to_string(f.exponent[0]);
-      std::string e;
-      for (std::size_t i = 0; i < f.exponent.size(); ++i)
-        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
-      return "(-1)^(" + e + ")";
+      std::string text = "(-1)^";
+      if (f.exponent.size() == 1) return text += ExponentText(f.exponent);
+      text += '(';
+      text += ExponentText(f.exponent);
+      return text += ')';
     }
     case Factor::Kind::kDeterminantOf:
       return InlineMatrixText(f.matrix);
@@ -151,13 +151,9 @@ class Writer {
  public:
   void Line(std::string line) { out.push_back(Prefixed(std::move(line))); }
   void Matrix(const AnyMatrix& m, int bar) {
-    Lines rows;
-    std::visit([&](const auto& entries) { WriteMatrix(rows, entries, bar); }, m);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      // A matrix begins an answer only after its name.
-      out.PushMatrixRow(Prefixed(rows[i]));
-    }
+    std::visit([&](const auto& entries) { WriteMatrix(*this, entries, bar); }, m);
   }
+  void PushMatrixRow(std::string row) { out.PushMatrixRow(Prefixed(std::move(row))); }
   std::string prefix;
   Lines out;
 
@@ -220,17 +216,20 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  void operator()(const WrittenLines& l) {
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-      if (l.lines.IsMatrixRow(i))
-        w.out.PushMatrixRow(l.lines[i]);
-      else
-        w.out.push_back(l.lines[i]);
-    }
-  }
+  // Counted against the run's limits already, as they were written.
+  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 }  // namespace
+
+std::string ExponentText(const std::vector<int>& exponent) {
+  std::string text;
+  for (std::size_t i = 0; i < exponent.size(); ++i) {
+    if (i > 0) text += '+';
+    text += std::to_string(exponent[i]);
+  }
+  return text;
+}
 
 const Factor* LoneEntry(const Expression& e) {
   if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)

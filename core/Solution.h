@@ -175,6 +175,8 @@ std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& val
 // alone (a number or a polynomial), else nullptr; the terms joined by
 // their signs (" + ", " - ", a leading "-"), each written by `term`.
 const Factor* LoneEntry(const Expression& e);
+// The exponent of a power of -1: "2", "1+3".
+std::string ExponentText(const std::vector<int>& exponent);
 std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style));
 
 // The text of one expression, one chain: what WriteText writes of them.

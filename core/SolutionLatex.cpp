@@ -78,12 +78,8 @@ std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
                                                       : BracketedPolynomial(f.polynomial);
     case Factor::Kind::kName:
       return LatexName(f.name);
-    case Factor::Kind::kMinusOne: {
-      std::string e;
-      for (std::size_t i = 0; i < f.exponent.size(); ++i)
-        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
-      return "(-1)^{" + e + "}";
-    }
+    case Factor::Kind::kMinusOne:
+      return "(-1)^{" + ExponentText(f.exponent) + "}";
     case Factor::Kind::kDeterminantOf:
       return MatrixLatex(f.matrix, 0, "vmatrix");
   }
@@ -126,8 +122,13 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
 }
 
 std::string RowOperationLatex(const RowOperation& op) {
-  const std::string target = "R_{" + std::to_string(op.target) + "}";
-  const std::string source = "R_{" + std::to_string(op.source) + "}";
+  const auto row = [](int number) {
+    std::string name = "R_{";
+    name += std::to_string(number);
+    return name += '}';
+  };
+  const std::string target = row(op.target);
+  const std::string source = row(op.source);
   switch (op.kind) {
     case RowOperation::Kind::kSwap:
       return target + " \\leftrightarrow " + source;
@@ -357,6 +358,7 @@ std::string LatexPolynomial(const Polynomial& p) {
 
 std::string LatexName(const std::string& name) {
   if (name.rfind("det ", 0) == 0) return "\\det " + LatexName(name.substr(4));
+  if (name.rfind("det(", 0) == 0) return "\\det" + LatexName(name.substr(3));
   if (name.rfind("rang ", 0) == 0) return "\\operatorname{rang} " + LatexName(name.substr(5));
   if (name == "(Aij)^T") return "(A_{ij})^{T}";
   std::string out;
@@ -387,6 +389,11 @@ std::string LatexName(const std::string& name) {
     if (c == '*') {
       out += " \\cdot ";
       ++i;
+      continue;
+    }
+    if (name.compare(i, 2, "λ") == 0) {
+      out += "\\lambda ";
+      i += 2;
       continue;
     }
     out += c;

@@ -231,6 +231,7 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"rang A|b2", "\\operatorname{rang} A|b_{2}"},
       {"(Aij)^T", "(A_{ij})^{T}"},
       {"C = A*B", "C = A \\cdot B"},
+      {"det(A - λE)", "\\det(A - \\lambda E)"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
