@@ -187,4 +187,21 @@ std::string ApproxText(const Rational& value, char separator) {
   return text;
 }
 
+void ProductSum::Add(const Rational& x, const Rational& y) {
+  if (x == 0 || y == 0) return;
+  cpp_int top = numerator(x) * numerator(y);
+  cpp_int bottom = denominator(x) * denominator(y);
+  if (bottom == bottom_) {
+    top_ += top;
+    return;
+  }
+  // top_/bottom_ + top/bottom over their least common denominator.
+  const cpp_int common = gcd(bottom_, bottom);
+  bottom /= common;
+  top_ *= bottom;
+  top *= bottom_ / common;
+  top_ += top;
+  bottom_ *= bottom;
+}
+
 }  // namespace core

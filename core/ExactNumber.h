@@ -45,4 +45,17 @@ double NearestDouble(const Rational& value);
 // rounded to 15 significant digits in FormatNumber's scientific form.
 std::string ApproxText(const Rational& value, char separator);
 
+// A sum of products x*y, exact, as a check's row times a column: the terms
+// are gathered over a common denominator and the sum reduced once, at the
+// end, where adding fractions reduces after every term.
+class ProductSum {
+ public:
+  void Add(const Rational& x, const Rational& y);
+  Rational Value() const { return Rational(top_, bottom_); }
+
+ private:
+  boost::multiprecision::cpp_int top_ = 0;
+  boost::multiprecision::cpp_int bottom_ = 1;
+};
+
 }  // namespace core

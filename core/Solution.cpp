@@ -293,11 +293,12 @@ Lines WriteText(const Solution& s) {
 
 Chain ProductEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, Rational* value) {
   Expression products;
-  Rational sum = 0;
+  ProductSum total;
   for (int k = 1; k <= a.Columns(); ++k) {
     products.terms.push_back(Term{false, {Factor::Number(a(r, k)), Factor::Number(b(k, c))}, {}});
-    sum += a(r, k) * b(k, c);
+    total.Add(a(r, k), b(k, c));
   }
+  const Rational sum = total.Value();
   if (value) *value = sum;
   return Chain{Indexed('c', r, c), {std::move(products), Expression::Value(sum)}, false};
 }
@@ -314,12 +315,13 @@ Chain EntrywiseEntry(const ExactMatrix& a, const ExactMatrix& b, int r, int c, b
 
 Chain Substitution(const ExactMatrix& coefficients, int r, const std::vector<Rational>& x, Rational* value) {
   Expression products;
-  Rational sum = 0;
+  ProductSum total;
   for (std::size_t k = 0; k < x.size(); ++k) {
     const int c = static_cast<int>(k) + 1;
     products.terms.push_back(Term{false, {Factor::Number(coefficients(r, c)), Factor::Number(x[k])}, {}});
-    sum += coefficients(r, c) * x[k];
+    total.Add(coefficients(r, c), x[k]);
   }
+  const Rational sum = total.Value();
   if (value) *value = sum;
   return Chain{"", {std::move(products), Expression::Value(sum)}, false};
 }

@@ -203,6 +203,36 @@ TEST(ExactText, IntegersAndReducedFractionsWithAPositiveDenominator) {
   EXPECT_EQ(ExactText(Rational(0, 5)), "0");
 }
 
+// Reduced once at the end, the sum is the one that reduces after each term:
+// terms over equal, coprime and shared denominators, negatives, zeros, and
+// sums that cancel to zero or to an integer.
+TEST(ProductSum, IsTheSumOfTheProducts) {
+  const std::vector<std::vector<std::pair<Rational, Rational>>> cases = {
+      {},
+      {{Rational(0), Rational(5, 3)}},
+      {{Rational(2, 3), Rational(3, 2)}},
+      {{Rational(1, 6), Rational(1)}, {Rational(1, 6), Rational(1)}, {Rational(-1, 3), Rational(1)}},
+      {{Rational(1, 7), Rational(-3, 11)},
+       {Rational(5, 14), Rational(2, 33)},
+       {Rational(-4), Rational(9, 10)}},
+      {{Rational(1, 3), Rational(1, 3)}, {Rational(-1, 9), Rational(1)}, {Rational(7), Rational(2)}},
+      {{Rational(99999), Rational(-1, 1000000000)},
+       {Rational(617, 500), Rational(-3, 7)},
+       {Rational(0), Rational(1)}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    core::ProductSum sum;
+    Rational expected = 0;
+    for (const auto& [x, y] : cases[i]) {
+      sum.Add(x, y);
+      expected += x * y;
+    }
+    const Rational value = sum.Value();
+    EXPECT_EQ(value, expected) << "case " << i;
+    EXPECT_EQ(ExactText(value), ExactText(expected)) << "case " << i;
+  }
+}
+
 TEST(NearestDouble, IsCorrectlyRounded) {
   // For numerators and denominators that doubles hold exactly, IEEE
   // division is the correctly rounded quotient.

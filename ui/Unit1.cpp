@@ -670,6 +670,10 @@ void TForm1::StartExactRun() {
     busyCursor_->setSingleShot(true);
     busyCursor_->setInterval(500);
     connect(busyCursor_, &QTimer::timeout, this, [this] { setCursor(Qt::BusyCursor); });
+    runningLook_ = new QTimer(this);
+    runningLook_->setSingleShot(true);
+    runningLook_->setInterval(100);
+    connect(runningLook_, &QTimer::timeout, this, &TForm1::RepaintRunInputs);
   }
   SetRunning(true);
 }
@@ -704,12 +708,21 @@ void TForm1::StopExactRun() {
 }
 
 void TForm1::SetRunning(bool running) {
-  // What the run has read stays as it was until the run ends.
   if (running) KeepGreyedReadable(Memo1->parentWidget());
-  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, LineBox, Button3, Button4,
-                                                    Button5, BitBtn1})
+  // What the run has read stays as it was until the run ends: the inputs
+  // are disabled at once, but repainted so only a moment in (or as the
+  // window system asks), so that a run that ends at once does not paint
+  // the whole window twice.
+  ForEachRunInput([running](QWidget* w) {
+    if (running) w->setUpdatesEnabled(false);
     w->setEnabled(!running);
-  for (QLineEdit* cell : cells_) cell->setEnabled(!running);
+  });
+  if (running) {
+    runningLook_->start();
+  } else if (runningLook_) {
+    runningLook_->stop();
+    RepaintRunInputs();
+  }
   if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
     settings->setEnabled(!running);
   if (!running) ShowWhatIsRead();
@@ -726,6 +739,17 @@ void TForm1::SetRunning(bool running) {
     unsetCursor();
   }
   if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ForEachRunInput(const std::function<void(QWidget*)>& f) {
+  for (QWidget* w : std::initializer_list<QWidget*>{aa, bb, aa2, bb2, ComboBox1, LineBox, Button3, Button4,
+                                                    Button5, BitBtn1})
+    f(w);
+  for (QLineEdit* cell : cells_) f(cell);
+}
+
+void TForm1::RepaintRunInputs() {
+  ForEachRunInput([](QWidget* w) { w->setUpdatesEnabled(true); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "Calculator.h"
@@ -154,6 +155,11 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // The busy cursor half a second into a run; the window's, not the run's,
   // so that it never fires once the run has ended.
   QTimer* busyCursor_ = nullptr;
+  // The inputs' disabled look a moment into a run: a run that ends sooner
+  // leaves them unpainted. They refuse input from the run's start.
+  QTimer* runningLook_ = nullptr;
+  void ForEachRunInput(const std::function<void(QWidget*)>& f);
+  void RepaintRunInputs();
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

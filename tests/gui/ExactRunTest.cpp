@@ -194,6 +194,35 @@ class ExactRunTest : public QObject {
     TypeOver(form->Cell('z', 2, 2), QStringLiteral("4"));
   }
 
+  // A run that ends at once leaves the inputs as they were: they are not
+  // painted in their disabled look first (the whole window twice for one
+  // answer). A long run shows that look a moment in.
+  void theInputsLookDisabledOnlyALongRunIn() {
+    struct DisabledPaints : QObject {
+      int count = 0;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !static_cast<QWidget*>(watched)->isEnabled()) ++count;
+        return false;
+      }
+    } paints;
+    QLineEdit* cell = form->Cell('z', 1, 1);
+    cell->installEventFilter(&paints);
+    ComputeIn(form);
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+
+    TypeLongMatrix();
+    Choose(core::kInverse);
+    Click(form->Button1);
+    QVERIFY(InputsDisabled());
+    QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 1000);
+    QVERIFY(form->Running());
+    QTest::keyClick(form, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), kStopMs);
+    cell->removeEventFilter(&paints);
+  }
+
   // Ctrl+R copies the second matrix into the first, which the run has
   // read: not while it runs.
   void theReverseCopyWaitsForTheRun() {
