@@ -56,6 +56,12 @@ enum class Phrase {
   kMinorZeroColumn,  // the minor, column c, the minor
   kSkipOneTerm,      // the cofactor
   kSkipTerms,        // the cofactors
+  // A listing past its length (RunLimits.h): the steps dropped, the
+  // check's outcome in one line, and what the window says meanwhile.
+  kStepsTooLong,
+  kCheckHeldLine,
+  kCheckFailedLine,
+  kStepsDroppedWhileComputing,
 };
 
 // The phrase as the text listing says it.
