@@ -22,6 +22,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "Operations.h"
+#include "Phrases.h"
 #include "ProgramInfo.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -540,6 +541,18 @@ void TForm1::StartExactRun() {
     busyCursor_->setSingleShot(true);
     busyCursor_->setInterval(500);
     connect(busyCursor_, &QTimer::timeout, this, [this] { setCursor(Qt::BusyCursor); });
+    stepsNote_ = new QTimer(this);
+    stepsNote_->setSingleShot(true);
+    // Never early: a coarse timer may fire up to a twentieth before its time.
+    stepsNote_->setTimerType(Qt::PreciseTimer);
+    connect(stepsNote_, &QTimer::timeout, this, [this] {
+      if (!run_) return;
+      if (!run_->StepsDropped()) {
+        stepsNote_->start(100);
+        return;
+      }
+      Memo1->setPlainText(QString::fromUtf8(core::PhraseText(core::Phrase::kStepsDroppedWhileComputing)));
+    });
   }
   SetRunning(true);
 }
@@ -585,8 +598,10 @@ void TForm1::SetRunning(bool running) {
   if (running) reverseKey_->setEnabled(false);
   if (running) {
     busyCursor_->start();
+    stepsNote_->start(2000);
   } else {
     if (busyCursor_) busyCursor_->stop();
+    if (stepsNote_) stepsNote_->stop();
     unsetCursor();
   }
   if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);

@@ -136,6 +136,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   // The busy cursor half a second into a run; the window's, not the run's,
   // so that it never fires once the run has ended.
   QTimer* busyCursor_ = nullptr;
+  // Two seconds into a run, and as it goes on, whether its listing passed
+  // its length: then the answer area says the run goes on to the result.
+  QTimer* stepsNote_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;
