@@ -2,7 +2,9 @@
 // window's «Остановить», or its closing) and the length of the listing. The
 // run's own thread holds them in a RunScope; every line the listing gets
 // and every long loop asks CheckRun, which ends the run by an exception
-// that the one who started it catches.
+// that the one who started it catches. A listing kept as data does not end
+// there: past its length it keeps no more steps (KeepSteps) and the run
+// goes on to its result.
 //
 //   RunLimits limits;                      // on the window's thread
 //   { RunScope scope(limits); ... }        // on the run's thread

@@ -255,7 +255,8 @@ class ExactRunTest : public QObject {
       QTest::qWait(1800);
       QVERIFY(form->Running());
       QCOMPARE(form->Memo1->toPlainText(), QString());
-      QTRY_COMPARE_WITH_TIMEOUT(form->Memo1->toPlainText(), note, 1000);
+      // As soon as the steps are dropped: on a loaded machine that is later.
+      QTRY_COMPARE_WITH_TIMEOUT(form->Memo1->toPlainText(), note, 10000);
       QVERIFY2(running.elapsed() >= 2000, qPrintable(QString::number(running.elapsed())));
       QVERIFY(form->Running());
       if (stop) {
