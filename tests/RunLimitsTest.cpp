@@ -12,6 +12,7 @@
 #include "Operations.h"
 #include "Phrases.h"
 #include "RunLimits.h"
+#include "Solution.h"
 
 namespace {
 
@@ -107,6 +108,31 @@ TEST(RunLimits, ALongInverseAnswersWithItsResult) {
   core::AnswerText cut;
   calc.Button1Click(w, cut);
   EXPECT_EQ(cut.Text(), core::kTooLongLine);
+}
+
+// A check that failed is said so in its one line. The steps pass the
+// limit of 250 bytes at the matrix of 300 digits, or, with 200 digits, at
+// the answer's first line: the block is kept from its start either way.
+TEST(RunLimits, ADroppedCheckThatFailedIsSaidSo) {
+  for (const bool inAnswer : {false, true}) {
+    core::RunLimits limits(250);
+    core::RunScope scope(limits);
+    core::Solution s;
+    core::ExactMatrix a(1, 1);
+    a(1, 1) = core::ParseExact(std::string(inAnswer ? 200 : 300, '7'));
+    s.Show("A", a);
+    s.BeginCheck();
+    s.Add(
+        core::Computation{{core::Chain{"", {core::Expression::Value(3)}, false}}, false, core::Rational(4)});
+    s.BeginAnswer();
+    s.Compute(core::Chain{"x1", {core::Expression::Value(core::Rational(1) / 2)}, true});
+    const core::Lines lines = WriteText(s);
+    std::vector<std::string> expected = {core::PhraseText(core::Phrase::kStepsTooLong),
+                                         core::PhraseText(core::Phrase::kCheckFailedLine),
+                                         "Ответ: x1 = 1/2 ~ 0,5"};
+    EXPECT_TRUE(s.StepsDropped());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
+  }
 }
 
 // Every byte of the listing counts once, with its line break: a limit of
