@@ -231,9 +231,11 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
     auto solution = std::make_shared<Solution>(op.exact(in));
     if (bOnTheRight) solution->Say(Phrase::kBFromTheLastColumn);
     lines = WriteText(*solution);
-    lastSolution_ = std::move(solution);
+    // The LaTeX copy is of the whole solution alone.
+    if (!solution->StepsDropped()) lastSolution_ = std::move(solution);
   } catch (const ListingTooLong& e) {
-    // What was written so far is no use to anybody at that length.
+    // Not even the answer block fits, or a listing written as it is
+    // computed (the step check) passed the limit: no result to show.
     answer.Append(e.what());
     return;
   }

@@ -112,6 +112,14 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kGaussNamesTransposed, "В шагах метода Гаусса A = {}, B = {}, X = X^T.",
      "\\text{В шагах метода Гаусса } A = {},\\ B = {},\\ X = X^{T}."},
     {Phrase::kTransposedColumns, "Столбцы X^T — строки X.", "\\text{Столбцы } X^{T} \\text{ — строки } X."},
+    {Phrase::kStepsTooLong,
+     "Ход решения слишком длинный, чтобы его показать: больше 2 МБ текста. Показан ответ.",
+     "\\text{Ход решения слишком длинный, чтобы его показать: больше 2 МБ текста. Показан ответ.}"},
+    {Phrase::kCheckHeldLine, "Проверка сошлась.", "\\text{Проверка сошлась.}"},
+    {Phrase::kCheckFailedLine, "Проверка не сошлась.", "\\text{Проверка не сошлась.}"},
+    {Phrase::kStepsDroppedWhileComputing,
+     "Ход решения длиннее 2 МБ текста и показан не будет; ответ вычисляется…",
+     "\\text{Ход решения длиннее 2 МБ текста и показан не будет; ответ вычисляется…}"},
 };
 
 constexpr bool InOrder() {
@@ -120,7 +128,8 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kTransposedColumns) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) ==
+              static_cast<int>(Phrase::kStepsDroppedWhileComputing) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

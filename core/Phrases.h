@@ -72,6 +72,12 @@ enum class Phrase {
   kByTransposes,             // X*A = B, A^T*X^T = B^T
   kGaussNamesTransposed,     // A and B of the steps
   kTransposedColumns,        // "Столбцы X^T — строки X."
+  // A listing past its length (RunLimits.h): the steps dropped, the
+  // check's outcome in one line, and what the window says meanwhile.
+  kStepsTooLong,
+  kCheckHeldLine,
+  kCheckFailedLine,
+  kStepsDroppedWhileComputing,
 };
 
 // The phrase as the text listing says it.

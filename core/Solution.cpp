@@ -50,8 +50,28 @@ Expression Expression::OfName(std::string name) {
   return {Style::kWrittenOut, {Term{false, {Factor::Name(std::move(name))}, {}}}};
 }
 
+namespace {
+std::size_t PartBytes(const Part& part, char separator);
+}  // namespace
+
 void Solution::Add(Part part) {
   CheckRun();
+  if (std::holds_alternative<CheckStart>(part)) checked_ = true;
+  const bool answerStart = std::holds_alternative<AnswerStart>(part);
+  if (checked_ && !answerAt_) {
+    const auto* c = std::get_if<Computation>(&part);
+    const auto* p = std::get_if<PhrasePart>(&part);
+    if ((c && c->differsFrom) || (p && p->phrase == Phrase::kCheckFailed)) checkFailed_ = true;
+  }
+  if (!dropped_ && !KeepSteps(PartBytes(part, separator))) {
+    // The steps so far go; the answer block, begun already, stays.
+    dropped_ = true;
+    parts_.erase(parts_.begin(),
+                 answerAt_ ? parts_.begin() + static_cast<std::ptrdiff_t>(*answerAt_) : parts_.end());
+    if (answerAt_) answerAt_ = 0;
+  }
+  if (dropped_ && !answerAt_ && !answerStart) return;
+  if (answerStart) answerAt_ = parts_.size();
   parts_.push_back(std::move(part));
 }
 
@@ -220,6 +240,20 @@ struct PartWriter {
   void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
+// What a part adds to the listing, each line with its line break: the
+// answer's word goes before the line that follows it.
+std::size_t PartBytes(const Part& part, char separator) {
+  if (std::holds_alternative<AnswerStart>(part)) return std::string(PhraseText(Phrase::kAnswer)).size() + 1;
+  if (std::holds_alternative<WrittenLines>(part)) return 0;
+  const Uncounted uncounted;
+  Writer w;
+  PartWriter write{w, separator};
+  std::visit(write, part);
+  std::size_t bytes = 0;
+  for (const std::string& line : w.out) bytes += line.size() + 2;
+  return bytes;
+}
+
 }  // namespace
 
 std::string ExponentText(const std::vector<int>& exponent) {
@@ -287,6 +321,16 @@ std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& val
 Lines WriteText(const Solution& s) {
   Writer w;
   PartWriter write{w, s.separator};
+  if (s.StepsDropped()) {
+    // Past the limit even so, the answer block is not shown either.
+    CountListingAfresh();
+    w.Line(PhraseText(Phrase::kStepsTooLong));
+    if (s.Checked()) w.Line(PhraseText(s.CheckHeld() ? Phrase::kCheckHeldLine : Phrase::kCheckFailedLine));
+    for (const Part& part : s.Parts()) std::visit(write, part);
+    return std::move(w.out);
+  }
+  // Counted as the parts were kept.
+  const Uncounted uncounted;
   for (const Part& part : s.Parts()) std::visit(write, part);
   return std::move(w.out);
 }

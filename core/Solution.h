@@ -158,12 +158,24 @@ class Solution {
   // The decimal separator of the approximations (" ~ 0,5").
   char separator = ',';
 
+  // Where the listing would pass its limit (RunLimits.h) the steps are
+  // dropped as they come, and the parts kept are the answer block's alone;
+  // the check's outcome is kept as whether it held.
+  bool StepsDropped() const { return dropped_; }
+  bool Checked() const { return checked_; }
+  bool CheckHeld() const { return !checkFailed_; }
+
  private:
   std::vector<Part> parts_;
+  bool dropped_ = false;
+  bool checked_ = false;
+  bool checkFailed_ = false;
+  std::optional<std::size_t> answerAt_;  // where AnswerStart stands in parts_
 };
 
-// The listing's lines, matrix rows marked as such; counted against the
-// run's limits as they are written.
+// The listing's lines, matrix rows marked as such. A solution that dropped
+// its steps is written as a line saying so, the check's outcome in one
+// line and the answer block, counted against the run's limits afresh.
 Lines WriteText(const Solution& s);
 
 // A phrase with its values: counts in digits, numbers and names as the

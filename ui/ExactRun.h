@@ -35,6 +35,9 @@ class ExactRun : public QObject {
   // The solution the answer was written from; null where none was kept.
   std::shared_ptr<const core::Solution> Solution() const;
   std::exception_ptr Failure() const;
+  // While it runs: whether its listing passed its length, so that it keeps
+  // no more steps and goes on to the result.
+  bool StepsDropped() const { return work_->limits.StepsDropped(); }
 
   // How many runs' threads are still under way, the stopped ones that have
   // not reached their next line yet included.

@@ -26,6 +26,7 @@
 #include "Expression.h"
 #include "Fonts.h"
 #include "Operations.h"
+#include "Phrases.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
 #include "Unit2.h"
@@ -674,6 +675,18 @@ void TForm1::StartExactRun() {
     runningLook_->setSingleShot(true);
     runningLook_->setInterval(100);
     connect(runningLook_, &QTimer::timeout, this, &TForm1::RepaintRunInputs);
+    stepsNote_ = new QTimer(this);
+    stepsNote_->setSingleShot(true);
+    // Never early: a coarse timer may fire up to a twentieth before its time.
+    stepsNote_->setTimerType(Qt::PreciseTimer);
+    connect(stepsNote_, &QTimer::timeout, this, [this] {
+      if (!run_) return;
+      if (!run_->StepsDropped()) {
+        stepsNote_->start(100);
+        return;
+      }
+      Memo1->setPlainText(QString::fromUtf8(core::PhraseText(core::Phrase::kStepsDroppedWhileComputing)));
+    });
   }
   SetRunning(true);
 }
@@ -734,8 +747,10 @@ void TForm1::SetRunning(bool running) {
   if (running) reverseKey_->setEnabled(false);
   if (running) {
     busyCursor_->start();
+    stepsNote_->start(2000);
   } else {
     if (busyCursor_) busyCursor_->stop();
+    if (stepsNote_) stepsNote_->stop();
     unsetCursor();
   }
   if (!running && !Button1->hasFocus() && !focusWidget()) Button1->setFocus(Qt::OtherFocusReason);

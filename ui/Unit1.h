@@ -160,6 +160,9 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QTimer* runningLook_ = nullptr;
   void ForEachRunInput(const std::function<void(QWidget*)>& f);
   void RepaintRunInputs();
+  // Two seconds into a run, and as it goes on, whether its listing passed
+  // its length: then the answer area says the run goes on to the result.
+  QTimer* stepsNote_ = nullptr;
   std::array<QLineEdit*, core::kCellCount> cells_{};  // z11..z66, then q11..q66, in reading order
   // Children of this window once made.
   TForm2* form2_ = nullptr;

@@ -15,7 +15,9 @@
 #include "ExactRun.h"
 #include "GuiTest.h"
 #include "Operations.h"
+#include "Phrases.h"
 #include "Program.h"
+#include "Unit2.h"
 
 using namespace guitest;
 
@@ -265,6 +267,55 @@ class ExactRunTest : public QObject {
     QCOMPARE(caret.block().blockNumber(), form->Memo1->document()->blockCount() - 1);
     QVERIFY(caret.atBlockStart());
     QVERIFY(!caret.hasSelection());
+  }
+
+  // A listing past its length: two seconds into the run the area says the
+  // steps will not be shown and the answer is on its way, and a stop still
+  // stops the run. Run to its end, the area shows the line saying so, the
+  // check's outcome and the answer block; the save writes what is shown.
+  void aListingPastItsLengthAnswersWithItsResult() {
+    TypeLongMatrix();
+    ChooseAndMake(core::kInverse);
+    const QString note = QString::fromUtf8(core::PhraseText(core::Phrase::kStepsDroppedWhileComputing));
+    for (const bool stop : {true, false}) {
+      QElapsedTimer running;
+      running.start();
+      Click(form->Button1);
+      QTest::qWait(1800);
+      QVERIFY(form->Running());
+      QCOMPARE(form->Memo1->toPlainText(), QString());
+      // As soon as the steps are dropped: on a loaded machine that is later.
+      QTRY_COMPARE_WITH_TIMEOUT(form->Memo1->toPlainText(), note, 10000);
+      QVERIFY2(running.elapsed() >= 2000, qPrintable(QString::number(running.elapsed())));
+      QVERIFY(form->Running());
+      if (stop) {
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(Ready());
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+        ThreadsEndWithinHalfASecond();
+      }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(Ready(), 60000);
+    const QStringList shown = form->AnswerLines();
+    QCOMPARE(shown.size(), 9);
+    QCOMPARE(shown[0], QString::fromUtf8(core::PhraseText(core::Phrase::kStepsTooLong)));
+    QCOMPARE(shown[1], QStringLiteral("Проверка сошлась."));
+    QCOMPARE(shown[2], QStringLiteral("Ответ: A^-1 ="));
+    QVERIFY(!form->Memo1->CopyLatexAction()->isEnabled());
+
+    WhenModal<ui::TForm2>([this](ui::TForm2* d) {
+      TypeOver(d->Edit1, QStringLiteral("C"));
+      TypeOver(d->Edit2, TypedPath(*home, QStringLiteral("long.txt")));
+      Click(d->Button1);
+    });
+    Click(form->BitBtn1);
+    // The window active again, as after any dialog: Esc is its shortcut.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QFile saved(home->filePath(QStringLiteral("long.txt")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()),
+             shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n\r\n"));
   }
 
   // Every exact operation on the longest numbers the cells take: a stop

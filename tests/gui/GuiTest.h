@@ -144,6 +144,19 @@ inline void StartProgram(std::unique_ptr<QTemporaryDir>& home, std::unique_ptr<u
   QVERIFY(QTest::qWaitForWindowExposed(form));
 }
 
+// What to type after "C:\\" for a file of the folder `home`. Where drive C
+// is the home folder that is the name itself; on Windows the folder lies on
+// the real drive C.
+inline QString TypedPath(const QTemporaryDir& home, const QString& rest) {
+#ifdef Q_OS_WIN
+  QString folder = QDir::toNativeSeparators(home.path());
+  if (!folder.startsWith(QStringLiteral("C:\\"), Qt::CaseInsensitive)) return QStringLiteral("<not on C>");
+  return folder.mid(3) + QLatin1Char('\\') + rest;
+#else
+  return rest;
+#endif
+}
+
 // A suite whose every test starts the program afresh, as a user does, with
 // "," as the decimal separator and an empty home folder of its own, so that
 // a save writes nowhere else.
@@ -155,18 +168,7 @@ class WindowSuite : public QObject {
   std::unique_ptr<ui::Program> program;
   ui::TForm1* form = nullptr;
 
-  // What to type after "C:\\" for a file of the test's own folder. Where
-  // drive C is the home folder that is the name itself; on Windows the
-  // folder lies on the real drive C.
-  QString Typed(const QString& rest) const {
-#ifdef Q_OS_WIN
-    QString folder = QDir::toNativeSeparators(home->path());
-    if (!folder.startsWith(QStringLiteral("C:\\"), Qt::CaseInsensitive)) return QStringLiteral("<not on C>");
-    return folder.mid(3) + QLatin1Char('\\') + rest;
-#else
-    return rest;
-#endif
-  }
+  QString Typed(const QString& rest) const { return TypedPath(*home, rest); }
 
  private slots:
   void initTestCase() {
