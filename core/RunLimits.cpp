@@ -38,6 +38,8 @@ bool KeepSteps(std::size_t bytes) {
   return false;
 }
 
+bool ListingCounted() { return current != nullptr; }
+
 void CountListingAfresh() {
   if (RunLimits* limits = current) limits->bytes_ = 0;
 }

@@ -85,6 +85,9 @@ void CheckRun();
 // limit; once they are not, the run is marked as keeping no more steps.
 // Outside a RunScope always true.
 bool KeepSteps(std::size_t bytes);
+// Whether a listing is counted at all: inside a RunScope. Outside one the
+// parts need not be measured.
+bool ListingCounted();
 // The shortened listing of a run that dropped its steps is counted from
 // nothing as it is written.
 void CountListingAfresh();

@@ -63,7 +63,7 @@ void Solution::Add(Part part) {
     const auto* p = std::get_if<PhrasePart>(&part);
     if ((c && c->differsFrom) || (p && p->phrase == Phrase::kCheckFailed)) checkFailed_ = true;
   }
-  if (!dropped_ && !KeepSteps(PartBytes(part, separator))) {
+  if (!dropped_ && ListingCounted() && !KeepSteps(PartBytes(part, separator))) {
     // The steps so far go; the answer block, begun already, stays.
     dropped_ = true;
     parts_.erase(parts_.begin(),

@@ -227,7 +227,6 @@ done <<EOF
 2	lorvena: Вторая матрица, строка 2, столбец 1: '1/0' — знаменатель дроби равен нулю.	--solve "A^-1*B" --a "1 0; 0 1" --b "1; 1/0"
 2	lorvena: '1/2' is not a valid floating point value.\\nПервая матрица, строка 1, столбец 1: дробь. Дроби и точные числа считает действие «A*B точно».	--solve "*" --a "1/2" --b "2"
 2	lorvena: '1,5' is not a valid floating point value.\\nВторая матрица, строка 1, столбец 1: не число. Пишите цифры, знак и десятичный разделитель, например -2.5 или 1.5E3.	--solve - --a "1" --b "1,5" --separator .
-2	lorvena: Решение слишком длинное, чтобы его показать: больше 2 МБ текста. Вычисление прервано.	--solve "A^-1" --a "$rows"
 2	lorvena: лишний аргумент «2»: матрицу пишут в кавычках, --a "1 2; 3 4"\\n$help	--solve det --a 1 2
 2	lorvena: неизвестный параметр «--c»\\n$help	--solve det --a 1 --c 2
 2	lorvena: после параметра «--b» нужно значение\\n$help	--solve "*" --a 1 --b
@@ -250,6 +249,17 @@ for item in 99 100; do
     failures=$((failures + 1))
   fi
 done
+
+# A listing past 2 MB gives its result as the window does: the line that
+# says the steps are too long, the check's outcome and the answer block.
+solve --solve "A^-1" --a "$rows"
+if [ "$status" -ne 0 ] ||
+   [ "$(head -n 1 "$work/out" | tr -d '\r')" != "Ход решения слишком длинный, чтобы его показать: больше 2 МБ текста. Показан ответ." ] ||
+   [ "$(sed -n 2,3p "$work/out" | tr -d '\r' | tr '\n' '|')" != "Проверка сошлась.|Ответ: A^-1 =|" ]; then
+  echo "FAIL: lorvena --solve A^-1 past 2 MB: status $status"
+  head -n 3 "$work/out" | cut -c1-100 | sed 's/^/  stdout: /'
+  failures=$((failures + 1))
+fi
 
 # A|b with b given on the right, as the window has it typed: solved as the
 # augmented first matrix, and the answer says where b was taken from; an
