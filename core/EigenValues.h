@@ -81,8 +81,8 @@ struct EigenRoot {
   int multiplicity;
   Rational value;
   QuadraticSurd pair;  // its "+" root; the other is its conjugate
-  double re = 0;
-  double im = 0;
+  Rational re;         // the approximate ones
+  Rational im;
   // The square-free factor (kRational), the quadratic (kQuadratic) or the
   // factor without rational roots or a split (approximate) it is a root of.
   Polynomial factor;
@@ -101,9 +101,10 @@ struct EigenRoot {
 //   "-1 + 2*√2"; approximate "≈ 1,32472", "≈ -0,5 ± 1,2*i".
 std::string RootText(const EigenRoot& root, int which, char separator);
 
-// A double to 6 significant digits, trailing zeros dropped, with the
-// given separator: "1,32472", "-0,000123457", "1,5E12".
-std::string SixDigits(double value, char separator);
+// A number to 6 significant digits (rounded half up), trailing zeros
+// dropped, with the given separator, in fixed notation from 1E-4 to below
+// 1E15 as FormatNumber writes: "1,32472", "-0,000123457", "1,5E20".
+std::string SixDigits(const Rational& value, char separator);
 
 // What each square-free factor gave, in the order of the decomposition.
 struct FactorRoots {
