@@ -315,6 +315,68 @@ TEST(RationalRoots, AreFoundExactlyBesideIrrationalOnes) {
   }
 }
 
+// p at a number p + q*√d, by Horner's scheme in that field.
+QuadraticSurd ValueAt(const Polynomial& p, const QuadraticSurd& x) {
+  QuadraticSurd value;
+  for (int k = p.Degree(); k >= 0; --k) value = value * x + QuadraticSurd(p.Coefficient(k));
+  return value;
+}
+
+TEST(Roots, RebuildTheirPolynomial) {
+  // Random products of linear factors, quadratics without rational roots
+  // and λ^3 - 2, each to a power of 1 to 3: what FindRoots found (the
+  // Horner divisions, the quadratics, the rest, with multiplicities)
+  // multiplies back to the polynomial, and each quadratic pair is a root
+  // of its quadratic in exact arithmetic.
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> small(-6, 6), under(1, 4), power(1, 3), count(0, 2);
+  const Polynomial lambda = Polynomial::Lambda();
+  for (int run = 0; run < 60; ++run) {
+    Polynomial p(Rational(small(random) + 7, 2));
+    for (int k = count(random) + 1; k > 0; --k) {
+      const Polynomial linear = lambda - Polynomial(Rational(small(random), under(random)));
+      for (int t = power(random); t > 0; --t) p *= linear;
+    }
+    for (int k = count(random); k > 0; --k) {
+      const Rational b(small(random), under(random)), c(small(random), under(random));
+      const Rational discriminant = b * b - 4 * c;
+      const bool square = discriminant >= 0 && [&] {
+        const cpp_int n = boost::multiprecision::sqrt(numerator(discriminant));
+        const cpp_int d = boost::multiprecision::sqrt(denominator(discriminant));
+        return n * n == numerator(discriminant) && d * d == denominator(discriminant);
+      }();
+      if (square) continue;
+      const Polynomial quadratic = Polynomial::FromCoefficients({c, b, 1});
+      for (int t = power(random); t > 0; --t) p *= quadratic;
+    }
+    if (count(random) == 0) p *= Polynomial::FromCoefficients({-2, 0, 0, 1});
+    SCOPED_TRACE(core::ExactText(p));
+
+    const core::Roots roots = core::FindRoots(p);
+    Polynomial rebuilt(roots.leading);
+    int degree = 0;
+    for (const core::FactorRoots& f : roots.factors) {
+      Polynomial factor(1);
+      for (const core::HornerScheme& h : f.horner) factor *= lambda - Polynomial(h.root);
+      if (f.quadratics.empty()) {
+        factor *= f.rest;
+      } else {
+        for (const Polynomial& q : f.quadratics) factor *= q;
+      }
+      EXPECT_EQ(factor, f.factor);
+      for (int t = 0; t < f.multiplicity; ++t) rebuilt *= factor;
+    }
+    EXPECT_EQ(rebuilt, p);
+    for (const EigenRoot& r : roots.roots) {
+      degree += r.Count() * r.multiplicity;
+      if (r.kind != Kind::kQuadratic) continue;
+      EXPECT_EQ(ValueAt(r.factor, r.pair), QuadraticSurd(0)) << core::ExactText(r.pair);
+      EXPECT_EQ(ValueAt(r.factor, r.pair.Conjugate()), QuadraticSurd(0)) << core::ExactText(r.pair);
+    }
+    EXPECT_EQ(degree, p.Degree());
+  }
+}
+
 TEST(SquareFreeDecomposition, GivesCoprimeSquareFreeFactorsOfTheirMultiplicity) {
   std::mt19937 random(2);
   std::uniform_int_distribution<int> small(-5, 5), power(1, 3);
