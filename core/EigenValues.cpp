@@ -352,10 +352,6 @@ HornerScheme Horner(const Polynomial& p, const Rational& root) {
   return h;
 }
 
-int RealRootCount(const Polynomial& squareFree, const Rational& a, const Rational& b) {
-  return Sturm(squareFree).Count(a, b);
-}
-
 std::vector<Rational> RationalRoots(const Polynomial& squareFree) {
   std::vector<Rational> roots;
   if (squareFree.Degree() < 1) return roots;

@@ -53,12 +53,12 @@ HornerScheme Horner(const Polynomial& p, const Rational& root);
 // The rational roots of a square-free polynomial, ascending.
 std::vector<Rational> RationalRoots(const Polynomial& squareFree);
 
-// The number of distinct real roots in (a, b], by Sturm's theorem.
-int RealRootCount(const Polynomial& squareFree, const Rational& a, const Rational& b);
-
 // An integer as s^2 * d with d square-free (its sign with d): square
-// factors are found by trial division up to 10^6 and as a square
-// cofactor, which is every case a matrix of small entries gives.
+// factors are found by trial division up to 10^5 and as a square
+// cofactor. That is exact wherever the part left after the trial
+// division is below 10^15 (then it is 1, a prime, two primes or a prime
+// squared), which is every case a matrix of short entries gives; beyond,
+// d may keep the square of a large prime, and the value stays exact.
 struct SquareSplit {
   QuadraticSurd::Integer s;
   QuadraticSurd::Integer d;
