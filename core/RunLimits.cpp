@@ -14,15 +14,15 @@ RunScope::RunScope(RunLimits& limits) : previous_(current) {
 
 RunScope::~RunScope() { current = previous_; }
 
-void CheckRun(std::size_t addedBytes) {
+void CheckRun(std::size_t lineBytes) {
   RunLimits* limits = current;
   if (!limits) return;
   if (limits->StopRequested()) throw RunStopped();
-  limits->bytes_ += addedBytes + 2;  // and the line break
+  limits->bytes_ += lineBytes + 2;  // and the line break
   if (limits->bytes_ > limits->maxBytes_) throw ListingTooLong();
 }
 
-void CheckStop() {
+void CheckRun() {
   if (const RunLimits* limits = current; limits && limits->StopRequested()) throw RunStopped();
 }
 

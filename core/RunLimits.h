@@ -43,8 +43,8 @@ class RunLimits {
   bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
 
  private:
-  friend void CheckRun(std::size_t addedBytes);
-  friend void CheckStop();
+  friend void CheckRun(std::size_t lineBytes);
+  friend void CheckRun();
   friend class RunScope;
   std::atomic<bool> stop_{false};
   std::size_t maxBytes_;
@@ -63,9 +63,11 @@ class RunScope {
 };
 
 // Throws RunStopped once a stop was asked for, ListingTooLong when the
-// listing would pass its limit with addedBytes more.
-void CheckRun(std::size_t addedBytes = 0);
-// Throws RunStopped once a stop was asked for; counts nothing.
-void CheckStop();
+// listing would pass its limit with a line of lineBytes more (and its line
+// break).
+void CheckRun(std::size_t lineBytes);
+// What a long loop asks: throws RunStopped once a stop was asked for, and
+// counts nothing.
+void CheckRun();
 
 }  // namespace core

@@ -51,7 +51,7 @@ Expression Expression::OfName(std::string name) {
 }
 
 void Solution::Add(Part part) {
-  CheckStop();
+  CheckRun();
   parts_.push_back(std::move(part));
 }
 
@@ -75,14 +75,6 @@ void Solution::Append(const Solution& other) {
 // The text writer.
 
 namespace {
-
-// One entry alone, a value: a number (IsLoneNumber) or a polynomial.
-const Factor* LoneEntry(const Expression& e) {
-  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
-    return nullptr;
-  const Factor& f = e.terms[0].factors[0];
-  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
-}
 
 bool IsLoneNumber(const Expression& e) {
   const Factor* f = LoneEntry(e);
@@ -113,11 +105,11 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {
-      if (f.exponent.size() == 1) return "(-1)^" + std::to_string(f.exponent[0]);
-      std::string e;
-      for (std::size_t i = 0; i < f.exponent.size(); ++i)
-        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
-      return "(-1)^(" + e + ")";
+      std::string text = "(-1)^";
+      if (f.exponent.size() == 1) return text += ExponentText(f.exponent);
+      text += '(';
+      text += ExponentText(f.exponent);
+      return text += ')';
     }
     case Factor::Kind::kDeterminantOf:
       return InlineMatrixText(f.matrix);
@@ -149,23 +141,6 @@ std::string TermWritten(const Term& t, Expression::Style style) {
   return text;
 }
 
-std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::vector<std::string> texts;
-  for (const PhraseValue& v : values) {
-    if (const int* count = std::get_if<int>(&v.value)) {
-      texts.push_back(std::to_string(*count));
-    } else if (const Rational* number = std::get_if<Rational>(&v.value)) {
-      texts.push_back(ExactText(*number));
-    } else {
-      std::string names;
-      for (const std::string& name : std::get<std::vector<std::string>>(v.value))
-        names += (names.empty() ? "" : ", ") + name;
-      texts.push_back(std::move(names));
-    }
-  }
-  return Filled(phrase, texts);
-}
-
 std::string StepText(const Expression& e, bool last, bool approximate, char separator) {
   if (last && approximate && IsLoneNumber(e)) return ValueText(e.terms[0].factors[0].number, separator);
   return ExpressionText(e);
@@ -176,13 +151,9 @@ class Writer {
  public:
   void Line(std::string line) { out.push_back(Prefixed(std::move(line))); }
   void Matrix(const AnyMatrix& m, int bar) {
-    Lines rows;
-    std::visit([&](const auto& entries) { WriteMatrix(rows, entries, bar); }, m);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      // A matrix begins an answer only after its name.
-      out.PushMatrixRow(Prefixed(rows[i]));
-    }
+    std::visit([&](const auto& entries) { WriteMatrix(*this, entries, bar); }, m);
   }
+  void PushMatrixRow(std::string row) { out.PushMatrixRow(Prefixed(std::move(row))); }
   std::string prefix;
   Lines out;
 
@@ -199,7 +170,11 @@ struct PartWriter {
   Writer& w;
   char separator;
 
-  void operator()(const PhrasePart& p) { w.Line(Substituted(PhraseText(p.phrase), p.values)); }
+  void operator()(const PhrasePart& p) {
+    w.Line(FilledPhrase(
+        PhraseText(p.phrase), p.values, [](const Rational& v) { return ExactText(v); },
+        [](const std::string& name) { return name; }));
+  }
   void operator()(const MatrixPart& m) {
     if (!m.name.empty()) w.Line(m.name + " =");
     w.Matrix(m.matrix, m.bar);
@@ -241,21 +216,29 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  void operator()(const WrittenLines& l) {
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-      if (l.lines.IsMatrixRow(i))
-        w.out.PushMatrixRow(l.lines[i]);
-      else
-        w.out.push_back(l.lines[i]);
-    }
-  }
+  // Counted against the run's limits already, as they were written.
+  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 }  // namespace
 
-std::string ExpressionText(const Expression& e) {
-  if (const Factor* f = LoneEntry(e))
-    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
+std::string ExponentText(const std::vector<int>& exponent) {
+  std::string text;
+  for (std::size_t i = 0; i < exponent.size(); ++i) {
+    if (i > 0) text += '+';
+    text += std::to_string(exponent[i]);
+  }
+  return text;
+}
+
+const Factor* LoneEntry(const Expression& e) {
+  if (e.terms.size() != 1 || e.terms[0].minus || e.terms[0].over || e.terms[0].factors.size() != 1)
+    return nullptr;
+  const Factor& f = e.terms[0].factors[0];
+  return f.kind == Factor::Kind::kNumber || f.kind == Factor::Kind::kPolynomial ? &f : nullptr;
+}
+
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style)) {
   std::string text;
   for (std::size_t i = 0; i < e.terms.size(); ++i) {
     const Term& t = e.terms[i];
@@ -263,9 +246,15 @@ std::string ExpressionText(const Expression& e) {
       text += t.minus ? " - " : " + ";
     else if (t.minus)
       text += '-';
-    text += TermWritten(t, e.style);
+    text += term(t, e.style);
   }
   return text;
+}
+
+std::string ExpressionText(const Expression& e) {
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? ExactText(f->number) : ExactText(f->polynomial);
+  return JoinedTerms(e, TermWritten);
 }
 
 std::string ChainText(const Chain& c, char separator) {
@@ -275,6 +264,24 @@ std::string ChainText(const Chain& c, char separator) {
     text += StepText(c.steps[i], i + 1 == c.steps.size(), c.approximate, separator);
   }
   return text;
+}
+
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&)) {
+  std::vector<std::string> texts;
+  for (const PhraseValue& v : values) {
+    if (const int* count = std::get_if<int>(&v.value)) {
+      texts.push_back(std::to_string(*count));
+    } else if (const Rational* value = std::get_if<Rational>(&v.value)) {
+      texts.push_back(number(*value));
+    } else {
+      std::string names;
+      for (const std::string& one : std::get<std::vector<std::string>>(v.value))
+        names += (names.empty() ? "" : ", ") + name(one);
+      texts.push_back(std::move(names));
+    }
+  }
+  return Filled(phrase, texts);
 }
 
 Lines WriteText(const Solution& s) {

@@ -166,6 +166,19 @@ class Solution {
 // run's limits as they are written.
 Lines WriteText(const Solution& s);
 
+// A phrase with its values: counts in digits, numbers and names as the
+// writer writes them, a list of names joined by ", ".
+std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&));
+
+// For the writers: the entry an expression is where it is one value
+// alone (a number or a polynomial), else nullptr; the terms joined by
+// their signs (" + ", " - ", a leading "-"), each written by `term`.
+const Factor* LoneEntry(const Expression& e);
+// The exponent of a power of -1: "2", "1+3".
+std::string ExponentText(const std::vector<int>& exponent);
+std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Expression::Style));
+
 // The text of one expression, one chain: what WriteText writes of them.
 std::string ExpressionText(const Expression& e);
 std::string ChainText(const Chain& c, char separator);

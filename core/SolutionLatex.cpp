@@ -78,12 +78,8 @@ std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
                                                       : BracketedPolynomial(f.polynomial);
     case Factor::Kind::kName:
       return LatexName(f.name);
-    case Factor::Kind::kMinusOne: {
-      std::string e;
-      for (std::size_t i = 0; i < f.exponent.size(); ++i)
-        e += (i > 0 ? "+" : "") + std::to_string(f.exponent[i]);
-      return "(-1)^{" + e + "}";
-    }
+    case Factor::Kind::kMinusOne:
+      return "(-1)^{" + ExponentText(f.exponent) + "}";
     case Factor::Kind::kDeterminantOf:
       return MatrixLatex(f.matrix, 0, "vmatrix");
   }
@@ -100,26 +96,15 @@ std::string TermLatex(const Term& t, Expression::Style style) {
   return product;
 }
 
-bool IsLone(const Expression& e, Factor::Kind kind) {
-  return e.terms.size() == 1 && !e.terms[0].minus && !e.terms[0].over && e.terms[0].factors.size() == 1 &&
-         e.terms[0].factors[0].kind == kind;
+bool IsLoneNumber(const Expression& e) {
+  const Factor* f = LoneEntry(e);
+  return f && f->kind == Factor::Kind::kNumber;
 }
 
-bool IsLoneNumber(const Expression& e) { return IsLone(e, Factor::Kind::kNumber); }
-
 std::string ExpressionLatex(const Expression& e) {
-  if (IsLoneNumber(e)) return LatexNumber(e.terms[0].factors[0].number);
-  if (IsLone(e, Factor::Kind::kPolynomial)) return LatexPolynomial(e.terms[0].factors[0].polynomial);
-  std::string text;
-  for (std::size_t i = 0; i < e.terms.size(); ++i) {
-    const Term& t = e.terms[i];
-    if (i > 0)
-      text += t.minus ? " - " : " + ";
-    else if (t.minus)
-      text += '-';
-    text += TermLatex(t, e.style);
-  }
-  return text;
+  if (const Factor* f = LoneEntry(e))
+    return f->kind == Factor::Kind::kNumber ? LatexNumber(f->number) : LatexPolynomial(f->polynomial);
+  return JoinedTerms(e, TermLatex);
 }
 
 std::string StepLatex(const Expression& e, bool last, bool approximate, char separator) {
@@ -136,26 +121,14 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
   return aligned ? "\\begin{aligned} " + text + " \\end{aligned}" : text;
 }
 
-std::string Substituted(const char* phrase, const std::vector<PhraseValue>& values) {
-  std::vector<std::string> texts;
-  for (const PhraseValue& v : values) {
-    if (const int* count = std::get_if<int>(&v.value)) {
-      texts.push_back(std::to_string(*count));
-    } else if (const Rational* number = std::get_if<Rational>(&v.value)) {
-      texts.push_back(LatexNumber(*number));
-    } else {
-      std::string names;
-      for (const std::string& name : std::get<std::vector<std::string>>(v.value))
-        names += (names.empty() ? "" : ", ") + LatexName(name);
-      texts.push_back(std::move(names));
-    }
-  }
-  return Filled(phrase, texts);
-}
-
 std::string RowOperationLatex(const RowOperation& op) {
-  const std::string target = "R_{" + std::to_string(op.target) + "}";
-  const std::string source = "R_{" + std::to_string(op.source) + "}";
+  const auto row = [](int number) {
+    std::string name = "R_{";
+    name += std::to_string(number);
+    return name += '}';
+  };
+  const std::string target = row(op.target);
+  const std::string source = row(op.source);
   switch (op.kind) {
     case RowOperation::Kind::kSwap:
       return target + " \\leftrightarrow " + source;
@@ -292,7 +265,9 @@ struct LatexWriter {
   std::vector<std::string>& lines;
   char separator;
 
-  void operator()(const PhrasePart& p) { lines.push_back(Substituted(PhraseLatex(p.phrase), p.values)); }
+  void operator()(const PhrasePart& p) {
+    lines.push_back(FilledPhrase(PhraseLatex(p.phrase), p.values, LatexNumber, LatexName));
+  }
   void operator()(const MatrixPart& m) {
     const std::string matrix =
         std::visit([&](const auto& entries) { return MatrixLatex(entries, m.bar); }, m.matrix);
@@ -344,29 +319,46 @@ std::string LatexNumber(const Rational& value) {
 }
 
 std::string LatexPolynomial(const Polynomial& p) {
-  if (p.IsZero()) return "0";
-  std::string text;
-  for (int k = p.Degree(); k >= 0; --k) {
-    const Rational c = p.Coefficient(k);
-    if (c == 0) continue;
-    if (text.empty())
-      text += c < 0 ? "-" : "";
-    else
-      text += c < 0 ? " - " : " + ";
-    const Rational magnitude = abs(c);
-    if (k == 0) {
-      text += LatexNumber(magnitude);
+  // From the listing's own text, "-1/2*λ^3 + λ - 5", term by term: the
+  // signs and spaces kept, each coefficient a number, the letter \lambda.
+  const std::string text = ExactText(p);
+  const std::string lambda = "λ";
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string term = text.substr(i, end - i);
+    i = end + (end < text.size() ? 1 : 0);
+    if (term == "+" || term == "-") {
+      out += " " + term + " ";
       continue;
     }
-    if (magnitude != 1) text += LatexNumber(magnitude) + " ";
-    text += "\\lambda";
-    if (k > 1) text += "^{" + std::to_string(k) + "}";
+    if (!term.empty() && term[0] == '-') {
+      out += '-';
+      term.erase(0, 1);
+    }
+    const std::size_t letter = term.find(lambda);
+    std::string coefficient = letter == std::string::npos ? term : term.substr(0, letter);
+    if (!coefficient.empty() && coefficient.back() == '*') coefficient.pop_back();
+    if (!coefficient.empty()) {
+      const std::size_t slash = coefficient.find('/');
+      out += slash == std::string::npos
+                 ? coefficient
+                 : "\\frac{" + coefficient.substr(0, slash) + "}{" + coefficient.substr(slash + 1) + "}";
+      if (letter != std::string::npos) out += ' ';
+    }
+    if (letter == std::string::npos) continue;
+    out += "\\lambda";
+    const std::string power = term.substr(letter + lambda.size());
+    if (!power.empty()) out += "^{" + power.substr(1) + "}";
   }
-  return text;
+  return out;
 }
 
 std::string LatexName(const std::string& name) {
   if (name.rfind("det ", 0) == 0) return "\\det " + LatexName(name.substr(4));
+  if (name.rfind("det(", 0) == 0) return "\\det" + LatexName(name.substr(3));
   if (name.rfind("rang ", 0) == 0) return "\\operatorname{rang} " + LatexName(name.substr(5));
   if (name == "(Aij)^T") return "(A_{ij})^{T}";
   std::string out;
@@ -397,6 +389,11 @@ std::string LatexName(const std::string& name) {
     if (c == '*') {
       out += " \\cdot ";
       ++i;
+      continue;
+    }
+    if (name.compare(i, 2, "λ") == 0) {
+      out += "\\lambda ";
+      i += 2;
       continue;
     }
     out += c;

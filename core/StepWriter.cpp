@@ -22,6 +22,19 @@ void ExactMatrix::SwapRows(int a, int b) {
   for (int c = 1; c <= columns_; ++c) std::swap((*this)(a, c), (*this)(b, c));
 }
 
+void ExactMatrix::ThrowOutside(int r, int c) const {
+  std::string what = "entry (";
+  what += std::to_string(r);
+  what += ", ";
+  what += std::to_string(c);
+  what += ") of a ";
+  what += std::to_string(rows_);
+  what += " × ";
+  what += std::to_string(columns_);
+  what += " matrix";
+  throw std::out_of_range(what);
+}
+
 ExactMatrix ExactMatrix::Without(int i, int j) const {
   ExactMatrix minor(rows_ - 1, columns_ - 1);
   for (int r = 1, mr = 1; r <= rows_; ++r) {

@@ -65,11 +65,10 @@ class ExactMatrix {
   bool operator==(const ExactMatrix&) const = default;
 
  private:
+  [[noreturn]] void ThrowOutside(int r, int c) const;
   std::size_t Index(int r, int c) const {
 #ifdef LORVENA_CHECKED_ACCESS
-    if (r < 1 || r > rows_ || c < 1 || c > columns_)
-      throw std::out_of_range("entry (" + std::to_string(r) + ", " + std::to_string(c) + ") of a " +
-                              std::to_string(rows_) + " × " + std::to_string(columns_) + " matrix");
+    if (r < 1 || r > rows_ || c < 1 || c > columns_) ThrowOutside(r, c);
 #endif
     return static_cast<std::size_t>((r - 1) * columns_ + (c - 1));
   }
@@ -78,9 +77,6 @@ class ExactMatrix {
   std::vector<Rational> cells_;
 };
 
-// One line per row, entries right-aligned in columns two spaces apart;
-// with bar > 0 a "|" stands between columns bar and bar + 1. The entries
-// are numbers or anything else ExactText writes (polynomials in λ).
 // The characters of a UTF-8 text, for lining up columns ("λ" is one).
 inline std::size_t Width(const std::string& text) {
   std::size_t n = 0;
@@ -88,8 +84,12 @@ inline std::size_t Width(const std::string& text) {
   return n;
 }
 
-template <class M>
-void WriteMatrix(Lines& out, const M& m, int bar = 0) {
+// One line per row, entries right-aligned in columns two spaces apart;
+// with bar > 0 a "|" stands between columns bar and bar + 1. The entries
+// are numbers or anything else ExactText writes (polynomials in λ); the
+// rows go to out.PushMatrixRow (Lines, or a writer of its own).
+template <class Out, class M>
+void WriteMatrix(Out& out, const M& m, int bar = 0) {
   std::vector<std::vector<std::string>> text(static_cast<std::size_t>(m.Rows()));
   std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);
   for (int r = 1; r <= m.Rows(); ++r) {

@@ -42,6 +42,29 @@ TEST(RunLimits, AListingPastItsLengthIsAnsweredByOneLine) {
   EXPECT_EQ(again.Text(), whole.Text());
 }
 
+// Every byte of the listing counts once, with its line break: a limit of
+// exactly its length lets it through whole, one byte less does not. The
+// step check, whose lines are written as it goes, counts them once too.
+TEST(RunLimits, AListingCountsEachOfItsBytesOnce) {
+  FakeWindow step({{"1", "2", "-1"}, {"2", "1", "3"}}, {{"1", "2", "-1"}, {"0", "-3", "5"}});
+  step.operation = core::kStepCheck;
+  for (const FakeWindow& w : {Inverse6x6(), step}) {
+    core::Calculator calc(',');
+    core::AnswerText whole;
+    calc.Button1Click(w, whole);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < whole.LineCount(); ++i) bytes += whole.Line(i).size() + 2;
+    for (const std::size_t limit : {bytes, bytes - 1}) {
+      core::RunLimits limits(limit);
+      core::RunScope scope(limits);
+      core::AnswerText answer;
+      calc.Button1Click(w, answer);
+      EXPECT_EQ(answer.Text(), limit == bytes ? whole.Text() : std::string(core::kTooLongLine))
+          << w.operation << ", limit " << limit << " of " << bytes;
+    }
+  }
+}
+
 TEST(RunLimits, AStopEndsTheRunWithRunStopped) {
   const FakeWindow w = Inverse6x6();
   core::Calculator calc(',');

@@ -231,10 +231,20 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"rang A|b2", "\\operatorname{rang} A|b_{2}"},
       {"(Aij)^T", "(A_{ij})^{T}"},
       {"C = A*B", "C = A \\cdot B"},
+      {"det(A - λE)", "\\det(A - \\lambda E)"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
   EXPECT_EQ(core::LatexNumber(Rational(12)), "12");
+  using P = core::Polynomial;
+  const std::pair<P, const char*> polynomials[] = {
+      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
+      {P::FromCoefficients({Rational(3, 4), -2}), "-2 \\lambda + \\frac{3}{4}"},
+      {P::FromCoefficients({0, 0, 1}), "\\lambda^{2}"},
+      {P(), "0"},
+      {P(-7), "-7"},
+  };
+  for (const auto& [p, latex] : polynomials) EXPECT_EQ(core::LatexPolynomial(p), latex) << core::ExactText(p);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ class ExactRunTest : public QObject {
     }
   }
 
+  // The first matrix 1 2 / 3 4, with its sizes.
+  void TypeFirst2x2() {
+    TypeOver(form->aa, QStringLiteral("2"));
+    TypeOver(form->bb, QStringLiteral("2"));
+    const char* texts[] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) TypeOver(form->Cell('z', 1 + i / 2, 1 + i % 2), QLatin1String(texts[i]));
+  }
+
   bool InputsEnabled() {
     bool all = form->aa->isEnabled() && form->bb->isEnabled() && form->ComboBox1->isEnabled() &&
                form->Button3->isEnabled() && form->Button4->isEnabled() && form->BitBtn1->isEnabled();
@@ -115,10 +123,7 @@ class ExactRunTest : public QObject {
   }
 
   void aShortRunAnswersAndAFailedOneShowsItsBox() {
-    TypeOver(form->aa, QStringLiteral("2"));
-    TypeOver(form->bb, QStringLiteral("2"));
-    const char* texts[] = {"1", "2", "3", "4"};
-    for (int i = 0; i < 4; ++i) TypeOver(form->Cell('z', 1 + i / 2, 1 + i % 2), QLatin1String(texts[i]));
+    TypeFirst2x2();
     Choose(core::kDeterminant);
     ComputeIn(form);
     QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
@@ -143,10 +148,7 @@ class ExactRunTest : public QObject {
   // listing as it was computed, from the context menu and by Ctrl+Shift+C
   // anywhere in the window; its text/plain is the solution's LaTeX.
   void copyAsLatexWhileTheListingIsAsComputed() {
-    TypeOver(form->aa, QStringLiteral("2"));
-    TypeOver(form->bb, QStringLiteral("2"));
-    const char* texts[] = {"1", "2", "3", "4"};
-    for (int i = 0; i < 4; ++i) TypeOver(form->Cell('z', 1 + i / 2, 1 + i % 2), QLatin1String(texts[i]));
+    TypeFirst2x2();
     Choose(core::kDeterminant);
     ComputeIn(form);
     QAction* copy = form->Memo1->CopyLatexAction();
