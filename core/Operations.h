@@ -40,6 +40,7 @@ enum OperationId : int {
   kExactSum = 13,
   kExactDifference = 14,
   kStepCheck = 15,
+  kEigen = 16,
 };
 
 enum class Reads { kFirst, kBoth };
