@@ -9,7 +9,6 @@
 //   QT_QPA_PLATFORM=offscreen checked_inverse_bench
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -43,31 +42,18 @@ bool IsTheCheckedInverse(const QStringList& lines) {
 
 void CheckedInverse(benchmark::State& state) {
   static Window w;
-  bench::PaintCounter counter(w.form->Memo1->viewport(), bench::Answered(*w.form));
-  double clicks = 0, floors = 0, longest = 0;
-  int withinTwoFrames = 0;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    const int before = counter.paints;
-    w.form->Button1->click();
-    bench::PaintedOnce(counter, before);
-    const double click = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    state.SetIterationTime(click);
-    clicks += click;
-    withinTwoFrames += click <= kTwoFrames;
-    const double floor = bench::FloorOnce(*w.form);
-    floors += floor;
-  }
+  const bench::ClicksAndFloors sums =
+      bench::ClickBesideFloor(state, *w.form, [](double click, double) { return click <= kTwoFrames; });
+  double longest = 0;
   const QStringList lines = w.form->AnswerLines();
   if (!IsTheCheckedInverse(lines)) state.SkipWithError("not the inverse with its check and answer block");
   for (const QString& line : lines) longest = std::max(longest, static_cast<double>(line.size()));
   const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = static_cast<double>(lines.size());
   state.counters["longest"] = longest;
-  state.counters["floor_ms"] = floors / n * 1e3;
-  state.counters["ratio"] = clicks / floors;
-  state.counters["within_33ms"] = withinTwoFrames / n;
+  state.counters["floor_ms"] = sums.floors / n * 1e3;
+  state.counters["ratio"] = sums.clicks / sums.floors;
+  state.counters["within_33ms"] = sums.fast / n;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 //   QT_QPA_PLATFORM=offscreen eigen_bench
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include "Operations.h"
 #include "PaintedAnswer.h"
@@ -34,30 +33,16 @@ struct Window : bench::MainWindow {
 
 void Eigen3x3(benchmark::State& state) {
   static Window w;
-  bench::PaintCounter counter(w.form->Memo1->viewport(), bench::Answered(*w.form));
-  double clicks = 0, floors = 0;
-  int withinAFrame = 0;
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    const int before = counter.paints;
-    w.form->Button1->click();
-    bench::PaintedOnce(counter, before);
-    const double click = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    state.SetIterationTime(click);
-    clicks += click;
-    const double floor = bench::FloorOnce(*w.form);
-    floors += floor;
-    withinAFrame += click <= floor + kFrame;
-  }
+  const bench::ClicksAndFloors sums = bench::ClickBesideFloor(
+      state, *w.form, [](double click, double floor) { return click <= floor + kFrame; });
   const QStringList lines = w.form->AnswerLines();
   if (lines.isEmpty() || lines.last() != QStringLiteral("матрица диагонализируема"))
     state.SkipWithError("not the eigenvalues' listing with its answer block");
   const double n = static_cast<double>(state.iterations());
   state.counters["lines"] = static_cast<double>(lines.size());
-  state.counters["floor_ms"] = floors / n * 1e3;
-  state.counters["ratio"] = clicks / floors;
-  state.counters["within_a_frame"] = withinAFrame / n;
+  state.counters["floor_ms"] = sums.floors / n * 1e3;
+  state.counters["ratio"] = sums.clicks / sums.floors;
+  state.counters["within_a_frame"] = sums.fast / n;
 }
 
 }  // namespace

@@ -10,12 +10,6 @@
 namespace core {
 namespace {
 
-ExactMatrix Column(const std::vector<Rational>& x) {
-  ExactMatrix m(static_cast<int>(x.size()), 1);
-  for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i) + 1, 1) = x[i];
-  return m;
-}
-
 // "λ1", and for a pair "λ2,3".
 std::string LambdaName(int first, int count) {
   std::string name = "λ" + std::to_string(first);

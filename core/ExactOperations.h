@@ -108,6 +108,9 @@ bool WriteSystemCheck(Solution& out, const ExactMatrix& coefficients, const std:
 std::vector<std::vector<Rational>> WriteGaussSteps(Solution& out, const ExactMatrix& a,
                                                    const std::string& name, const std::string& ab);
 
+// A vector as a matrix of one column: X0, F1 as a listing shows them.
+ExactMatrix Column(const std::vector<Rational>& x);
+
 // The eigenvalues and eigenvectors of a square matrix of 1 to 6 rows.
 Solution EigenSteps(const ExactMatrix& a, char separator);
 

@@ -90,12 +90,6 @@ void SayBasicAndFree(Solution& out, const SystemSolution& s) {
     out.Say(Phrase::kBasicAndFree, {NamesOf(s.basic), NamesOf(s.free)});
 }
 
-ExactMatrix Column(const std::vector<Rational>& x) {
-  ExactMatrix m(static_cast<int>(x.size()), 1);
-  for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i) + 1, 1) = x[i];
-  return m;
-}
-
 // The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column.
 void WriteGeneralSolution(Solution& out, const SystemSolution& s) {
   Expression sum{Expression::Style::kCombination, {Term{false, {Factor::Name("X0")}, {}}}};
@@ -172,6 +166,12 @@ SystemSolution SolveByGauss(Solution& out, const ExactMatrix& a, const std::stri
 }
 
 }  // namespace
+
+ExactMatrix Column(const std::vector<Rational>& x) {
+  ExactMatrix m(static_cast<int>(x.size()), 1);
+  for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i) + 1, 1) = x[i];
+  return m;
+}
 
 std::vector<std::vector<Rational>> WriteGaussSteps(Solution& out, const ExactMatrix& a,
                                                    const std::string& name, const std::string& ab) {

@@ -123,18 +123,15 @@ class ExactRunTest : public QObject {
   }
 
   // The eigenvalues of the long 6 x 6: its characteristic polynomial and
-  // its roots stop as the other exact runs do.
+  // its roots stop on «Остановить» as the other exact runs do.
   void anEigenRunStopsToo() {
     Choose(core::kEigen);
     Click(form->Button1);
     QVERIFY(form->Running());
     QTest::qWait(300);
     QVERIFY2(form->Running(), "the run ended before it could be stopped: make it longer");
-    QElapsedTimer stopped;
-    stopped.start();
-    QTest::keyClick(form, Qt::Key_Escape);
+    Click(form->Button1);
     QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), kStopMs);
-    QVERIFY2(stopped.elapsed() < kStopMs, qPrintable(QString::number(stopped.elapsed())));
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
     QVERIFY(InputsEnabled());
   }
