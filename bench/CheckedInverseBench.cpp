@@ -9,7 +9,6 @@
 //   QT_QPA_PLATFORM=offscreen checked_inverse_bench
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 

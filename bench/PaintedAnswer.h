@@ -186,6 +186,35 @@ inline void PaintedFloor(benchmark::State& state, ui::TForm1& form) {
 
 // The main() of a benchmark of the windows: Qt's application, set up as the
 // program sets it up, around Google Benchmark's own run.
+// Each iteration a click on «Вычислить», timed until the answer is painted
+// (the iteration's manual time), and then the floor of its text. Returns
+// the sums of both and how many clicks `fast` called fast (given the
+// click's and the floor's seconds).
+struct ClicksAndFloors {
+  double clicks = 0;
+  double floors = 0;
+  int fast = 0;
+};
+inline ClicksAndFloors ClickBesideFloor(benchmark::State& state, ui::TForm1& form,
+                                        const std::function<bool(double, double)>& fast) {
+  PaintCounter counter(form.Memo1->viewport(), Answered(form));
+  ClicksAndFloors sums;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    const int before = counter.paints;
+    form.Button1->click();
+    PaintedOnce(counter, before);
+    const double click = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(click);
+    const double floor = FloorOnce(form);
+    sums.clicks += click;
+    sums.floors += floor;
+    sums.fast += fast(click, floor);
+  }
+  return sums;
+}
+
 inline int RunWindowBenchmarks(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::InitialiseApplication();

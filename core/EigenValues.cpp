@@ -1,42 +1,103 @@
 #include "EigenValues.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <stdexcept>
 #include <utility>
+
+#include "RunLimits.h"
 
 namespace core {
 namespace {
 
 using Integer = QuadraticSurd::Integer;
 
-// p0 = p, p1 = p', p(k+1) = -(p(k-1) mod p(k)), to the last non-zero one.
-std::vector<Polynomial> SturmSequence(const Polynomial& p) {
-  std::vector<Polynomial> s{p, p.Derivative()};
-  while (!s.back().IsZero()) s.push_back(-Divide(s[s.size() - 2], s.back()).remainder);
-  s.pop_back();
-  return s;
-}
+// A polynomial times a positive number, so that its sign is the same
+// everywhere: integer coefficients without a common factor, ascending.
+// Its sign at a fraction is found in integers alone.
+using IntegerCoefficients = std::vector<Integer>;
 
-int SignChanges(const std::vector<Polynomial>& sturm, const Rational& x) {
-  int changes = 0, last = 0;
-  for (const Polynomial& q : sturm) {
-    const Rational v = q(x);
-    const int sign = v > 0 ? 1 : v < 0 ? -1 : 0;
-    if (sign == 0) continue;
-    if (last != 0 && sign != last) ++changes;
-    last = sign;
+IntegerCoefficients Primitive(const Polynomial& p) {
+  Integer multiple = 1, content = 0;
+  for (const Rational& c : p.Coefficients()) multiple = boost::multiprecision::lcm(multiple, denominator(c));
+  IntegerCoefficients out;
+  for (const Rational& c : p.Coefficients()) {
+    out.push_back(numerator(c) * (multiple / denominator(c)));
+    content = boost::multiprecision::gcd(content, abs(out.back()));
   }
-  return changes;
+  if (content > 1)
+    for (Integer& c : out) c /= content;
+  return out;
 }
 
-// Every real root lies in (-B, B) for Cauchy's bound B = 1 + max|a(k)/a(n)|.
+// The sign of p(u/v) (v > 0): that of the sum of c(k)*u^k*v^(n-k), by
+// Horner's scheme in that form.
+int SignAt(const IntegerCoefficients& c, const Rational& x) {
+  if (c.empty()) return 0;
+  const Integer u = numerator(x), v = denominator(x);
+  Integer sum = c.back(), power = 1;
+  for (std::size_t k = c.size() - 1; k-- > 0;) {
+    power *= v;
+    sum = sum * u + c[k] * power;
+  }
+  return sum > 0 ? 1 : sum < 0 ? -1 : 0;
+}
+
+// p0 = p, p1 = p', p(k+1) = -(p(k-1) mod p(k)), to the last non-zero one.
+class Sturm {
+ public:
+  explicit Sturm(const Polynomial& p) {
+    std::vector<Polynomial> s{p, p.Derivative()};
+    while (!s.back().IsZero()) s.push_back(-Divide(s[s.size() - 2], s.back()).remainder);
+    s.pop_back();
+    for (const Polynomial& q : s) chain_.push_back(Primitive(q));
+  }
+  // The number of distinct real roots in (a, b].
+  int Count(const Rational& a, const Rational& b) const { return Changes(a) - Changes(b); }
+
+ private:
+  int Changes(const Rational& x) const {
+    int changes = 0, last = 0;
+    for (const IntegerCoefficients& q : chain_) {
+      const int sign = SignAt(q, x);
+      if (sign == 0) continue;
+      if (last != 0 && sign != last) ++changes;
+      last = sign;
+    }
+    return changes;
+  }
+  std::vector<IntegerCoefficients> chain_;
+};
+
+Rational PowerOfTwo(int e) {
+  const Integer power = Integer(1) << std::abs(e);
+  return e >= 0 ? Rational(power) : Rational(1, power);
+}
+
+// An e with |x| < 2^e, x not 0.
+int Log2Above(const Rational& x) {
+  return static_cast<int>(boost::multiprecision::msb(abs(numerator(x)))) + 1 -
+         static_cast<int>(boost::multiprecision::msb(denominator(x)));
+}
+
+// A power of two above the magnitude of every root, by Fujiwara's bound
+// 2*max |a(n-k)/a(n)|^(1/k): a root's size, not its coefficients' size,
+// so that huge entries cost no needless halvings. A power of two, so that
+// every point of the bisections is a short binary fraction.
 Rational RootBound(const Polynomial& p) {
-  Rational most = 0;
-  for (int k = 0; k < p.Degree(); ++k) most = std::max<Rational>(most, abs(p.Coefficient(k) / p.Leading()));
-  return most + 1;
+  const int n = p.Degree();
+  int most = 0;
+  bool any = false;
+  for (int k = 1; k <= n; ++k) {
+    const Rational a = p.Coefficient(n - k);
+    if (a == 0) continue;
+    const int l = Log2Above(a / p.Leading());
+    const int e = l >= 0 ? (l + k - 1) / k : -(-l / k);
+    most = any ? std::max(most, e) : e;
+    any = true;
+  }
+  return PowerOfTwo(most + 1);
 }
 
 struct Interval {
@@ -44,14 +105,15 @@ struct Interval {
 };
 
 // Intervals (a, b], ascending, each holding one real root of a square-free p.
-std::vector<Interval> IsolateRealRoots(const Polynomial& p, const std::vector<Polynomial>& sturm) {
+std::vector<Interval> IsolateRealRoots(const Polynomial& p, const Sturm& sturm) {
   std::vector<Interval> done;
   const Rational bound = RootBound(p);
   std::vector<Interval> todo{{-bound, bound}};
   while (!todo.empty()) {
+    CheckRun();
     const Interval i = todo.back();
     todo.pop_back();
-    const int count = SignChanges(sturm, i.a) - SignChanges(sturm, i.b);
+    const int count = sturm.Count(i.a, i.b);
     if (count == 0) continue;
     if (count == 1) {
       done.push_back(i);
@@ -65,29 +127,108 @@ std::vector<Interval> IsolateRealRoots(const Polynomial& p, const std::vector<Po
   return done;
 }
 
+// The sign of p(m/2^shift), in the homogeneous form of SignAt.
+int SignAtBinary(const IntegerCoefficients& c, const Integer& m, unsigned shift) {
+  if (c.empty()) return 0;
+  Integer sum = c.back();
+  unsigned power = 0;
+  for (std::size_t k = c.size() - 1; k-- > 0;) {
+    power += shift;
+    sum = sum * m + (c[k] << power);  // a shift of the magnitude, the sign kept
+  }
+  return sum > 0 ? 1 : sum < 0 ? -1 : 0;
+}
+
+// An interval (a, b] with one simple root of p, its ends binary fractions
+// lo/2^shift and hi/2^shift (as the bisections from a power of two make
+// them), and the sign of p just right of a, which halving keeps. In
+// integers: halving a long interval reduces no fraction.
+class Bracket {
+ public:
+  Bracket(const IntegerCoefficients& p, const Polynomial& derivative, const Interval& i) : p_(p) {
+    const Integer da = denominator(i.a), db = denominator(i.b);
+    shift_ = std::max(boost::multiprecision::msb(da), boost::multiprecision::msb(db));
+    const Integer one = Integer(1) << shift_;
+    lo_ = numerator(i.a) * (one / da);
+    hi_ = numerator(i.b) * (one / db);
+    leftSign_ = SignAtBinary(p, lo_, shift_);
+    // a is a neighbouring root: p rises or falls from it as its derivative says.
+    if (leftSign_ == 0) leftSign_ = SignAt(Primitive(derivative), i.a);
+  }
+  Rational A() const { return Rational(lo_, Integer(1) << shift_); }
+  Rational B() const { return Rational(hi_, Integer(1) << shift_); }
+  bool RootAtB() const { return SignAtBinary(p_, hi_, shift_) == 0; }
+  // b - a < 1/inverse, known from the lengths alone (a little later than
+  // it is so, never before).
+  bool NarrowerThan(const Integer& inverse) const {
+    return boost::multiprecision::msb(hi_ - lo_) + boost::multiprecision::msb(inverse) + 2 <= shift_;
+  }
+  // Keeps the half with the root; true where the middle is the root
+  // (then both ends are it).
+  bool Halve() {
+    CheckRun();
+    const Integer middle = lo_ + hi_;  // over 2^(shift + 1)
+    lo_ *= 2;
+    hi_ *= 2;
+    ++shift_;
+    const int sign = SignAtBinary(p_, middle, shift_);
+    if (sign == 0) {
+      lo_ = hi_ = middle;
+      return true;
+    }
+    if (sign != leftSign_)
+      hi_ = middle;
+    else
+      lo_ = middle;
+    return false;
+  }
+
+ private:
+  const IntegerCoefficients& p_;
+  Integer lo_, hi_;
+  unsigned shift_;
+  int leftSign_;
+};
+
 // The fraction with the least denominator in the open interval (a, b),
-// a < b: the one the continued fractions of a and b share, plus one step.
+// a < b: the continued fraction that a and b share, plus one step; in
+// integers, so that long endpoints cost no reduction at every step.
 Rational Simplest(const Rational& a, const Rational& b) {
   if (a < 0 && b > 0) return 0;
   if (b <= 0) return -Simplest(-b, -a);
-  // 0 <= a < b
-  const Integer whole = numerator(a) / denominator(a);  // floor, for a >= 0
-  if (Rational(whole + 1) < b) return Rational(whole + 1);
-  const Rational w(whole);
-  if (a == w) {
-    // (w, b) with b <= w + 1: w + 1/k with the least k for which 1/k < b - w.
-    const Rational inverse = 1 / (b - w);
-    const Integer k = numerator(inverse) / denominator(inverse) + 1;
-    return w + Rational(1, k);
+  // 0 <= a < b: (an/ad, bn/bd), the partial quotients so far in `terms`.
+  Integer an = numerator(a), ad = denominator(a), bn = numerator(b), bd = denominator(b);
+  std::vector<Integer> terms;
+  for (;;) {
+    const Integer w = an / ad;
+    if ((w + 1) * bd < bn) {
+      terms.push_back(w + 1);
+      break;
+    }
+    if (an == w * ad) {
+      // (w, b) with b <= w + 1: w + 1/k with the least k for which 1/k < b - w.
+      terms.push_back(w);
+      terms.push_back(bd / (bn - w * bd) + 1);
+      break;
+    }
+    // w < a < b <= w + 1: on with (1/(b - w), 1/(a - w)).
+    terms.push_back(w);
+    Integer nextAn = bd, nextAd = bn - w * bd, nextBn = ad, nextBd = an - w * ad;
+    an = std::move(nextAn);
+    ad = std::move(nextAd);
+    bn = std::move(nextBn);
+    bd = std::move(nextBd);
   }
-  return w + 1 / Simplest(1 / (b - w), 1 / (a - w));
-}
-
-// The polynomial times the least common multiple of its denominators.
-Polynomial IntegerMultiple(const Polynomial& p) {
-  Integer multiple = 1;
-  for (const Rational& c : p.Coefficients()) multiple = boost::multiprecision::lcm(multiple, denominator(c));
-  return p * Rational(multiple);
+  // The continued fraction's value by its convergents.
+  Integer h = 1, hBefore = 0, k = 0, kBefore = 1;
+  for (const Integer& t : terms) {
+    Integer nextH = t * h + hBefore, nextK = t * k + kBefore;
+    hBefore = std::move(h);
+    kBefore = std::move(k);
+    h = std::move(nextH);
+    k = std::move(nextK);
+  }
+  return Rational(h, k);
 }
 
 bool IsSquare(const Rational& x, Rational* root) {
@@ -109,25 +250,28 @@ QuadraticSurd QuadraticPair(const Polynomial& monic) {
 }
 
 // The root of p in (a, b] to about 12 significant digits. p has no
-// rational root, so it is 0 at no end: its sign tells the halves apart.
-double Refine(const Polynomial& p, Rational a, Rational b) {
+// rational root, so no halving meets it.
+Rational Refine(const Polynomial& p, const Interval& i) {
+  const IntegerCoefficients integers = Primitive(p);
+  Bracket x(integers, p.Derivative(), i);
   const Rational tolerance(1, 1000000000000LL);
-  const bool negativeAtA = p(a) < 0;
-  while (!(a >= 0 || b <= 0) || b - a > tolerance * std::min<Rational>(abs(a), abs(b))) {
-    const Rational middle = (a + b) / 2;
-    if ((p(middle) < 0) != negativeAtA)
-      b = middle;
-    else
-      a = middle;
-  }
-  return NearestDouble((a + b) / 2);
+  while (!(x.A() >= 0 || x.B() <= 0) ||
+         x.B() - x.A() > tolerance * std::min<Rational>(abs(x.A()), abs(x.B())))
+    if (x.Halve()) break;
+  return (x.A() + x.B()) / 2;
 }
 
-// The complex roots of p by the Durand–Kerner iteration.
-std::vector<std::complex<double>> DurandKerner(const Polynomial& p) {
+// The roots w of p(scale*w) by the Durand–Kerner iteration: with the
+// root bound for scale every one is inside the unit circle, so that no
+// size of the entries takes the doubles out of their range.
+std::vector<std::complex<double>> DurandKerner(const Polynomial& p, const Rational& scale) {
   const int n = p.Degree();
   std::vector<std::complex<double>> c;
-  for (int k = 0; k <= n; ++k) c.emplace_back(NearestDouble(p.Coefficient(k) / p.Leading()), 0.0);
+  Rational scalePower = 1;  // scale^(k - n), from k = n down
+  std::vector<Rational> scaled(static_cast<std::size_t>(n) + 1);
+  for (int k = n; k >= 0; --k, scalePower /= scale)
+    scaled[static_cast<std::size_t>(k)] = p.Coefficient(k) / p.Leading() * scalePower;
+  for (const Rational& a : scaled) c.emplace_back(NearestDouble(a), 0.0);
   const auto value = [&](std::complex<double> x) {
     std::complex<double> v = 0;
     for (int k = n; k >= 0; --k) v = v * x + c[static_cast<std::size_t>(k)];
@@ -138,6 +282,7 @@ std::vector<std::complex<double>> DurandKerner(const Polynomial& p) {
   std::complex<double> power = 1;
   for (int k = 0; k < n; ++k) z.push_back(power *= seed);
   for (int iteration = 0; iteration < 2000; ++iteration) {
+    if (iteration % 64 == 0) CheckRun();
     double change = 0;
     for (int i = 0; i < n; ++i) {
       std::complex<double> denominator = 1;
@@ -152,31 +297,27 @@ std::vector<std::complex<double>> DurandKerner(const Polynomial& p) {
   return z;
 }
 
+Rational Exactly(double x) { return std::isfinite(x) ? Rational(x) : Rational(0); }
+
 void Approximate(const Polynomial& p, int multiplicity, std::vector<EigenRoot>& roots) {
-  const std::vector<Polynomial> sturm = SturmSequence(p);
+  const Sturm sturm(p);
   const std::vector<Interval> real = IsolateRealRoots(p, sturm);
-  for (const Interval& i : real) {
-    EigenRoot r{EigenRoot::Kind::kApproximateReal, multiplicity, 0, {}, Refine(p, i.a, i.b), 0, p};
-    roots.push_back(std::move(r));
-  }
+  for (const Interval& i : real)
+    roots.push_back({EigenRoot::Kind::kApproximateReal, multiplicity, 0, {}, Refine(p, i), 0, p});
   // The complex ones: the roots of the iteration farthest from the real
   // line, as many as Sturm's count leaves, paired as conjugates by their
   // real parts.
-  std::vector<std::complex<double>> z = DurandKerner(p);
+  const Rational scale = RootBound(p);
+  std::vector<std::complex<double>> z = DurandKerner(p, scale);
   std::sort(z.begin(), z.end(), [](auto x, auto y) { return std::abs(x.imag()) > std::abs(y.imag()); });
   z.resize(static_cast<std::size_t>(p.Degree()) - real.size());
   std::sort(z.begin(), z.end(), [](auto x, auto y) {
     return x.real() < y.real() || (x.real() == y.real() && x.imag() < y.imag());
   });
   for (std::size_t k = 0; k + 1 < z.size(); k += 2) {
-    EigenRoot r{EigenRoot::Kind::kApproximateComplex,
-                multiplicity,
-                0,
-                {},
-                (z[k].real() + z[k + 1].real()) / 2,
-                (std::abs(z[k].imag()) + std::abs(z[k + 1].imag())) / 2,
-                p};
-    roots.push_back(std::move(r));
+    const Rational re = Exactly((z[k].real() + z[k + 1].real()) / 2) * scale;
+    const Rational im = Exactly((std::abs(z[k].imag()) + std::abs(z[k + 1].imag())) / 2) * scale;
+    roots.push_back({EigenRoot::Kind::kApproximateComplex, multiplicity, 0, {}, re, im, p});
   }
 }
 
@@ -211,37 +352,39 @@ HornerScheme Horner(const Polynomial& p, const Rational& root) {
   return h;
 }
 
-int RealRootCount(const Polynomial& squareFree, const Rational& a, const Rational& b) {
-  const std::vector<Polynomial> sturm = SturmSequence(squareFree);
-  return SignChanges(sturm, a) - SignChanges(sturm, b);
-}
-
 std::vector<Rational> RationalRoots(const Polynomial& squareFree) {
   std::vector<Rational> roots;
   if (squareFree.Degree() < 1) return roots;
-  const Polynomial p = IntegerMultiple(squareFree);
+  const IntegerCoefficients p = Primitive(squareFree);
   // Two fractions whose denominators divide the leading coefficient L lie
   // at least 1/L^2 apart; a rational root's denominator divides L.
-  const Integer leading = abs(numerator(p.Leading()));
-  const Rational gap(1, leading * leading);
-  const std::vector<Polynomial> sturm = SturmSequence(p);
-  for (Interval i : IsolateRealRoots(p, sturm)) {
-    for (;;) {
-      if (p(i.b) == 0) {
-        roots.push_back(i.b);
+  const Integer leading = abs(p.back());
+  const Integer inverseGap = leading * leading;
+  const Polynomial derivative = squareFree.Derivative();
+  for (const Interval& i : IsolateRealRoots(squareFree, Sturm(squareFree))) {
+    Bracket x(p, derivative, i);
+    // The simplest fraction is tried at the end, where it is the only
+    // candidate, and on the way after 1, 2, 4, 8, … halvings, so that a
+    // root with a short denominator (an integer, most often) is found
+    // early without a continued fraction computed at every step.
+    for (int step = 0;; ++step) {
+      if (x.RootAtB()) {
+        roots.push_back(x.B());
         break;
       }
-      const Rational simplest = Simplest(i.a, i.b);
-      if (p(simplest) == 0) {
-        roots.push_back(simplest);
+      const bool last = x.NarrowerThan(inverseGap);
+      if (last || (step & (step - 1)) == 0) {
+        const Rational simplest = Simplest(x.A(), x.B());
+        if (SignAt(p, simplest) == 0) {
+          roots.push_back(simplest);
+          break;
+        }
+      }
+      if (last) break;
+      if (x.Halve()) {
+        roots.push_back(x.B());
         break;
       }
-      if (i.b - i.a < gap) break;
-      const Rational middle = (i.a + i.b) / 2;
-      if (SignChanges(sturm, i.a) - SignChanges(sturm, middle) == 1)
-        i.b = middle;
-      else
-        i.a = middle;
     }
   }
   return roots;
@@ -320,28 +463,35 @@ Roots FindRoots(const Polynomial& p) {
   return result;
 }
 
-std::string SixDigits(double value, char separator) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 5).ptr;
-  // "-d.ddddde+XX"
-  std::string text(buffer, end);
-  const std::size_t e = text.find('e');
-  const bool negative = text[0] == '-';
-  std::string digits;
-  for (std::size_t k = negative ? 1 : 0; k < e; ++k)
-    if (text[k] != '.') digits += text[k];
-  int exponent = std::stoi(text.substr(e + 1));
+std::string SixDigits(const Rational& value, char separator) {
+  if (value == 0) return "0";
+  const auto tenTo = [](int e) {
+    const Integer power = boost::multiprecision::pow(Integer(10), static_cast<unsigned>(std::abs(e)));
+    return e >= 0 ? Rational(power) : Rational(1, power);
+  };
+  const Rational x = abs(value);
+  // 10^e <= x < 10^(e+1), from the lengths of the numerator and denominator.
+  int e = static_cast<int>(ExactText(Rational(numerator(x))).size()) -
+          static_cast<int>(ExactText(Rational(denominator(x))).size());
+  if (x < tenTo(e)) --e;
+  // The six digits, rounded half up.
+  const Rational scaled = x * tenTo(5 - e) + Rational(1, 2);
+  Integer six = numerator(scaled) / denominator(scaled);
+  if (six >= 1000000) {
+    six /= 10;
+    ++e;
+  }
+  std::string digits = ExactText(Rational(six));
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  if (digits == "0") return "0";
-  std::string out = negative ? "-" : "";
-  if (exponent < -4 || exponent > 14) {
+  std::string out = value < 0 ? "-" : "";
+  // Fixed notation for 1E-4 <= x < 1E15, as FormatNumber writes a number.
+  if (e < -4 || e > 14) {
     out += digits.substr(0, 1);
     if (digits.size() > 1) out += separator + digits.substr(1);
-    return out + "E" + std::to_string(exponent);
+    return out + "E" + std::to_string(e);
   }
-  if (exponent < 0)
-    return out + "0" + separator + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (e < 0) return out + "0" + separator + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
+  const std::size_t whole = static_cast<std::size_t>(e) + 1;
   if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
   return out + digits.substr(0, whole) + separator + digits.substr(whole);
 }

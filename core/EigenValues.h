@@ -53,12 +53,12 @@ HornerScheme Horner(const Polynomial& p, const Rational& root);
 // The rational roots of a square-free polynomial, ascending.
 std::vector<Rational> RationalRoots(const Polynomial& squareFree);
 
-// The number of distinct real roots in (a, b], by Sturm's theorem.
-int RealRootCount(const Polynomial& squareFree, const Rational& a, const Rational& b);
-
 // An integer as s^2 * d with d square-free (its sign with d): square
-// factors are found by trial division up to 10^6 and as a square
-// cofactor, which is every case a matrix of small entries gives.
+// factors are found by trial division up to 10^5 and as a square
+// cofactor. That is exact wherever the part left after the trial
+// division is below 10^15 (then it is 1, a prime, two primes or a prime
+// squared), which is every case a matrix of short entries gives; beyond,
+// d may keep the square of a large prime, and the value stays exact.
 struct SquareSplit {
   QuadraticSurd::Integer s;
   QuadraticSurd::Integer d;
@@ -81,8 +81,8 @@ struct EigenRoot {
   int multiplicity;
   Rational value;
   QuadraticSurd pair;  // its "+" root; the other is its conjugate
-  double re = 0;
-  double im = 0;
+  Rational re;         // the approximate ones
+  Rational im;
   // The square-free factor (kRational), the quadratic (kQuadratic) or the
   // factor without rational roots or a split (approximate) it is a root of.
   Polynomial factor;
@@ -101,9 +101,10 @@ struct EigenRoot {
 //   "-1 + 2*√2"; approximate "≈ 1,32472", "≈ -0,5 ± 1,2*i".
 std::string RootText(const EigenRoot& root, int which, char separator);
 
-// A double to 6 significant digits, trailing zeros dropped, with the
-// given separator: "1,32472", "-0,000123457", "1,5E12".
-std::string SixDigits(double value, char separator);
+// A number to 6 significant digits (rounded half up), trailing zeros
+// dropped, with the given separator, in fixed notation from 1E-4 to below
+// 1E15 as FormatNumber writes: "1,32472", "-0,000123457", "1,5E20".
+std::string SixDigits(const Rational& value, char separator);
 
 // What each square-free factor gave, in the order of the decomposition.
 struct FactorRoots {

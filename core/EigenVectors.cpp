@@ -37,6 +37,8 @@ EigenAnalysis AnalyseEigen(const ExactMatrix& a) {
   e.roots = FindRoots(e.characteristic);
   bool real = true;
   int vectors = 0;
+  Polynomial factorDone;
+  int factorGeometric = 0;
   for (std::size_t i = 0; i < e.roots.roots.size(); ++i) {
     const EigenRoot& root = e.roots.roots[i];
     real = real && root.IsReal();
@@ -53,8 +55,13 @@ EigenAnalysis AnalyseEigen(const ExactMatrix& a) {
           break;
         case EigenRoot::Kind::kApproximateReal:
         case EigenRoot::Kind::kApproximateComplex: {
-          const int kernel = a.Rows() - NullSpace(ToEntries<Rational>(ValueAt(root.factor, a))).Rank();
-          s.geometric = kernel / root.factor.Degree();
+          // The roots of one factor share its kernel: computed once.
+          if (!(root.factor == factorDone)) {
+            factorDone = root.factor;
+            const int kernel = a.Rows() - NullSpace(ToEntries<Rational>(ValueAt(root.factor, a))).Rank();
+            factorGeometric = kernel / root.factor.Degree();
+          }
+          s.geometric = factorGeometric;
           break;
         }
       }

@@ -100,6 +100,21 @@ bool WriteProductCheck(Solution& out, const ExactMatrix& a, const ExactMatrix& x
 bool WriteSystemCheck(Solution& out, const ExactMatrix& coefficients, const std::vector<Rational>& x,
                       const std::vector<Rational>& rightSides);
 
+// The system a (its right-hand sides in the last column) solved by Gauss
+// as A|b solves it, after the caller has shown it as `ab`: the steps, the
+// ranks of `name` and of `ab` and the verdict, and for a consistent one the
+// basic and free unknowns, the back steps and each basic unknown solved.
+// Returns the fundamental system, F1, F2, ... (none for a single solution
+// or none).
+std::vector<std::vector<Rational>> WriteGaussSteps(Solution& out, const ExactMatrix& a,
+                                                   const std::string& name, const std::string& ab);
+
+// A vector as a matrix of one column: X0, F1 as a listing shows them.
+ExactMatrix Column(const std::vector<Rational>& x);
+
+// The eigenvalues and eigenvectors of a square matrix of 1 to 6 rows.
+Solution EigenSteps(const ExactMatrix& a, char separator);
+
 // The systems as they are set, the determinant by expansion and the exact
 // entrywise operations: A is the first matrix, B (or b) the second. Each
 // listing starts from the matrices as read and ends with its answer block,

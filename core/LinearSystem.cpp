@@ -73,8 +73,8 @@ std::vector<std::string> NamesOf(const std::vector<int>& unknowns) {
 
 // The Kronecker-Capelli theorem's verdict, after the ranks; `ab` names the
 // augmented matrix ("A|b").
-void SayVerdict(Solution& out, const SystemSolution& s, const std::string& ab) {
-  const std::string rankA = "rang A", rankAb = "rang " + ab;
+void SayVerdict(Solution& out, const SystemSolution& s, const std::string& a, const std::string& ab) {
+  const std::string rankA = "rang " + a, rankAb = "rang " + ab;
   if (!s.Consistent())
     out.Say(Phrase::kInconsistent, {rankA, rankAb});
   else if (s.free.empty())
@@ -88,12 +88,6 @@ void SayBasicAndFree(Solution& out, const SystemSolution& s) {
     out.Say(Phrase::kNoBasicAndFree, {NamesOf(s.free)});
   else
     out.Say(Phrase::kBasicAndFree, {NamesOf(s.basic), NamesOf(s.free)});
-}
-
-ExactMatrix Column(const std::vector<Rational>& x) {
-  ExactMatrix m(static_cast<int>(x.size()), 1);
-  for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i) + 1, 1) = x[i];
-  return m;
 }
 
 // The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column.
@@ -143,14 +137,13 @@ void AddAnswerParts(Solution& out, const SystemSolution& s) {
   if (s.free.size() > 1) out.Say(Phrase::kFreeUnknowns, {NamesOf(s.free)});
 }
 
-}  // namespace
-
-Solution SystemSteps(const ExactMatrix& a, char separator) {
+// The system shown as `ab` solved by Gauss: the forward steps, the ranks
+// and the verdict, and for a consistent one the basic and free unknowns,
+// the back steps and each basic unknown solved.
+SystemSolution SolveByGauss(Solution& out, const ExactMatrix& a, const std::string& name,
+                            const std::string& ab) {
   const int unknowns = a.Columns() - 1;
   const int rhs = a.Columns();
-  Solution out;
-  out.separator = separator;
-  out.Show("A|b", a, unknowns);
   ExactMatrix m = a;
   // Forward: the right-hand sides are eliminated too, so that a pivot in
   // their column is a row 0 = b with b != 0.
@@ -158,17 +151,41 @@ Solution SystemSteps(const ExactMatrix& a, char separator) {
   std::vector<int> pivots = e.pivotColumns;
   if (!pivots.empty() && pivots.back() == rhs) pivots.pop_back();
   SystemSolution s = ReadSolution(m, pivots, unknowns, rhs);
-  out.Add(Computation{{Chain{"rang A", {Expression::Value(s.rankA)}, false},
-                       Chain{"rang A|b", {Expression::Value(s.rankAb)}, false}},
+  out.Add(Computation{{Chain{"rang " + name, {Expression::Value(s.rankA)}, false},
+                       Chain{"rang " + ab, {Expression::Value(s.rankAb)}, false}},
                       false,
                       std::nullopt});
-  SayVerdict(out, s, "A|b");
+  SayVerdict(out, s, name, ab);
+  if (!s.Consistent()) return s;
+  if (!s.free.empty()) SayBasicAndFree(out, s);
+  // Back: each pivot 1, zeros above it.
+  ClearAbovePivots(m, e, unknowns, out);
+  s = ReadSolution(m, pivots, unknowns, rhs);
+  for (const Chain& chain : s.solved) out.Compute(chain);
+  return s;
+}
+
+}  // namespace
+
+ExactMatrix Column(const std::vector<Rational>& x) {
+  ExactMatrix m(static_cast<int>(x.size()), 1);
+  for (std::size_t i = 0; i < x.size(); ++i) m(static_cast<int>(i) + 1, 1) = x[i];
+  return m;
+}
+
+std::vector<std::vector<Rational>> WriteGaussSteps(Solution& out, const ExactMatrix& a,
+                                                   const std::string& name, const std::string& ab) {
+  return SolveByGauss(out, a, name, ab).fundamental;
+}
+
+Solution SystemSteps(const ExactMatrix& a, char separator) {
+  const int unknowns = a.Columns() - 1;
+  const int rhs = a.Columns();
+  Solution out;
+  out.separator = separator;
+  out.Show("A|b", a, unknowns);
+  SystemSolution s = SolveByGauss(out, a, "A", "A|b");
   if (s.Consistent()) {
-    if (!s.free.empty()) SayBasicAndFree(out, s);
-    // Back: each pivot 1, zeros above it.
-    ClearAbovePivots(m, e, unknowns, out);
-    s = ReadSolution(m, pivots, unknowns, rhs);
-    for (const Chain& chain : s.solved) out.Compute(chain);
     if (!s.free.empty()) WriteGeneralSolution(out, s);
     std::vector<Rational> b;
     for (int r = 1; r <= a.Rows(); ++r) b.push_back(a(r, rhs));
@@ -200,7 +217,7 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     const SystemSolution s = ReadSolution(m, e.pivotColumns, unknowns, unknowns + k);
     const std::string ab = "A|" + Numbered('b', k);
     out.Say(Phrase::kColumnRanks, {k, "rang A", s.rankA, "rang " + ab, s.rankAb});
-    SayVerdict(out, s, ab);
+    SayVerdict(out, s, "A", ab);
     if (s.Consistent() && !s.free.empty()) SayBasicAndFree(out, s);
     if (s.Consistent())
       for (const Chain& chain : s.solved) out.Compute(chain);

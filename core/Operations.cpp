@@ -111,6 +111,13 @@ std::optional<SizeMismatch> NoStepCheck(const Sizes& s) {
   return NotOneShape(s, "получить одну из другой преобразованиями строк");
 }
 
+// The eigenvalues of a square matrix of up to 6 rows.
+std::optional<SizeMismatch> NoEigen(const Sizes& s) {
+  if (auto refused = FirstNotSquare(s, "Собственные значения")) return refused;
+  if (s.bb <= 6) return std::nullopt;
+  return SizeMismatch{Said(Refusal::kEigenTooLarge, {std::to_string(s.bb), std::to_string(s.aa)}), ""};
+}
+
 // A refusal of the sizes alone.
 template <std::optional<SizeMismatch> (*refuses)(const Sizes&)>
 std::optional<SizeMismatch> OnSizes(const Request& r) {
@@ -165,6 +172,9 @@ constexpr Operation kTable[] = {
        s.Add(WrittenLines{StepCheckSteps(in.a, in.b)});
        return s;
      }},
+    {kEigen, "λ", "λ", "собственные значения и собственные векторы",
+     "собственные значения и собственные векторы", Reads::kFirst, SecondSizes::kDesigned, OnSizes<NoEigen>,
+     [](const ExactInput& in) { return EigenSteps(in.a, in.separator); }},
 };
 
 constexpr bool InOrder() {

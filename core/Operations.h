@@ -41,6 +41,7 @@ enum OperationId : int {
   kExactSum = 13,
   kExactDifference = 14,
   kStepCheck = 15,
+  kEigen = 16,
   // An expression typed into the selector: a row of the table, no item of
   // the list.
   kExpression = -2,

@@ -78,6 +78,25 @@ enum class Phrase {
   kCheckHeldLine,
   kCheckFailedLine,
   kStepsDroppedWhileComputing,
+  // The eigenvalues and eigenvectors.
+  kCharacteristicEquation,  // "Характеристическое уравнение:"
+  kSquareFreeFactor,        // the power of a factor without repeated roots
+  kHornerRoot,              // the root, the divisor λ - root
+  kQuadraticFactor,         // the quadratic
+  kQuarticSplit,            // a quartic as two quadratics
+  kApproximatedFactor,      // the degree
+  kEigenvalue,              // λ1, its value, its algebraic multiplicity
+  kEigenvectorsOf,          // λ1, its value
+  kFamilyOfOne,             // λ1: "X = c1*F1, c1 не равно нулю"
+  kFamily,              // λ1: "X = c1*F1 + c2*F2, c1, c2 не равны нулю одновременно"
+  kMultiplicities,      // "λ1 = 2", the algebraic, the geometric multiplicity
+  kSurdVector,          // F1, its entries
+  kNoRealVectors,       // "λ2,3 = 1 ± √2*i"
+  kApproximateVectors,  // λ1
+  kDiagonalizable,      // "матрица диагонализируема"
+  kTooFewVectors,       // the eigenvalues that lack vectors
+  kComplexEigenvalues,  // the complex ones
+  kApproximateEigenvalue,  // λ3, its value to 6 digits, its algebraic multiplicity
 };
 
 // The phrase as the text listing says it.
@@ -99,6 +118,7 @@ enum class Refusal {
   kNotRightSides,    // "из 3 строк", "3 × 2"
   kRowsOfB,          // "3 строки", "2 строки"
   kRowsOfEquation,   // "3 × 3", "3 строки", "2 × 1", "2 строки"
+  kEigenTooLarge,    // rows, columns
 };
 const char* RefusalText(Refusal r);
 

@@ -396,6 +396,18 @@ std::string LatexName(const std::string& name) {
       i += 2;
       continue;
     }
+    if (name.compare(i, 3, "√") == 0) {
+      std::size_t j = i + 3;
+      while (j < name.size() && IsDigit(name[j])) ++j;
+      out += "\\sqrt{" + name.substr(i + 3, j - i - 3) + "}";
+      i = j;
+      continue;
+    }
+    if (name.compare(i, 2, "±") == 0 || name.compare(i, 3, "≈") == 0) {
+      out += name[i] == '\xc2' ? "\\pm " : "\\approx ";
+      i += name[i] == '\xc2' ? 2 : 3;
+      continue;
+    }
     out += c;
     ++i;
   }

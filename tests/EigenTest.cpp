@@ -7,6 +7,7 @@
 // how they were made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -19,7 +20,9 @@
 #include "EntryDeterminant.h"
 #include "NullSpace.h"
 #include "QuadraticSurd.h"
+#include "RunLimits.h"
 
+using boost::multiprecision::cpp_int;
 using core::EigenRoot;
 using core::ExactMatrix;
 using core::Matrix;
@@ -234,7 +237,7 @@ TEST(Eigenvalues, ApproximateRootsAreRootsOfTheirFactor) {
     for (const EigenRoot& r : roots.roots) {
       ASSERT_TRUE(r.kind == Kind::kApproximateReal || r.kind == Kind::kApproximateComplex);
       count += r.Count() * r.multiplicity;
-      const std::complex<double> z(r.re, r.im);
+      const std::complex<double> z(core::NearestDouble(r.re), core::NearestDouble(r.im));
       std::complex<double> value = 0;
       for (int k = r.factor.Degree(); k >= 0; --k)
         value = value * z + core::NearestDouble(r.factor.Coefficient(k));
@@ -243,6 +246,26 @@ TEST(Eigenvalues, ApproximateRootsAreRootsOfTheirFactor) {
     EXPECT_EQ(count, p.Degree());
   }
   EXPECT_THROW(core::FindRoots(Polynomial()), std::domain_error);
+}
+
+TEST(Eigenvalues, OfHugeEntriesAreFoundAndAStopEndsTheSearch) {
+  // Entries of 1E200 and 1E-200: the roots' sizes set the bisections'
+  // range, the doubles of the iteration never leave theirs.
+  const Rational huge(boost::multiprecision::pow(cpp_int(10), 100)), tiny = 1 / huge;
+  const ExactMatrix a = Exact({{huge, 1, 0, 2}, {tiny, -huge, 3, 0}, {0, 1, tiny, 1}, {1, 0, 2, 3}});
+  const core::EigenAnalysis e = core::AnalyseEigen(a);
+  int count = 0;
+  for (const EigenRoot& r : e.roots.roots) count += r.Count() * r.multiplicity;
+  EXPECT_EQ(count, 4);
+  std::vector<std::string> texts;
+  for (const EigenRoot& r : e.roots.roots) texts.push_back(core::RootText(r, -1, ','));
+  EXPECT_EQ(texts.front(), "≈ -1E100");
+  EXPECT_EQ(texts.back(), "≈ 1E100");
+
+  core::RunLimits limits;
+  limits.RequestStop();
+  core::RunScope scope(limits);
+  EXPECT_THROW(core::FindRoots(Polynomial::FromCoefficients({-2, 0, 0, 1})), core::RunStopped);
 }
 
 TEST(Eigenvectors, OfApproximateRootsAreCountedExactly) {
@@ -268,6 +291,89 @@ TEST(Eigenvectors, OfApproximateRootsAreCountedExactly) {
       EXPECT_EQ(s.geometric, geometric);
     }
     EXPECT_EQ(e.diagonalizable, geometric == 2);
+  }
+}
+
+TEST(RationalRoots, AreFoundExactlyBesideIrrationalOnes) {
+  // Distinct fractions with denominators up to 12, times λ^2 - 2 or
+  // λ^3 - λ - 1 or nothing, times a constant: the roots come back exactly
+  // and no others.
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> numerator(-40, 40), denominator(1, 12), count(0, 4), which(0, 2);
+  const Polynomial others[] = {Polynomial(Rational(-7, 3)), Polynomial::FromCoefficients({-2, 0, 1}),
+                               Polynomial::FromCoefficients({-1, -1, 0, 1})};
+  for (int run = 0; run < 60; ++run) {
+    std::vector<Rational> roots;
+    for (int k = count(random); k > 0; --k) {
+      const Rational r(numerator(random), denominator(random));
+      if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+    }
+    std::sort(roots.begin(), roots.end());
+    Polynomial p = others[which(random)];
+    for (const Rational& r : roots) p *= Polynomial::FromCoefficients({-r, 1});
+    EXPECT_EQ(core::RationalRoots(p), roots) << core::ExactText(p);
+  }
+}
+
+// p at a number p + q*√d, by Horner's scheme in that field.
+QuadraticSurd ValueAt(const Polynomial& p, const QuadraticSurd& x) {
+  QuadraticSurd value;
+  for (int k = p.Degree(); k >= 0; --k) value = value * x + QuadraticSurd(p.Coefficient(k));
+  return value;
+}
+
+TEST(Roots, RebuildTheirPolynomial) {
+  // Random products of linear factors, quadratics without rational roots
+  // and λ^3 - 2, each to a power of 1 to 3: what FindRoots found (the
+  // Horner divisions, the quadratics, the rest, with multiplicities)
+  // multiplies back to the polynomial, and each quadratic pair is a root
+  // of its quadratic in exact arithmetic.
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> small(-6, 6), under(1, 4), power(1, 3), count(0, 2);
+  const Polynomial lambda = Polynomial::Lambda();
+  for (int run = 0; run < 60; ++run) {
+    Polynomial p(Rational(small(random) + 7, 2));
+    for (int k = count(random) + 1; k > 0; --k) {
+      const Polynomial linear = lambda - Polynomial(Rational(small(random), under(random)));
+      for (int t = power(random); t > 0; --t) p *= linear;
+    }
+    for (int k = count(random); k > 0; --k) {
+      const Rational b(small(random), under(random)), c(small(random), under(random));
+      const Rational discriminant = b * b - 4 * c;
+      const bool square = discriminant >= 0 && [&] {
+        const cpp_int n = boost::multiprecision::sqrt(numerator(discriminant));
+        const cpp_int d = boost::multiprecision::sqrt(denominator(discriminant));
+        return n * n == numerator(discriminant) && d * d == denominator(discriminant);
+      }();
+      if (square) continue;
+      const Polynomial quadratic = Polynomial::FromCoefficients({c, b, 1});
+      for (int t = power(random); t > 0; --t) p *= quadratic;
+    }
+    if (count(random) == 0) p *= Polynomial::FromCoefficients({-2, 0, 0, 1});
+    SCOPED_TRACE(core::ExactText(p));
+
+    const core::Roots roots = core::FindRoots(p);
+    Polynomial rebuilt(roots.leading);
+    int degree = 0;
+    for (const core::FactorRoots& f : roots.factors) {
+      Polynomial factor(1);
+      for (const core::HornerScheme& h : f.horner) factor *= lambda - Polynomial(h.root);
+      if (f.quadratics.empty()) {
+        factor *= f.rest;
+      } else {
+        for (const Polynomial& q : f.quadratics) factor *= q;
+      }
+      EXPECT_EQ(factor, f.factor);
+      for (int t = 0; t < f.multiplicity; ++t) rebuilt *= factor;
+    }
+    EXPECT_EQ(rebuilt, p);
+    for (const EigenRoot& r : roots.roots) {
+      degree += r.Count() * r.multiplicity;
+      if (r.kind != Kind::kQuadratic) continue;
+      EXPECT_EQ(ValueAt(r.factor, r.pair), QuadraticSurd(0)) << core::ExactText(r.pair);
+      EXPECT_EQ(ValueAt(r.factor, r.pair.Conjugate()), QuadraticSurd(0)) << core::ExactText(r.pair);
+    }
+    EXPECT_EQ(degree, p.Degree());
   }
 }
 
@@ -298,18 +404,25 @@ TEST(SquareFreeDecomposition, GivesCoprimeSquareFreeFactorsOfTheirMultiplicity) 
 
 TEST(RootTexts, AreWrittenAsTheListingWritesThem) {
   const struct {
-    double value;
+    Rational value;
     std::string text;
-  } numbers[] = {{1.2599210498948732, "1,25992"},
-                 {-0.000123456789, "-0,000123457"},
-                 {1.5e20, "1,5E20"},
-                 {2.0, "2"},
-                 {1234567.0, "1234570"},
-                 {0.1, "0,1"},
-                 {0.0, "0"},
-                 {-1e-7, "-1E-7"}};
+  } numbers[] = {
+      {Rational(12599210498948732LL, 10000000000000000LL), "1,25992"},
+      {Rational(-123456789, 1000000000000LL), "-0,000123457"},
+      {Rational(cpp_int(15) * boost::multiprecision::pow(cpp_int(10), 19)), "1,5E20"},
+      {Rational(1, boost::multiprecision::pow(cpp_int(10), 900)), "1E-900"},
+      {Rational(9999995, 10), "1000000"},  // rounded up to one more digit
+      {Rational(-9999994, 10000000), "-0,999999"},
+      {2, "2"},
+      {1234567, "1234570"},
+      {Rational(1, 10), "0,1"},
+      {0, "0"},
+      {Rational(-1, 10000000), "-1E-7"},
+      {Rational(1, 3000), "0,000333333"},
+      {Rational(1, 30000), "3,33333E-5"},
+  };
   for (const auto& n : numbers) EXPECT_EQ(core::SixDigits(n.value, ','), n.text);
-  EXPECT_EQ(core::SixDigits(0.5, '.'), "0.5");
+  EXPECT_EQ(core::SixDigits(Rational(1, 2), '.'), "0.5");
 
   const EigenRoot pair{Kind::kQuadratic, 2, 0, QuadraticSurd(Rational(1, 3), Rational(1, 2), 5), 0, 0, {}};
   EXPECT_EQ(core::RootText(pair, -1, ','), "(2 ± 3*√5)/6");

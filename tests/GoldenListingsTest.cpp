@@ -40,7 +40,7 @@ constexpr int kDet = core::kDeterminant, kInverse = core::kInverse, kTranspose =
               kRank = core::kRank, kSystem = core::kSystem, kEquation = core::kMatrixEquation,
               kCramer = core::kCramer, kMatrixMethod = core::kMatrixMethod, kExpansion = core::kExpansion,
               kExactProduct = core::kExactProduct, kExactSum = core::kExactSum,
-              kExactDifference = core::kExactDifference, kStep = core::kStepCheck;
+              kExactDifference = core::kExactDifference, kStep = core::kStepCheck, kEigen = core::kEigen;
 
 struct GoldenCase {
   const char* name;
@@ -287,7 +287,19 @@ const GoldenCase kCases[] = {
                -1,
                {{"1", "0", "1"}, {"0", "1", "1"}},
                {{"2", "-1", "1"}},
-               "X*A = B"}};
+               "X*A = B"},
+    // λ: the eigenvalues and eigenvectors.
+    GoldenCase{"eigen_3x3_distinct", kEigen, {{"2", "0", "0"}, {"1", "3", "0"}, {"0", "1", "-1"}}},
+    GoldenCase{"eigen_3x3_repeated_two_vectors", kEigen, {{"2", "1", "1"}, {"1", "2", "1"}, {"1", "1", "2"}}},
+    GoldenCase{"eigen_3x3_repeated_one_vector", kEigen, {{"2", "1", "0"}, {"0", "2", "0"}, {"0", "0", "3"}}},
+    GoldenCase{"eigen_2x2_irrational", kEigen, {{"1", "1"}, {"1", "0"}}},
+    GoldenCase{"eigen_4x4_quartic_split",
+               kEigen,
+               {{"0", "2", "0", "0"}, {"1", "0", "0", "0"}, {"0", "0", "0", "3"}, {"0", "0", "1", "0"}}},
+    GoldenCase{"eigen_2x2_complex", kEigen, {{"1", "-2"}, {"1", "1"}}},
+    GoldenCase{"eigen_4x4_cubic",
+               kEigen,
+               {{"2", "0", "0", "0"}, {"0", "0", "0", "1"}, {"0", "1", "0", "1"}, {"0", "0", "1", "0"}}}};
 
 // The run of one case on a fresh workspace: its listing and its solution.
 struct GoldenRun {

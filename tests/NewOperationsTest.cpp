@@ -77,6 +77,11 @@ TEST(NewOperations, RefuseSizesTheyCannotWorkOnBeforeReadingACell) {
        {2, 2, 3, 2},
        "Матрицы разного размера (2 × 2 и 2 × 3) нельзя вычесть одну из другой.",
        "aa2"},
+      {core::kEigen,
+       {3, 2, 1, 1},
+       "Собственные значения есть только у квадратной матрицы, а в этой строк: 2, столбцов: 3",
+       ""},
+      {core::kEigen, {0, 0, 1, 1}, "Матрица пуста (строк: 0, столбцов: 0), вычислять нечего", ""},
   };
   Calculator calc(',');
   for (const Case& c : cases) {
@@ -96,6 +101,11 @@ TEST(NewOperations, RefuseSizesTheyCannotWorkOnBeforeReadingACell) {
     EXPECT_EQ(answer.Text(), "");
     EXPECT_TRUE(w.read.empty());
   }
+  // Beyond the window's 6 × 6, as a command line may ask.
+  const auto refused = core::OperationAt(core::kEigen)->refuses(core::Request{{7, 7, 1, 1}, {}, {}});
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->message,
+            "Собственные значения вычисляются для матриц от 1 × 1 до 6 × 6, а в этой строк: 7, столбцов: 7");
 }
 
 TEST(NewOperations, ReadTheMatricesTheyNeedAndNameABadCell) {

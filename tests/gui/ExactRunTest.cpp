@@ -155,6 +155,20 @@ class ExactRunTest : public QObject {
     QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
   }
 
+  // The eigenvalues of the long 6 x 6: its characteristic polynomial and
+  // its roots stop on «Остановить» as the other exact runs do.
+  void anEigenRunStopsToo() {
+    Choose(core::kEigen);
+    Click(form->Button1);
+    QVERIFY(form->Running());
+    QTest::qWait(300);
+    QVERIFY2(form->Running(), "the run ended before it could be stopped: make it longer");
+    Click(form->Button1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), kStopMs);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+    QVERIFY(InputsEnabled());
+  }
+
   void aShortRunAnswersAndAFailedOneShowsItsBox() {
     TypeFirst2x2();
     Choose(core::kDeterminant);
