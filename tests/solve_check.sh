@@ -145,6 +145,13 @@ golden expression_polynomial --solve "A^2 - 3A + 2E" --a "1 2; 3 4" --b "0 1/2; 
 golden expression_det_times_b --solve "det(A)*B + A^-2" --a "1 2; 3 4" --b "0 1/2; -1 3"
 golden expression_x_times_a --solve "X*A = B" --a "1 2; 3 4" --b "0 1/2; -1 3"
 golden expression_x_times_a_by_gauss --solve "X*A = B" --a "1 0 1; 0 1 1" --b "2 -1 1"
+golden eigen_3x3_distinct --solve "λ" --a "2 0 0; 1 3 0; 0 1 -1"
+golden eigen_3x3_repeated_two_vectors --solve "λ" --a "2 1 1; 1 2 1; 1 1 2"
+golden eigen_3x3_repeated_one_vector --solve "λ" --a "2 1 0; 0 2 0; 0 0 3"
+golden eigen_2x2_irrational --solve "λ" --a "1 1; 1 0"
+golden eigen_4x4_quartic_split --solve "λ" --a "0 2 0 0; 1 0 0 0; 0 0 0 3; 0 0 1 0"
+golden eigen_2x2_complex --solve "λ" --a "1 -2; 1 1"
+golden eigen_4x4_cubic --solve "λ" --a "2 0 0 0; 0 0 0 1; 0 1 0 1; 0 0 1 0"
 
 # Every golden listing has its command line above.
 for file in "$golden_dir"/*.txt; do

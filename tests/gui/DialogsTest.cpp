@@ -902,8 +902,8 @@ class DialogsTest : public WindowSuite {
     QTest::addColumn<QString>("value");
     QTest::newRow("a size out of range") << "inputs/aa"
                                          << "9";
-    QTest::newRow("an operation past the list") << "inputs/operation"
-                                                << "16";
+    QTest::newRow("an operation past the list")
+        << "inputs/operation" << QString::number(core::Operations().size());
     QTest::newRow("a size of no face") << "answer/points"
                                        << "3";
     QTest::newRow("another version") << "version"
