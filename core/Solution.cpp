@@ -173,26 +173,14 @@ struct PartWriter {
   void operator()(const PhrasePart& p) {
     w.Line(FilledPhrase(
         PhraseText(p.phrase), p.values, [](const Rational& v) { return ExactText(v); },
-        [](const std::string& name) { return name; }));
+        [](const std::string& name) { return name; }, RowNumbersText, StepNotationText));
   }
   void operator()(const MatrixPart& m) {
     if (!m.name.empty()) w.Line(m.name + " =");
     w.Matrix(m.matrix, m.bar);
   }
   void operator()(const RowSteps& s) {
-    for (const RowOperation& op : s.operations) {
-      switch (op.kind) {
-        case RowOperation::Kind::kSwap:
-          w.Line(SwapText(op.target, op.source));
-          break;
-        case RowOperation::Kind::kAddMultiple:
-          w.Line(AddMultipleText(op.target, op.factor, op.source));
-          break;
-        case RowOperation::Kind::kScale:
-          w.Line(ScaleText(op.target, op.factor));
-          break;
-      }
-    }
+    for (const RowOperation& op : s.operations) w.Line(RowOperationText(op));
     w.Matrix(s.result, s.bar);
   }
   void operator()(const Computation& c) {
@@ -216,8 +204,6 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  // Counted against the run's limits already, as they were written.
-  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 }  // namespace
@@ -267,13 +253,18 @@ std::string ChainText(const Chain& c, char separator) {
 }
 
 std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
-                         std::string (*number)(const Rational&), std::string (*name)(const std::string&)) {
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&),
+                         std::string (*rows)(const RowNumbers&), std::string (*step)(const StepNotation&)) {
   std::vector<std::string> texts;
   for (const PhraseValue& v : values) {
     if (const int* count = std::get_if<int>(&v.value)) {
       texts.push_back(std::to_string(*count));
     } else if (const Rational* value = std::get_if<Rational>(&v.value)) {
       texts.push_back(number(*value));
+    } else if (const RowNumbers* numbers = std::get_if<RowNumbers>(&v.value)) {
+      texts.push_back(rows(*numbers));
+    } else if (const StepNotation* notation = std::get_if<StepNotation>(&v.value)) {
+      texts.push_back(step(*notation));
     } else {
       std::string names;
       for (const std::string& one : std::get<std::vector<std::string>>(v.value))
@@ -338,6 +329,48 @@ void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x) {
   s.Say(Phrase::kOneSolutionAnswer);
   for (std::size_t k = 0; k < x.size(); ++k)
     s.Compute(Chain{Numbered('x', static_cast<int>(k) + 1), {Expression::Value(x[k])}, true});
+}
+
+std::string RowNumbersText(const RowNumbers& r) {
+  std::string text;
+  for (std::size_t i = 0; i < r.rows.size(); ++i) {
+    if (i > 0) text += i + 1 == r.rows.size() ? PhraseText(Phrase::kAnd) : ", ";
+    text += std::to_string(r.rows[i]);
+  }
+  return text;
+}
+
+std::string RowOperationText(const RowOperation& op) {
+  const std::string target = Numbered('R', op.target);
+  switch (op.kind) {
+    case RowOperation::Kind::kSwap:
+      return SwapText(op.target, op.source);
+    case RowOperation::Kind::kAddMultiple:
+      return AddMultipleText(op.target, op.factor, op.source);
+    case RowOperation::Kind::kScale:
+      return ScaleText(op.target, op.factor);
+    case RowOperation::Kind::kCombine:
+      return target + " = " + TermText(op.factor, target, true) +
+             TermText(op.other, Numbered('R', op.source), false);
+    case RowOperation::Kind::kMultipleOf:
+      return target + " = " + TermText(op.factor, Numbered('R', op.source), true);
+    case RowOperation::Kind::kPermute: {
+      std::string order;
+      for (int r : op.rows) order += (order.empty() ? "" : ", ") + std::to_string(r);
+      return Filled(PhraseText(Phrase::kRowsPermuted), {order});
+    }
+    case RowOperation::Kind::kLeaveOut:
+      return Filled(PhraseText(op.rows.size() == 1 ? Phrase::kRowLeftOut : Phrase::kRowsLeftOut),
+                    {RowNumbersText({op.rows})});
+  }
+  return {};
+}
+
+std::string StepNotationText(const StepNotation& s) {
+  std::string text;
+  for (const RowOperation& op : s.operations) text += (text.empty() ? "" : ", ") + RowOperationText(op);
+  if (s.together) text += PhraseText(Phrase::kTogether);
+  return text;
 }
 
 }  // namespace core
