@@ -331,14 +331,34 @@ void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x) {
     s.Compute(Chain{Numbered('x', static_cast<int>(k) + 1), {Expression::Value(x[k])}, true});
 }
 
-std::string RowNumbersText(const RowNumbers& r) {
+std::string RowNumbersWritten(const RowNumbers& r, const char* (*phrase)(Phrase)) {
   std::string text;
   for (std::size_t i = 0; i < r.rows.size(); ++i) {
-    if (i > 0) text += i + 1 == r.rows.size() ? PhraseText(Phrase::kAnd) : ", ";
+    if (i > 0) text += i + 1 == r.rows.size() ? phrase(Phrase::kAnd) : ", ";
     text += std::to_string(r.rows[i]);
   }
   return text;
 }
+
+std::string RowsInWords(const RowOperation& op, const char* (*phrase)(Phrase)) {
+  if (op.kind == RowOperation::Kind::kPermute) {
+    std::string order;
+    for (int r : op.rows) order += (order.empty() ? "" : ", ") + std::to_string(r);
+    return Filled(phrase(Phrase::kRowsPermuted), {order});
+  }
+  return Filled(phrase(op.rows.size() == 1 ? Phrase::kRowLeftOut : Phrase::kRowsLeftOut),
+                {RowNumbersWritten({op.rows}, phrase)});
+}
+
+std::string StepNotationWritten(const StepNotation& s, const char* (*phrase)(Phrase),
+                                std::string (*operation)(const RowOperation&)) {
+  std::string text;
+  for (const RowOperation& op : s.operations) text += (text.empty() ? "" : ", ") + operation(op);
+  if (s.together) text += phrase(Phrase::kTogether);
+  return text;
+}
+
+std::string RowNumbersText(const RowNumbers& r) { return RowNumbersWritten(r, PhraseText); }
 
 std::string RowOperationText(const RowOperation& op) {
   const std::string target = Numbered('R', op.target);
@@ -354,23 +374,15 @@ std::string RowOperationText(const RowOperation& op) {
              TermText(op.other, Numbered('R', op.source), false);
     case RowOperation::Kind::kMultipleOf:
       return target + " = " + TermText(op.factor, Numbered('R', op.source), true);
-    case RowOperation::Kind::kPermute: {
-      std::string order;
-      for (int r : op.rows) order += (order.empty() ? "" : ", ") + std::to_string(r);
-      return Filled(PhraseText(Phrase::kRowsPermuted), {order});
-    }
+    case RowOperation::Kind::kPermute:
     case RowOperation::Kind::kLeaveOut:
-      return Filled(PhraseText(op.rows.size() == 1 ? Phrase::kRowLeftOut : Phrase::kRowsLeftOut),
-                    {RowNumbersText({op.rows})});
+      return RowsInWords(op, PhraseText);
   }
   return {};
 }
 
 std::string StepNotationText(const StepNotation& s) {
-  std::string text;
-  for (const RowOperation& op : s.operations) text += (text.empty() ? "" : ", ") + RowOperationText(op);
-  if (s.together) text += PhraseText(Phrase::kTogether);
-  return text;
+  return StepNotationWritten(s, PhraseText, RowOperationText);
 }
 
 }  // namespace core

@@ -227,6 +227,14 @@ std::optional<Term> CombinationTerm(const Rational& coefficient, const std::stri
 // then xk = V (with " ~ D" where V is not an integer) for every unknown.
 void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x);
 
+// For the writers, with the phrases of one of them (PhraseText,
+// PhraseLatex): row numbers ("1, 2 и 4"), a new order of rows or rows left
+// out in words, a step with each operation written by `operation`.
+std::string RowNumbersWritten(const RowNumbers& r, const char* (*phrase)(Phrase));
+std::string RowsInWords(const RowOperation& op, const char* (*phrase)(Phrase));
+std::string StepNotationWritten(const StepNotation& s, const char* (*phrase)(Phrase),
+                                std::string (*operation)(const RowOperation&));
+
 // Row numbers and a step as the text listing writes them; one row
 // operation as a line of an elimination writes it.
 std::string RowNumbersText(const RowNumbers& r);

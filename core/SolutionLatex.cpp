@@ -121,16 +121,6 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
   return aligned ? "\\begin{aligned} " + text + " \\end{aligned}" : text;
 }
 
-// "2", "2 \text{ и } 3", "1, 2 \text{ и } 4".
-std::string RowNumbersLatex(const RowNumbers& r) {
-  std::string text;
-  for (std::size_t i = 0; i < r.rows.size(); ++i) {
-    if (i > 0) text += i + 1 == r.rows.size() ? PhraseLatex(Phrase::kAnd) : ", ";
-    text += std::to_string(r.rows[i]);
-  }
-  return text;
-}
-
 // A term of a row combination after its sign: " + 3 R_{1}", " - R_{2}", at
 // the start "2 R_{2}", "-\frac{1}{2} R_{1}"; nothing for a zero coefficient.
 std::string TermLatex(const Rational& coefficient, const std::string& row, bool first) {
@@ -164,23 +154,18 @@ std::string RowOperationLatex(const RowOperation& op) {
       return target + " = " + TermLatex(op.factor, target, true) + TermLatex(op.other, source, false);
     case RowOperation::Kind::kMultipleOf:
       return target + " = " + TermLatex(op.factor, source, true);
-    case RowOperation::Kind::kPermute: {
-      std::string order;
-      for (int r : op.rows) order += (order.empty() ? "" : ", ") + std::to_string(r);
-      return Filled(PhraseLatex(Phrase::kRowsPermuted), {order});
-    }
+    case RowOperation::Kind::kPermute:
     case RowOperation::Kind::kLeaveOut:
-      return Filled(PhraseLatex(op.rows.size() == 1 ? Phrase::kRowLeftOut : Phrase::kRowsLeftOut),
-                    {RowNumbersLatex({op.rows})});
+      return RowsInWords(op, PhraseLatex);
   }
   return {};
 }
 
+// "2", "2 \text{ и } 3", "1, 2 \text{ и } 4".
+std::string RowNumbersLatex(const RowNumbers& r) { return RowNumbersWritten(r, PhraseLatex); }
+
 std::string StepNotationLatex(const StepNotation& s) {
-  std::string text;
-  for (const RowOperation& op : s.operations) text += (text.empty() ? "" : ", ") + RowOperationLatex(op);
-  if (s.together) text += PhraseLatex(Phrase::kTogether);
-  return text;
+  return StepNotationWritten(s, PhraseLatex, RowOperationLatex);
 }
 
 struct LatexWriter {
