@@ -166,12 +166,7 @@ constexpr Operation kTable[] = {
      [](const ExactInput& in) { return ExactDifferenceSteps(in.a, in.b); }},
     {kStepCheck, "A ~ B", "A~B", "проверка шага: получена ли B из A преобразованиями строк",
      "проверка шага: получена ли B из A преобразованиями строк", Reads::kBoth, SecondSizes::kSameSizes,
-     OnSizes<NoStepCheck>,
-     [](const ExactInput& in) {
-       Solution s;
-       s.Add(WrittenLines{StepCheckSteps(in.a, in.b)});
-       return s;
-     }},
+     OnSizes<NoStepCheck>, [](const ExactInput& in) { return StepCheckSteps(in.a, in.b); }},
     {kEigen, "λ", "λ", "собственные значения и собственные векторы",
      "собственные значения и собственные векторы", Reads::kFirst, SecondSizes::kDesigned, OnSizes<NoEigen>,
      [](const ExactInput& in) { return EigenSteps(in.a, in.separator); }},

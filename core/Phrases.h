@@ -97,6 +97,47 @@ enum class Phrase {
   kTooFewVectors,       // the eigenvalues that lack vectors
   kComplexEigenvalues,  // the complex ones
   kApproximateEigenvalue,  // λ3, its value to 6 digits, its algebraic multiplicity
+  // The step check (StepCheck.h).
+  kStepFewerRows,  // the rows of B, of A
+  kNoRowChanged,
+  kBIsA,                   // the answer
+  kRowChanged,             // the row
+  kRowsChanged,            // the rows
+  kStepRight,              // the answer: the step
+  kStepWrong,              // the answer
+  kCannotLeaveOut,         // row r, rang A, rang B
+  kStepGivesB,             // the step
+  kStepInWordsGivesB,      // a step in words, in brackets
+  kDeterminantMultiplied,  // k
+  kNoStepGivesB,
+  kRowsSpanAll,  // n, n, n
+  kReducedA,
+  kReducedB,
+  kReducedSame,
+  kReducedDiffer,
+  kAllRowsCombinations,  // rang A, rang B
+  kRowNotCombination,    // the row
+  kRowsNotCombinations,  // the rows
+  kRanksOfAAndB,         // rang A, rang B
+  kOneCellOffNearest,
+  kOneCellOffA,
+  kCellsOffNearest,       // the misses, the entries the step changes
+  kStepNotRecognized,     // the answer
+  kEquivalentNotOneStep,  // the rank
+  kNearestStep,           // the step
+  kStepResult,
+  kDifferencesFromStep,
+  kNoStepNearer,
+  kDifferencesFromA,
+  kEntryDiffers,         // row, column, expected, written
+  kLeftOutZero,          // the row
+  kLeftOutEqual,         // the row, the row it equals
+  kLeftOutProportional,  // the row, the row, how
+  kRowsPermuted,         // the new order
+  kRowLeftOut,           // the row
+  kRowsLeftOut,          // the rows
+  kTogether,             // after a step read off A's rows as they stood
+  kAnd,                  // the last of listed rows
 };
 
 // The phrase as the text listing says it.

@@ -193,26 +193,14 @@ struct PartWriter {
   void operator()(const PhrasePart& p) {
     w.Line(FilledPhrase(
         PhraseText(p.phrase), p.values, [](const Rational& v) { return ExactText(v); },
-        [](const std::string& name) { return name; }));
+        [](const std::string& name) { return name; }, RowNumbersText, StepNotationText));
   }
   void operator()(const MatrixPart& m) {
     if (!m.name.empty()) w.Line(m.name + " =");
     w.Matrix(m.matrix, m.bar);
   }
   void operator()(const RowSteps& s) {
-    for (const RowOperation& op : s.operations) {
-      switch (op.kind) {
-        case RowOperation::Kind::kSwap:
-          w.Line(SwapText(op.target, op.source));
-          break;
-        case RowOperation::Kind::kAddMultiple:
-          w.Line(AddMultipleText(op.target, op.factor, op.source));
-          break;
-        case RowOperation::Kind::kScale:
-          w.Line(ScaleText(op.target, op.factor));
-          break;
-      }
-    }
+    for (const RowOperation& op : s.operations) w.Line(RowOperationText(op));
     w.Matrix(s.result, s.bar);
   }
   void operator()(const Computation& c) {
@@ -236,15 +224,12 @@ struct PartWriter {
   }
   void operator()(const CheckStart&) { w.Line(PhraseText(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { w.prefix = std::string(PhraseText(Phrase::kAnswer)) + " "; }
-  // Counted against the run's limits already, as they were written.
-  void operator()(const WrittenLines& l) { w.out.Append(l.lines); }
 };
 
 // What a part adds to the listing, each line with its line break: the
 // answer's word goes before the line that follows it.
 std::size_t PartBytes(const Part& part, char separator) {
   if (std::holds_alternative<AnswerStart>(part)) return std::string(PhraseText(Phrase::kAnswer)).size() + 1;
-  if (std::holds_alternative<WrittenLines>(part)) return 0;
   const Uncounted uncounted;
   Writer w;
   PartWriter write{w, separator};
@@ -301,13 +286,18 @@ std::string ChainText(const Chain& c, char separator) {
 }
 
 std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
-                         std::string (*number)(const Rational&), std::string (*name)(const std::string&)) {
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&),
+                         std::string (*rows)(const RowNumbers&), std::string (*step)(const StepNotation&)) {
   std::vector<std::string> texts;
   for (const PhraseValue& v : values) {
     if (const int* count = std::get_if<int>(&v.value)) {
       texts.push_back(std::to_string(*count));
     } else if (const Rational* value = std::get_if<Rational>(&v.value)) {
       texts.push_back(number(*value));
+    } else if (const RowNumbers* numbers = std::get_if<RowNumbers>(&v.value)) {
+      texts.push_back(rows(*numbers));
+    } else if (const StepNotation* notation = std::get_if<StepNotation>(&v.value)) {
+      texts.push_back(step(*notation));
     } else {
       std::string names;
       for (const std::string& one : std::get<std::vector<std::string>>(v.value))
@@ -384,6 +374,60 @@ void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x) {
   s.Say(Phrase::kOneSolutionAnswer);
   for (std::size_t k = 0; k < x.size(); ++k)
     s.Compute(Chain{Numbered('x', static_cast<int>(k) + 1), {Expression::Value(x[k])}, true});
+}
+
+std::string RowNumbersWritten(const RowNumbers& r, const char* (*phrase)(Phrase)) {
+  std::string text;
+  for (std::size_t i = 0; i < r.rows.size(); ++i) {
+    if (i > 0) text += i + 1 == r.rows.size() ? phrase(Phrase::kAnd) : ", ";
+    text += std::to_string(r.rows[i]);
+  }
+  return text;
+}
+
+std::string RowsInWords(const RowOperation& op, const char* (*phrase)(Phrase)) {
+  if (op.kind == RowOperation::Kind::kPermute) {
+    std::string order;
+    for (int r : op.rows) order += (order.empty() ? "" : ", ") + std::to_string(r);
+    return Filled(phrase(Phrase::kRowsPermuted), {order});
+  }
+  return Filled(phrase(op.rows.size() == 1 ? Phrase::kRowLeftOut : Phrase::kRowsLeftOut),
+                {RowNumbersWritten({op.rows}, phrase)});
+}
+
+std::string StepNotationWritten(const StepNotation& s, const char* (*phrase)(Phrase),
+                                std::string (*operation)(const RowOperation&)) {
+  std::string text;
+  for (const RowOperation& op : s.operations) text += (text.empty() ? "" : ", ") + operation(op);
+  if (s.together) text += phrase(Phrase::kTogether);
+  return text;
+}
+
+std::string RowNumbersText(const RowNumbers& r) { return RowNumbersWritten(r, PhraseText); }
+
+std::string RowOperationText(const RowOperation& op) {
+  const std::string target = Numbered('R', op.target);
+  switch (op.kind) {
+    case RowOperation::Kind::kSwap:
+      return SwapText(op.target, op.source);
+    case RowOperation::Kind::kAddMultiple:
+      return AddMultipleText(op.target, op.factor, op.source);
+    case RowOperation::Kind::kScale:
+      return ScaleText(op.target, op.factor);
+    case RowOperation::Kind::kCombine:
+      return target + " = " + TermText(op.factor, target, true) +
+             TermText(op.other, Numbered('R', op.source), false);
+    case RowOperation::Kind::kMultipleOf:
+      return target + " = " + TermText(op.factor, Numbered('R', op.source), true);
+    case RowOperation::Kind::kPermute:
+    case RowOperation::Kind::kLeaveOut:
+      return RowsInWords(op, PhraseText);
+  }
+  return {};
+}
+
+std::string StepNotationText(const StepNotation& s) {
+  return StepNotationWritten(s, PhraseText, RowOperationText);
 }
 
 }  // namespace core

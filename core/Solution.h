@@ -83,15 +83,33 @@ struct Computation {
   std::optional<Rational> differsFrom;  // a check that failed: " ≠ V" after the value
 };
 
-// A value of a phrase: a count, an exact number or names ("rang A|b",
-// "x2, x4").
+struct RowOperation;
+
+// Row numbers as a sentence lists them: "2", "2 и 3", "1, 2 и 4".
+struct RowNumbers {
+  std::vector<int> rows;
+};
+
+// A step written as one notation: its row operations in the order written,
+// ", " between them; `together` where they are read off A's rows as they
+// stood, not one after another: "R2 = R2 - R1, R3 = R3 - R2 (одновременно,
+// по строкам A)".
+struct StepNotation {
+  std::vector<RowOperation> operations;
+  bool together = false;
+};
+
+// A value of a phrase: a count, an exact number, names ("rang A|b",
+// "x2, x4"), row numbers or a step.
 struct PhraseValue {
-  std::variant<int, Rational, std::vector<std::string>> value;
+  std::variant<int, Rational, std::vector<std::string>, RowNumbers, StepNotation> value;
   PhraseValue(int count) : value(count) {}
   PhraseValue(const Rational& number) : value(number) {}
   PhraseValue(std::string name) : value(std::vector<std::string>{std::move(name)}) {}
   PhraseValue(const char* name) : value(std::vector<std::string>{name}) {}
   PhraseValue(std::vector<std::string> names) : value(std::move(names)) {}
+  PhraseValue(RowNumbers rows) : value(std::move(rows)) {}
+  PhraseValue(StepNotation step) : value(std::move(step)) {}
 };
 
 struct PhrasePart {
@@ -115,11 +133,17 @@ struct RowOperation {
     kSwap,         // Rtarget <-> Rsource
     kAddMultiple,  // Rtarget = Rtarget - factor*Rsource
     kScale,        // Rtarget = factor*Rtarget
+    kCombine,      // Rtarget = factor*Rtarget + other*Rsource: "R2 = 2*R2 - 3*R1"
+    kMultipleOf,   // Rtarget = factor*Rsource: "R3 = 2*R1"
+    kPermute,  // the rows in a new order, rows[i] the one at i + 1: "строки переставлены: 2, 3, 1"
+    kLeaveOut,  // the rows left out: "вычеркнута строка 3", "вычеркнуты строки 1 и 3"
   };
   Kind kind;
   int target;
   int source = 0;
   Rational factor;
+  Rational other = 0;
+  std::vector<int> rows = {};
 };
 
 // One step of an elimination: its row operations and the matrix they give.
@@ -134,13 +158,7 @@ struct RowSteps {
 struct CheckStart {};
 struct AnswerStart {};
 
-// Lines written by an operation that writes them itself: the step check.
-struct WrittenLines {
-  Lines lines;
-};
-
-using Part =
-    std::variant<PhrasePart, MatrixPart, RowSteps, Computation, CheckStart, AnswerStart, WrittenLines>;
+using Part = std::variant<PhrasePart, MatrixPart, RowSteps, Computation, CheckStart, AnswerStart>;
 
 class Solution {
  public:
@@ -180,8 +198,10 @@ Lines WriteText(const Solution& s);
 
 // A phrase with its values: counts in digits, numbers and names as the
 // writer writes them, a list of names joined by ", ".
+// Row numbers and steps as `rows` and `step` write them.
 std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& values,
-                         std::string (*number)(const Rational&), std::string (*name)(const std::string&));
+                         std::string (*number)(const Rational&), std::string (*name)(const std::string&),
+                         std::string (*rows)(const RowNumbers&), std::string (*step)(const StepNotation&));
 
 // For the writers: the entry an expression is where it is one value
 // alone (a number or a polynomial), else nullptr; the terms joined by
@@ -218,5 +238,19 @@ std::optional<Term> CombinationTerm(const Rational& coefficient, const std::stri
 // The answer block of a system with one solution: "единственное решение",
 // then xk = V (with " ~ D" where V is not an integer) for every unknown.
 void AddUniqueAnswer(Solution& s, const std::vector<Rational>& x);
+
+// For the writers, with the phrases of one of them (PhraseText,
+// PhraseLatex): row numbers ("1, 2 и 4"), a new order of rows or rows left
+// out in words, a step with each operation written by `operation`.
+std::string RowNumbersWritten(const RowNumbers& r, const char* (*phrase)(Phrase));
+std::string RowsInWords(const RowOperation& op, const char* (*phrase)(Phrase));
+std::string StepNotationWritten(const StepNotation& s, const char* (*phrase)(Phrase),
+                                std::string (*operation)(const RowOperation&));
+
+// Row numbers and a step as the text listing writes them; one row
+// operation as a line of an elimination writes it.
+std::string RowNumbersText(const RowNumbers& r);
+std::string RowOperationText(const RowOperation& op);
+std::string StepNotationText(const StepNotation& s);
 
 }  // namespace core

@@ -121,6 +121,16 @@ std::string ChainLatex(const Chain& c, char separator, bool aligned) {
   return aligned ? "\\begin{aligned} " + text + " \\end{aligned}" : text;
 }
 
+// A term of a row combination after its sign: " + 3 R_{1}", " - R_{2}", at
+// the start "2 R_{2}", "-\frac{1}{2} R_{1}"; nothing for a zero coefficient.
+std::string TermLatex(const Rational& coefficient, const std::string& row, bool first) {
+  if (coefficient == 0) return {};
+  std::string text = first ? (coefficient < 0 ? "-" : "") : (coefficient < 0 ? " - " : " + ");
+  const Rational magnitude = abs(coefficient);
+  if (magnitude != 1) text += LatexNumber(magnitude) + " ";
+  return text + row;
+}
+
 std::string RowOperationLatex(const RowOperation& op) {
   const auto row = [](int number) {
     std::string name = "R_{";
@@ -140,125 +150,22 @@ std::string RowOperationLatex(const RowOperation& op) {
     }
     case RowOperation::Kind::kScale:
       return target + " = " + (op.factor == -1 ? std::string("-") : LatexNumber(op.factor) + " ") + target;
+    case RowOperation::Kind::kCombine:
+      return target + " = " + TermLatex(op.factor, target, true) + TermLatex(op.other, source, false);
+    case RowOperation::Kind::kMultipleOf:
+      return target + " = " + TermLatex(op.factor, source, true);
+    case RowOperation::Kind::kPermute:
+    case RowOperation::Kind::kLeaveOut:
+      return RowsInWords(op, PhraseLatex);
   }
   return {};
 }
 
-// Text for \text{}: the characters LaTeX reads as commands escaped, and
-// the signs its text fonts lack put in math.
-std::string TextEscaped(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '\\':
-        out += "\\textbackslash{}";
-        break;
-      case '{':
-        out += "\\{";
-        break;
-      case '}':
-        out += "\\}";
-        break;
-      case '$':
-        out += "\\$";
-        break;
-      case '&':
-        out += "\\&";
-        break;
-      case '#':
-        out += "\\#";
-        break;
-      case '%':
-        out += "\\%";
-        break;
-      case '_':
-        out += "\\_";
-        break;
-      case '^':
-        out += "\\^{}";
-        break;
-      case '~':
-        out += "\\~{}";
-        break;
-      case '<':
-        out += "$<$";
-        break;
-      case '>':
-        out += "$>$";
-        break;
-      case '|':
-        out += "$|$";
-        break;
-      default:
-        if (text.compare(i, 3, "≠") == 0) {
-          out += "$\\ne$";
-          i += 2;
-        } else if (text.compare(i, 2, "×") == 0) {
-          out += "$\\times$";
-          i += 1;
-        } else if (text.compare(i, 2, "·") == 0) {
-          out += "$\\cdot$";
-          i += 1;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
-}
+// "2", "2 \text{ и } 3", "1, 2 \text{ и } 4".
+std::string RowNumbersLatex(const RowNumbers& r) { return RowNumbersWritten(r, PhraseLatex); }
 
-// A written matrix row back in cells: "1  2  |  3" -> {"1", "2", "|", "3"}.
-std::vector<std::string> Cells(const std::string& row) {
-  std::vector<std::string> cells;
-  std::string cell;
-  for (char c : row) {
-    if (c == ' ') {
-      if (!cell.empty()) cells.push_back(std::move(cell));
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  if (!cell.empty()) cells.push_back(std::move(cell));
-  return cells;
-}
-
-std::string CellLatex(const std::string& cell) {
-  const std::size_t slash = cell.find('/');
-  const bool minus = !cell.empty() && cell[0] == '-';
-  if (slash == std::string::npos) return cell;
-  const std::string numerator = cell.substr(minus ? 1 : 0, slash - (minus ? 1 : 0));
-  return std::string(minus ? "-" : "") + "\\frac{" + numerator + "}{" + cell.substr(slash + 1) + "}";
-}
-
-// Rows a writer wrote itself, as a matrix again.
-std::string WrittenMatrixLatex(const std::vector<std::vector<std::string>>& rows) {
-  std::size_t columns = 0, bar = 0;
-  for (const auto& row : rows) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (row[i] == "|")
-        bar = n;
-      else
-        ++n;
-    }
-    columns = std::max(columns, n);
-  }
-  std::string layout(columns, 'c');
-  if (bar > 0) layout.insert(bar, "|");
-  std::string text = "\\left(\\begin{array}{" + layout + "}";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) text += " \\\\ ";
-    bool first = true;
-    for (const std::string& cell : rows[r]) {
-      if (cell == "|") continue;
-      if (!first) text += " & ";
-      first = false;
-      text += CellLatex(cell);
-    }
-  }
-  return text + "\\end{array}\\right)";
+std::string StepNotationLatex(const StepNotation& s) {
+  return StepNotationWritten(s, PhraseLatex, RowOperationLatex);
 }
 
 struct LatexWriter {
@@ -266,7 +173,8 @@ struct LatexWriter {
   char separator;
 
   void operator()(const PhrasePart& p) {
-    lines.push_back(FilledPhrase(PhraseLatex(p.phrase), p.values, LatexNumber, LatexName));
+    lines.push_back(FilledPhrase(PhraseLatex(p.phrase), p.values, LatexNumber, LatexName, RowNumbersLatex,
+                                 StepNotationLatex));
   }
   void operator()(const MatrixPart& m) {
     const std::string matrix =
@@ -290,22 +198,6 @@ struct LatexWriter {
   }
   void operator()(const CheckStart&) { lines.push_back(PhraseLatex(Phrase::kCheck)); }
   void operator()(const AnswerStart&) { lines.push_back(PhraseLatex(Phrase::kAnswer)); }
-  void operator()(const WrittenLines& l) {
-    std::vector<std::vector<std::string>> rows;
-    const auto flush = [&] {
-      if (!rows.empty()) lines.push_back(WrittenMatrixLatex(rows));
-      rows.clear();
-    };
-    for (std::size_t i = 0; i < l.lines.size(); ++i) {
-      if (l.lines.IsMatrixRow(i)) {
-        rows.push_back(Cells(l.lines[i]));
-        continue;
-      }
-      flush();
-      lines.push_back("\\text{" + TextEscaped(l.lines[i]) + "}");
-    }
-    flush();
-  }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RunLimits.h"
+#include "Solution.h"
 
 namespace core {
 namespace {
@@ -327,25 +328,10 @@ ExactMatrix Applied(const ExactMatrix& a, const Step& s, const Factors& f) {
   return m;
 }
 
-// "2", "2 и 3", "1, 2 и 4".
-std::string RowList(const std::vector<int>& rows) {
-  std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) text += i + 1 == rows.size() ? " и " : ", ";
-    text += std::to_string(rows[i]);
-  }
-  return text;
-}
-
-// "R2 = 2*R2 - 3*R1", "R2 = R2 - 3*R1", "R2 = 1/2*R2".
-std::string RowText(int i, const Rational& x, const Rational& k, int other) {
-  const std::string name = Numbered('R', i);
-  return name + " = " + TermText(x, name, true) + (k != 0 ? TermText(k, Numbered('R', other), false) : "");
-}
-
-std::string StepText(const Step& s, const Factors& f) {
-  std::string text;
-  const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+// The step as it is written: its row operations in the order written.
+StepNotation StepText(const Step& s, const Factors& f) {
+  StepNotation step;
+  const auto add = [&step](RowOperation op) { step.operations.push_back(std::move(op)); };
   const auto x = [&f](int i) -> const Rational& { return f.a[static_cast<std::size_t>(i - 1)]; };
   const auto k = [&f](int i) -> const Rational& { return f.k[static_cast<std::size_t>(i - 1)]; };
   const int rows = static_cast<int>(s.rows.size());
@@ -354,22 +340,21 @@ std::string StepText(const Step& s, const Factors& f) {
     case Kind::kScale:
     case Kind::kAdd:
     case Kind::kCombined: {
-      if (s.swapFirst) add(SwapText(s.swapFirst, s.swapSecond));
+      if (s.swapFirst) add({RowOperation::Kind::kSwap, s.swapFirst, s.swapSecond, 0});
       const Rational scale = x(s.pivot);
-      if (scale != 1) add(ScaleText(s.pivot, scale));
+      if (scale != 1) add({RowOperation::Kind::kScale, s.pivot, 0, scale});
       for (int i = 1; i <= rows; ++i)
-        if (i != s.pivot && s.Row(i).form == Form::kAdd) add(AddMultipleText(i, -k(i) / scale, s.pivot));
+        if (i != s.pivot && s.Row(i).form == Form::kAdd)
+          add({RowOperation::Kind::kAddMultiple, i, s.pivot, -k(i) / scale});
       break;
     }
     case Kind::kEliminate:
     case Kind::kTogether: {
-      bool together = false;
       for (int i = 1; i <= rows; ++i)
         if (s.Changes(i)) {
-          add(RowText(i, x(i), k(i), s.Row(i).other));
-          together = together || (k(i) != 0 && s.Changes(s.Row(i).other));
+          add({RowOperation::Kind::kCombine, i, s.Row(i).other, x(i), k(i)});
+          step.together = step.together || (k(i) != 0 && s.Changes(s.Row(i).other));
         }
-      if (together) text += " (одновременно, по строкам A)";
       break;
     }
     case Kind::kPermutation: {
@@ -378,22 +363,19 @@ std::string StepText(const Step& s, const Factors& f) {
         order.push_back(s.Row(i).own);
         if (s.Row(i).own != i) moved.push_back(i);
       }
-      if (moved.size() == 2) {
-        add(SwapText(moved[0], moved[1]));
-      } else if (!moved.empty()) {
-        std::string list;
-        for (int r : order) list += (list.empty() ? "" : ", ") + std::to_string(r);
-        add("строки переставлены: " + list);
-      }
+      if (moved.size() == 2)
+        add({RowOperation::Kind::kSwap, moved[0], moved[1], 0});
+      else if (!moved.empty())
+        add({RowOperation::Kind::kPermute, 0, 0, 0, 0, order});
       for (int i = 1; i <= rows; ++i)
-        if (x(i) != 1) add(ScaleText(i, x(i)));
+        if (x(i) != 1) add({RowOperation::Kind::kScale, i, 0, x(i)});
       break;
     }
     case Kind::kLeftOut:
-      add((s.leftOut.size() == 1 ? "вычеркнута строка " : "вычеркнуты строки ") + RowList(s.leftOut));
+      add({RowOperation::Kind::kLeaveOut, 0, 0, 0, 0, s.leftOut});
       break;
   }
-  return text;
+  return step;
 }
 
 // The determinant of T, for a step of as many rows as A. Where it is 0 the
@@ -668,10 +650,6 @@ int ExactRank(const ExactMatrix& m, int residueRank) {
   return rank;
 }
 
-std::string RankPair(int rankA, int rankB) {
-  return "rang A = " + std::to_string(rankA) + ", rang B = " + std::to_string(rankB);
-}
-
 // The rows of B that are not linear combinations of the rows of A: what
 // is left of such a row, cleared against the pivots of A's reduced form,
 // is not zero.
@@ -704,10 +682,10 @@ std::vector<int> RowsOutside(const Fits& fits, const ExactMatrix& reducedA, int 
 
 // Why a row of A may be left out: it is zero, or equal or proportional to
 // a row that stays. Nothing where it may not.
-std::optional<std::string> WhyLeftOut(const ExactMatrix& a, int row, const std::vector<int>& leftOut) {
+std::optional<PhrasePart> WhyLeftOut(const ExactMatrix& a, int row, const std::vector<int>& leftOut) {
   bool zero = true;
   for (int c = 1; c <= a.Columns(); ++c) zero = zero && a(row, c) == 0;
-  if (zero) return "Строка " + std::to_string(row) + " вычеркнута: она нулевая.";
+  if (zero) return PhrasePart{Phrase::kLeftOutZero, {row}};
   for (int t = 1; t <= a.Rows(); ++t) {
     if (std::find(leftOut.begin(), leftOut.end(), t) != leftOut.end()) continue;
     int c0 = 1;
@@ -717,10 +695,9 @@ std::optional<std::string> WhyLeftOut(const ExactMatrix& a, int row, const std::
     bool proportional = true;
     for (int c = 1; c <= a.Columns() && proportional; ++c) proportional = a(row, c) == k * a(t, c);
     if (!proportional) continue;
-    const std::string name = "Строка " + std::to_string(row) + " вычеркнута: она ";
-    if (k == 1) return name + "равна строке " + std::to_string(t) + ".";
-    return name + "пропорциональна строке " + std::to_string(t) + " (" + Numbered('R', row) + " = " +
-           TermText(k, Numbered('R', t), true) + ").";
+    if (k == 1) return PhrasePart{Phrase::kLeftOutEqual, {row, t}};
+    return PhrasePart{Phrase::kLeftOutProportional,
+                      {row, t, StepNotation{{{RowOperation::Kind::kMultipleOf, row, t, k}}}}};
   }
   return std::nullopt;
 }
@@ -780,36 +757,32 @@ std::optional<Worked> NearestStep(const ExactMatrix& a, const ExactMatrix& b,
   return w;
 }
 
-void WriteNearest(Lines& out, const ExactMatrix& a, const ExactMatrix& b,
+void WriteNearest(Solution& out, const ExactMatrix& a, const ExactMatrix& b,
                   const std::optional<Worked>& nearest) {
   const ExactMatrix& result = nearest ? nearest->result : a;
   if (nearest) {
-    out.push_back("Ближайший шаг: " + StepText(*nearest->step, nearest->factors));
-    out.push_back("Результат шага:");
-    WriteMatrix(out, result);
-    out.push_back("Отличия B от результата шага:");
+    out.Say(Phrase::kNearestStep, {StepText(*nearest->step, nearest->factors)});
+    out.Say(Phrase::kStepResult);
+    out.Show("", result);
+    out.Say(Phrase::kDifferencesFromStep);
   } else {
-    out.push_back("Ни один шаг не приближает A к B.");
-    out.push_back("Отличия B от A:");
+    out.Say(Phrase::kNoStepNearer);
+    out.Say(Phrase::kDifferencesFromA);
   }
   for (int r = 1; r <= b.Rows(); ++r)
     for (int c = 1; c <= b.Columns(); ++c)
-      if (result(r, c) != b(r, c))
-        out.push_back("строка " + std::to_string(r) + ", столбец " + std::to_string(c) + ": ожидалось " +
-                      ExactText(result(r, c)) + ", записано " + ExactText(b(r, c)));
+      if (result(r, c) != b(r, c)) out.Say(Phrase::kEntryDiffers, {r, c, result(r, c), b(r, c)});
 }
 
 }  // namespace
 
-Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
-  Lines out{"A ="};
-  WriteMatrix(out, a);
-  out.push_back("B =");
-  WriteMatrix(out, b);
+Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
+  Solution out;
+  out.Show("A", a);
+  out.Show("B", b);
   const bool fewer = b.Rows() < a.Rows();
   if (fewer) {
-    out.push_back("В B меньше строк, чем в A: " + std::to_string(b.Rows()) + " вместо " +
-                  std::to_string(a.Rows()) + ".");
+    out.Say(Phrase::kStepFewerRows, {b.Rows(), a.Rows()});
   } else {
     std::vector<int> changed;
     for (int i = 1; i <= a.Rows(); ++i)
@@ -819,53 +792,50 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
           break;
         }
     if (changed.empty()) {
-      out.push_back("Ни одна строка не изменилась.");
-      out.push_back("Ответ: B = A");
+      out.Say(Phrase::kNoRowChanged);
+      out.BeginAnswer();
+      out.Say(Phrase::kBIsA);
       return out;
     }
-    out.push_back(changed.size() == 1 ? "Изменилась строка " + RowList(changed) + "."
-                                      : "Изменились строки " + RowList(changed) + ".");
+    out.Say(changed.size() == 1 ? Phrase::kRowChanged : Phrase::kRowsChanged, {RowNumbers{changed}});
   }
 
   Fits fits(a, b);
   const std::vector<Step> steps = Candidates(fits, a, b.Rows());
   if (const auto right = RightStep(a, b, steps)) {
     const Step& s = *right->step;
-    const std::string text = StepText(s, right->factors);
+    const StepNotation step = StepText(s, right->factors);
     if (s.kind == Kind::kLeftOut) {
-      std::vector<std::string> why;
+      std::vector<PhrasePart> why;
       for (int row : s.leftOut)
         if (auto reason = WhyLeftOut(a, row, s.leftOut)) why.push_back(*reason);
       if (why.size() == s.leftOut.size()) {
-        for (const std::string& line : why) out.push_back(line);
-        out.push_back("Ответ: шаг верен: " + text);
+        for (PhrasePart& reason : why) out.Add(std::move(reason));
+        out.BeginAnswer();
+        out.Say(Phrase::kStepRight, {step});
         return out;
       }
       int rankA = 0, rankB = 0;
       Reduced(a, rankA);
       Reduced(b, rankB);
-      out.push_back("Ответ: шаг неверен");
+      out.BeginAnswer();
+      out.Say(Phrase::kStepWrong);
       for (int row : s.leftOut)
-        if (!WhyLeftOut(a, row, s.leftOut))
-          out.push_back(
-              "строка " + std::to_string(row) +
-              " не нулевая и не пропорциональна ни одной из оставшихся строк: вычеркнуть её нельзя, " +
-              RankPair(rankA, rankB) + ".");
+        if (!WhyLeftOut(a, row, s.leftOut)) out.Say(Phrase::kCannotLeaveOut, {row, rankA, rankB});
       return out;
     }
     // A step written in words stands in brackets, so that the sentence reads.
-    out.push_back("Шаг " +
-                  (s.kind == Kind::kPermutation && !text.starts_with("R") ? "(" + text + ")" : text) +
-                  " даёт из A ровно B.");
+    const bool words =
+        !step.operations.empty() && step.operations.front().kind == RowOperation::Kind::kPermute;
+    out.Say(words ? Phrase::kStepInWordsGivesB : Phrase::kStepGivesB, {step});
     if (const Rational det = Determinant(s, right->factors); det != 1)
-      out.push_back("определитель умножен на " + ExactText(det));
-    out.push_back("Ответ: шаг верен: " + text);
+      out.Say(Phrase::kDeterminantMultiplied, {det});
+    out.BeginAnswer();
+    out.Say(Phrase::kStepRight, {step});
     return out;
   }
 
-  out.push_back(
-      "Ни один шаг (перестановка строк, умножение строк на числа, прибавление к строкам кратных других "
-      "строк, в том числе R2 = 2*R2 - 3*R1, вычёркивание нулевой или пропорциональной строки) не даёт B.");
+  out.Say(Phrase::kNoStepGivesB);
   const std::optional<Worked> nearest = NearestStep(a, b, steps);
 
   // How B stands to A. Where A's rows span every row of its length, any B
@@ -881,20 +851,17 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   if (spans) {
     rankB = ExactRank(b, fits.RankB());
     equivalent = rankB == n;
-    out.push_back("Строки A порождают все строки длины " + std::to_string(n) + " (rang A = " +
-                  std::to_string(n) + "): преобразованиями строк из A получается любая матрица ранга " +
-                  std::to_string(n) + ", и сравнение ступенчатых видов ничего не говорит.");
+    out.Say(Phrase::kRowsSpanAll, {n, n, n});
   } else {
     const ExactMatrix reducedB = ReducedForm(b, fits.RankB(), rankB);
-    out.push_back("Приведённый ступенчатый вид A:");
-    WriteMatrix(out, reducedA);
-    out.push_back("Приведённый ступенчатый вид B:");
-    WriteMatrix(out, reducedB);
+    out.Say(Phrase::kReducedA);
+    out.Show("", reducedA);
+    out.Say(Phrase::kReducedB);
+    out.Show("", reducedB);
     equivalent = rankA == rankB;
     for (int r = 1; r <= rankA && equivalent; ++r)
       for (int c = 1; c <= n && equivalent; ++c) equivalent = reducedA(r, c) == reducedB(r, c);
-    out.push_back(equivalent ? "Они совпадают: B получается из A преобразованиями строк."
-                             : "Они различны: B не получается из A никакими преобразованиями строк.");
+    out.Say(equivalent ? Phrase::kReducedSame : Phrase::kReducedDiffer);
     if (!equivalent) outside = RowsOutside(fits, reducedA, rankA, b);
   }
 
@@ -904,29 +871,26 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   const int changes = nearest && !fewer ? Differences(nearest->result, a) : 0;
   const bool slip = misses >= 1 && (misses == 1 || 3 * misses <= changes);
   if (slip || !equivalent) {
-    out.push_back("Ответ: шаг неверен");
+    out.BeginAnswer();
+    out.Say(Phrase::kStepWrong);
     if (!equivalent) {
       if (outside.empty()) {
-        out.push_back("Все строки B — линейные комбинации строк A, но " + RankPair(rankA, rankB) + ".");
+        out.Say(Phrase::kAllRowsCombinations, {rankA, rankB});
       } else {
-        out.push_back(outside.size() == 1
-                          ? "Строка " + RowList(outside) + " матрицы B — не линейная комбинация строк A."
-                          : "Строки " + RowList(outside) + " матрицы B — не линейные комбинации строк A.");
-        if (rankA != rankB) out.push_back(RankPair(rankA, rankB) + ".");
+        out.Say(outside.size() == 1 ? Phrase::kRowNotCombination : Phrase::kRowsNotCombinations,
+                {RowNumbers{outside}});
+        if (rankA != rankB) out.Say(Phrase::kRanksOfAAndB, {rankA, rankB});
       }
     } else {
-      out.push_back(changes == 0
-                        ? std::string("B отличается от ") + (nearest ? "результата ближайшего шага" : "A") +
-                              " в одной клетке: в ней ошибка."
-                        : "B отличается от ближайшего шага лишь в " + std::to_string(misses) + " из " +
-                              std::to_string(changes) + " клеток, которые шаг меняет: в них ошибка.");
+      if (changes == 0)
+        out.Say(nearest ? Phrase::kOneCellOffNearest : Phrase::kOneCellOffA);
+      else
+        out.Say(Phrase::kCellsOffNearest, {misses, changes});
     }
   } else {
-    out.push_back("Ответ: шаг не распознан");
-    if (!spans)
-      out.push_back("B эквивалентна A, rang A = rang B = " + std::to_string(rankA) +
-                    ", но одним шагом из A не получается: несколько шагов слиты в один, проверьте шаги по "
-                    "одному.");
+    out.BeginAnswer();
+    out.Say(Phrase::kStepNotRecognized);
+    if (!spans) out.Say(Phrase::kEquivalentNotOneStep, {rankA});
   }
   WriteNearest(out, a, b, nearest);
   return out;

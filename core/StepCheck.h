@@ -45,10 +45,10 @@
 // differs: "строка 2, столбец 3: ожидалось -3, записано 3".
 #pragma once
 
-#include "StepWriter.h"
+#include "Solution.h"
 
 namespace core {
 
-Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b);
+Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b);
 
 }  // namespace core

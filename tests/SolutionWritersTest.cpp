@@ -248,3 +248,49 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
 }
 
 }  // namespace
+
+// A step check's words by hand: a step of integer elimination read off A's
+// rows at once, row numbers in a sentence, a new order of rows with a
+// scaling, a row proportional to another, rows left out, and an integer
+// elimination as a step of a chain.
+TEST(SolutionWriters, StepsInWordsReadAlikeInTextAndInLatex) {
+  using Op = core::RowOperation;
+  core::Solution s;
+  core::StepNotation together{
+      {{Op::Kind::kCombine, 2, 1, 2, -3}, {Op::Kind::kCombine, 3, 2, -1, Rational(1, 2)}}, true};
+  s.Say(Phrase::kRowsChanged, {core::RowNumbers{{1, 2, 4}}});
+  s.Say(Phrase::kStepGivesB, {together});
+  s.Say(Phrase::kStepInWordsGivesB,
+        {core::StepNotation{{{Op::Kind::kPermute, 0, 0, 0, 0, {2, 3, 1}}, {Op::Kind::kScale, 3, 0, -2}}}});
+  s.Say(Phrase::kLeftOutProportional, {3, 1, core::StepNotation{{{Op::Kind::kMultipleOf, 3, 1, -2}}}});
+  s.BeginAnswer();
+  s.Say(Phrase::kStepRight, {core::StepNotation{{{Op::Kind::kLeaveOut, 0, 0, 0, 0, {1, 3}}}}});
+  core::RowSteps step;
+  step.operations = {{Op::Kind::kCombine, 2, 1, 3, -1}};
+  step.result = Matrix(2, 2, {1, 2, 0, 1});
+  s.Add(step);
+
+  EXPECT_EQ(TextOf(s),
+            (std::vector<std::string>{
+                "Изменились строки 1, 2 и 4.",
+                "Шаг R2 = 2*R2 - 3*R1, R3 = -R3 + 1/2*R2 (одновременно, по строкам A) даёт из A ровно B.",
+                "Шаг (строки переставлены: 2, 3, 1, R3 = -2*R3) даёт из A ровно B.",
+                "Строка 3 вычеркнута: она пропорциональна строке 1 (R3 = -2*R1).",
+                "Ответ: шаг верен: вычеркнуты строки 1 и 3",
+                "R2 = 3*R2 - R1",
+                "1  2",
+                "0  1",
+            }));
+  EXPECT_EQ(
+      core::WriteLatex(s),
+      "\\begin{gather*}\n"
+      "\\text{Изменились строки $1, 2\\text{ и }4$.} \\\\\n"
+      "\\text{Шаг $R_{2} = 2 R_{2} - 3 R_{1}, R_{3} = -R_{3} + \\frac{1}{2} R_{2}\\text{ (одновременно, по "
+      "строкам $A$)}$ даёт из $A$ ровно $B$.} \\\\\n"
+      "\\text{Шаг ($\\text{строки переставлены: } 2, 3, 1, R_{3} = -2 R_{3}$) даёт из $A$ ровно $B$.} \\\\\n"
+      "\\text{Строка $3$ вычеркнута: она пропорциональна строке $1$ ($R_{3} = -2 R_{1}$).} \\\\\n"
+      "\\text{Ответ:} \\\\\n"
+      "\\text{шаг верен: } \\text{вычеркнуты строки } 1\\text{ и }3 \\\\\n"
+      "\\overset{\\substack{R_{2} = 3 R_{2} - R_{1}}}{\\sim} \\begin{pmatrix}1 & 2 \\\\ 0 & 1\\end{pmatrix}\n"
+      "\\end{gather*}\n");
+}
