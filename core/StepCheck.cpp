@@ -846,11 +846,11 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
       Reduced(b, rankB);
       out.push_back("Ответ: шаг неверен");
       for (int row : s.leftOut)
-        if (!WhyLeftOut(a, row, s.leftOut))
-          out.push_back(
-              "строка " + std::to_string(row) +
-              " не нулевая и не пропорциональна ни одной из оставшихся строк: вычеркнуть её нельзя, " +
-              RankPair(rankA, rankB) + ".");
+        if (!WhyLeftOut(a, row, s.leftOut)) {
+          out.push_back("строка " + std::to_string(row) +
+                        " не нулевая и не пропорциональна ни одной из оставшихся строк:");
+          out.push_back("вычеркнуть её нельзя, " + RankPair(rankA, rankB) + ".");
+        }
       return out;
     }
     // A step written in words stands in brackets, so that the sentence reads.
@@ -863,9 +863,9 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
     return out;
   }
 
-  out.push_back(
-      "Ни один шаг (перестановка строк, умножение строк на числа, прибавление к строкам кратных других "
-      "строк, в том числе R2 = 2*R2 - 3*R1, вычёркивание нулевой или пропорциональной строки) не даёт B.");
+  out.push_back("Ни один шаг не даёт B: ни перестановка строк, ни умножение строк на числа,");
+  out.push_back("ни прибавление к строкам кратных других строк (в том числе R2 = 2*R2 - 3*R1),");
+  out.push_back("ни вычёркивание нулевой или пропорциональной строки.");
   const std::optional<Worked> nearest = NearestStep(a, b, steps);
 
   // How B stands to A. Where A's rows span every row of its length, any B
@@ -881,9 +881,10 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   if (spans) {
     rankB = ExactRank(b, fits.RankB());
     equivalent = rankB == n;
-    out.push_back("Строки A порождают все строки длины " + std::to_string(n) + " (rang A = " +
-                  std::to_string(n) + "): преобразованиями строк из A получается любая матрица ранга " +
-                  std::to_string(n) + ", и сравнение ступенчатых видов ничего не говорит.");
+    out.push_back("Строки A порождают все строки длины " + std::to_string(n) +
+                  " (rang A = " + std::to_string(n) + "):");
+    out.push_back("преобразованиями строк из A получается любая матрица ранга " + std::to_string(n) + ",");
+    out.push_back("и сравнение ступенчатых видов ничего не говорит.");
   } else {
     const ExactMatrix reducedB = ReducedForm(b, fits.RankB(), rankB);
     out.push_back("Приведённый ступенчатый вид A:");
@@ -919,14 +920,15 @@ Lines StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
                         ? std::string("B отличается от ") + (nearest ? "результата ближайшего шага" : "A") +
                               " в одной клетке: в ней ошибка."
                         : "B отличается от ближайшего шага лишь в " + std::to_string(misses) + " из " +
-                              std::to_string(changes) + " клеток, которые шаг меняет: в них ошибка.");
+                              std::to_string(changes) + " меняемых клеток: в них ошибка.");
     }
   } else {
     out.push_back("Ответ: шаг не распознан");
-    if (!spans)
+    if (!spans) {
       out.push_back("B эквивалентна A, rang A = rang B = " + std::to_string(rankA) +
-                    ", но одним шагом из A не получается: несколько шагов слиты в один, проверьте шаги по "
-                    "одному.");
+                    ", но одним шагом из A не получается:");
+      out.push_back("несколько шагов слиты в один, проверьте шаги по одному.");
+    }
   }
   WriteNearest(out, a, b, nearest);
   return out;
