@@ -185,6 +185,12 @@ class AlignedRowsTest : public WindowSuite {
     QVERIFY(shown);
   }
 
+  // A change made in the settings dialog, named for the messages.
+  struct SettingsStep {
+    const char* step;
+    std::function<void(ui::TForm3*)> change;
+  };
+
   static void ChooseFace(ui::TForm3* d, int item) {
     d->ComboBox1->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4 && d->ComboBox1->ItemIndex() != item; ++i)
@@ -200,10 +206,7 @@ class AlignedRowsTest : public WindowSuite {
     Choose(core::kInverse);
     Compute();
     CheckAligned(QStringLiteral("designed"));
-    const struct {
-      const char* step;
-      std::function<void(ui::TForm3*)> change;
-    } steps[] = {
+    const SettingsStep steps[] = {
         {"sans-serif, bold",
          [](ui::TForm3* d) {
            ChooseFace(d, 1);
@@ -250,10 +253,7 @@ class AlignedRowsTest : public WindowSuite {
   void continuationLinesLineUpTheirEquals() {
     TypeMatrix3x3();
     Choose(core::kDeterminant);
-    const struct {
-      const char* step;
-      std::function<void(ui::TForm3*)> change;
-    } steps[] = {
+    const SettingsStep steps[] = {
         {"designed, 14 pt",
          [](ui::TForm3* d) {
            ChooseFace(d, 0);
