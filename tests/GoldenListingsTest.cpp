@@ -344,33 +344,15 @@ TEST_P(Golden, LatexCompiles) {
 #endif
 }
 
-// The sentences of a listing, its lines in the program's words (Russian)
-// that are neither a matrix's row nor a computation written over several
-// lines, stay within 80 characters (not bytes), so that at the designed
-// size none runs past the answer area.
+// The sentences of a listing stay within 80 characters, so that at the
+// designed size none runs past the answer area.
 TEST_P(Golden, SentencesStayWithinEightyCharacters) {
   const GoldenCase& c = GetParam();
   core::Calculator calc(',');
-  lorvena_test::FakeWindow w(c.a, c.b);
-  w.operation = c.operation;
-  w.typed = c.typed;
-  core::AnswerText answer;
-  calc.Button1Click(w, answer);
-  const std::string golden = ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt");
-  ASSERT_EQ(answer.Text(), golden);
-  std::vector<bool> marked(answer.LineCount(), false);
-  for (std::size_t i : answer.MatrixRows()) marked.at(i) = true;
-  for (std::size_t i : answer.ComputationLines()) marked.at(i) = true;
-  const std::vector<std::string> lines = lorvena_test::SplitLines(golden);
-  ASSERT_EQ(lines.size(), marked.size());
+  const core::AnswerText answer = lorvena_test::Answer(calc, c.a, c.b, c.operation, c.typed);
+  ASSERT_EQ(answer.Text(), ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt"));
   int sentences = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // A Cyrillic letter: a two-byte character led by 0xD0 or 0xD1.
-    const bool words = lines[i].find_first_of("\xD0\xD1") != std::string::npos;
-    if (marked[i] || !words) continue;
-    ++sentences;
-    EXPECT_LE(core::Width(lines[i]), 80u) << c.name << ", line " << i + 1 << ": " << lines[i];
-  }
+  EXPECT_EQ(lorvena_test::LongSentences(answer, &sentences), "") << c.name;
   EXPECT_GT(sentences, 0) << c.name;
 }
 
