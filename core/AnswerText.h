@@ -15,6 +15,7 @@ class AnswerText {
   void Clear() {
     text_.clear();
     matrixRows_.clear();
+    computationLines_.clear();
   }
   void Append(std::string_view piece) { text_ += piece; }
   void AppendLineBreak() { text_ += "\r\n"; }
@@ -27,10 +28,15 @@ class AnswerText {
   // up; the lines so marked, in order.
   void MarkMatrixRow(std::size_t index) { matrixRows_.push_back(index); }
   const std::vector<std::size_t>& MatrixRows() const { return matrixRows_; }
+  // Line `index` belongs to a computation written over several lines, whose
+  // «=» a screen lines up; the lines so marked, in order.
+  void MarkComputationLine(std::size_t index) { computationLines_.push_back(index); }
+  const std::vector<std::size_t>& ComputationLines() const { return computationLines_; }
 
  private:
   std::string text_;
   std::vector<std::size_t> matrixRows_;
+  std::vector<std::size_t> computationLines_;
 };
 
 }  // namespace core

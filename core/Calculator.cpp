@@ -242,6 +242,7 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) answer.AppendLineBreak();
     if (lines.IsMatrixRow(i)) answer.MarkMatrixRow(i);
+    if (lines.IsComputationLine(i)) answer.MarkComputationLine(i);
     answer.Append(lines[i]);
   }
 }

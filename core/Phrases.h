@@ -105,12 +105,12 @@ enum class Phrase {
   kRowsChanged,            // the rows
   kStepRight,              // the answer: the step
   kStepWrong,              // the answer
-  kCannotLeaveOut,         // row r, rang A, rang B
+  kCannotLeaveOut,         // row r
   kStepGivesB,             // the step
   kStepInWordsGivesB,      // a step in words, in brackets
   kDeterminantMultiplied,  // k
   kNoStepGivesB,
-  kRowsSpanAll,  // n, n, n
+  kRowsSpanAll,  // n, n
   kReducedA,
   kReducedB,
   kReducedSame,
@@ -138,6 +138,14 @@ enum class Phrase {
   kRowsLeftOut,          // the rows
   kTogether,             // after a step read off A's rows as they stood
   kAnd,                  // the last of listed rows
+  // The second and third lines of the step check's longer sentences, so
+  // that no line of a listing runs past 80 characters.
+  kCannotLeaveOutRanks,  // rang A, rang B
+  kNoStepGivesBAdding,
+  kNoStepGivesBLeavingOut,
+  kRowsSpanAnyMatrix,  // n
+  kRowsSpanSayNothing,
+  kEquivalentStepsMerged,
 };
 
 // The phrase as the text listing says it.

@@ -174,6 +174,7 @@ class Writer {
     std::visit([&](const auto& entries) { WriteMatrix(*this, entries, bar); }, m);
   }
   void PushMatrixRow(std::string row) { out.PushMatrixRow(Prefixed(std::move(row))); }
+  void ComputationLine(std::string line) { out.PushComputationLine(Prefixed(std::move(line))); }
   std::string prefix;
   Lines out;
 
@@ -210,7 +211,12 @@ struct PartWriter {
       for (std::size_t i = 0; i < chain.steps.size(); ++i) {
         const std::string step =
             StepText(chain.steps[i], i + 1 == chain.steps.size(), chain.approximate, separator);
-        w.Line((i == 0 ? chain.left + " = " : under) + step);
+        std::string line = (i == 0 ? chain.left + " = " : under) + step;
+        // Over several lines, their «=» one under the other in any face.
+        if (chain.steps.size() > 1)
+          w.ComputationLine(std::move(line));
+        else
+          w.Line(std::move(line));
       }
       return;
     }

@@ -821,7 +821,10 @@ Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
       out.BeginAnswer();
       out.Say(Phrase::kStepWrong);
       for (int row : s.leftOut)
-        if (!WhyLeftOut(a, row, s.leftOut)) out.Say(Phrase::kCannotLeaveOut, {row, rankA, rankB});
+        if (!WhyLeftOut(a, row, s.leftOut)) {
+          out.Say(Phrase::kCannotLeaveOut, {row});
+          out.Say(Phrase::kCannotLeaveOutRanks, {rankA, rankB});
+        }
       return out;
     }
     // A step written in words stands in brackets, so that the sentence reads.
@@ -836,6 +839,8 @@ Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   }
 
   out.Say(Phrase::kNoStepGivesB);
+  out.Say(Phrase::kNoStepGivesBAdding);
+  out.Say(Phrase::kNoStepGivesBLeavingOut);
   const std::optional<Worked> nearest = NearestStep(a, b, steps);
 
   // How B stands to A. Where A's rows span every row of its length, any B
@@ -851,7 +856,9 @@ Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   if (spans) {
     rankB = ExactRank(b, fits.RankB());
     equivalent = rankB == n;
-    out.Say(Phrase::kRowsSpanAll, {n, n, n});
+    out.Say(Phrase::kRowsSpanAll, {n, n});
+    out.Say(Phrase::kRowsSpanAnyMatrix, {n});
+    out.Say(Phrase::kRowsSpanSayNothing);
   } else {
     const ExactMatrix reducedB = ReducedForm(b, fits.RankB(), rankB);
     out.Say(Phrase::kReducedA);
@@ -890,7 +897,10 @@ Solution StepCheckSteps(const ExactMatrix& a, const ExactMatrix& b) {
   } else {
     out.BeginAnswer();
     out.Say(Phrase::kStepNotRecognized);
-    if (!spans) out.Say(Phrase::kEquivalentNotOneStep, {rankA});
+    if (!spans) {
+      out.Say(Phrase::kEquivalentNotOneStep, {rankA});
+      out.Say(Phrase::kEquivalentStepsMerged);
+    }
   }
   WriteNearest(out, a, b, nearest);
   return out;

@@ -6,16 +6,16 @@
 
 namespace core {
 
-void Lines::Add(std::string line, bool matrixRow) {
+void Lines::Add(std::string line, Mark mark) {
   CheckRun(line.size());
   text_.push_back(std::move(line));
-  matrixRow_.push_back(matrixRow);
+  mark_.push_back(mark);
 }
 
 void Lines::Append(const Lines& other) {
   // Counted already, when the other listing got them.
   text_.insert(text_.end(), other.text_.begin(), other.text_.end());
-  matrixRow_.insert(matrixRow_.end(), other.matrixRow_.begin(), other.matrixRow_.end());
+  mark_.insert(mark_.end(), other.mark_.begin(), other.mark_.end());
 }
 
 void ExactMatrix::SwapRows(int a, int b) {

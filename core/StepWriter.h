@@ -20,8 +20,9 @@
 namespace core {
 
 // A listing: its lines (UTF-8, no line breaks), each known to be a row of a
-// written matrix or not, so that a screen can line up a matrix's columns
-// without guessing from the text. Every line added counts against the run's
+// written matrix, a line of a computation that goes on over several lines,
+// or neither, so that a screen can line up a matrix's columns and the «=»
+// of such a computation without guessing from the text. Every line added counts against the run's
 // limits (RunLimits.h): a stopped run or an overlong listing ends here.
 class Lines {
  public:
@@ -29,8 +30,11 @@ class Lines {
   Lines(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) push_back(line);
   }
-  void push_back(std::string line) { Add(std::move(line), false); }
-  void PushMatrixRow(std::string line) { Add(std::move(line), true); }
+  void push_back(std::string line) { Add(std::move(line), Mark::kNone); }
+  void PushMatrixRow(std::string line) { Add(std::move(line), Mark::kMatrixRow); }
+  // The first line of a computation written over several lines, or one of
+  // its continuation lines ("det A = 1*4 - 2*3", "      = 4 - 6").
+  void PushComputationLine(std::string line) { Add(std::move(line), Mark::kComputation); }
   void Append(const Lines& other);
 
   std::size_t size() const { return text_.size(); }
@@ -39,12 +43,14 @@ class Lines {
   const std::string& back() const { return text_.back(); }
   std::vector<std::string>::const_iterator begin() const { return text_.begin(); }
   std::vector<std::string>::const_iterator end() const { return text_.end(); }
-  bool IsMatrixRow(std::size_t i) const { return matrixRow_[i]; }
+  bool IsMatrixRow(std::size_t i) const { return mark_[i] == Mark::kMatrixRow; }
+  bool IsComputationLine(std::size_t i) const { return mark_[i] == Mark::kComputation; }
 
  private:
-  void Add(std::string line, bool matrixRow);
+  enum class Mark : unsigned char { kNone, kMatrixRow, kComputation };
+  void Add(std::string line, Mark mark);
   std::vector<std::string> text_;
-  std::vector<bool> matrixRow_;
+  std::vector<Mark> mark_;
 };
 
 // A matrix of exact values, rows and columns counted from 1. In a build

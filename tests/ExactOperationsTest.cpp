@@ -907,9 +907,9 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
     }
     ++families;
     const int freeCount = unknowns - rankA;
-    ASSERT_EQ(*(at + 1), equal + " < " + std::to_string(unknowns) +
-                             ": система совместна, решений бесконечно много; свободных неизвестных: " +
-                             std::to_string(freeCount) + ".")
+    ASSERT_EQ(*(at + 1),
+              equal + " < " + std::to_string(unknowns) +
+                  ": решений бесконечно много; свободных неизвестных: " + std::to_string(freeCount) + ".")
         << "matrix " << i;
     // The block: the word, a line per basic unknown in order, the free ones
     // named; every unknown exactly once.

@@ -16,6 +16,7 @@
 #include "Calculator.h"
 #include "ExactNumber.h"
 #include "FakeWindow.h"
+#include "StepWriter.h"
 
 namespace lorvena_test {
 
@@ -24,14 +25,38 @@ using Values = std::vector<std::vector<core::Rational>>;
 
 // The answer of one run on the given workspace, as the window shows it.
 // `typed`: the selector's text, for an expression (operation -1).
-inline std::string Listing(core::Calculator& calc, const Cells& a, const Cells& b, int operation,
-                           const std::string& typed = {}) {
+inline core::AnswerText Answer(core::Calculator& calc, const Cells& a, const Cells& b, int operation,
+                               const std::string& typed = {}) {
   FakeWindow w(a, b);
   w.operation = operation;
   w.typed = typed;
   core::AnswerText answer;
   calc.Button1Click(w, answer);
-  return answer.Text();
+  return answer;
+}
+
+inline std::string Listing(core::Calculator& calc, const Cells& a, const Cells& b, int operation,
+                           const std::string& typed = {}) {
+  return Answer(calc, a, b, operation, typed).Text();
+}
+
+// The sentences of an answer, its lines in the program's words (Russian)
+// that are neither a matrix's row nor a computation written over several
+// lines, that run past 80 characters (not bytes), each with its number;
+// `sentences` counts the sentences seen.
+inline std::string LongSentences(const core::AnswerText& answer, int* sentences = nullptr) {
+  std::vector<bool> marked(answer.LineCount(), false);
+  for (std::size_t i : answer.MatrixRows()) marked.at(i) = true;
+  for (std::size_t i : answer.ComputationLines()) marked.at(i) = true;
+  std::string long_;
+  for (std::size_t i = 0; i < marked.size(); ++i) {
+    const std::string line = answer.Line(i);
+    // A Cyrillic letter: a two-byte character led by 0xD0 or 0xD1.
+    if (marked[i] || line.find_first_of("\xD0\xD1") == std::string::npos) continue;
+    if (sentences) ++*sentences;
+    if (core::Width(line) > 80) long_ += "line " + std::to_string(i + 1) + ": " + line + "\n";
+  }
+  return long_;
 }
 
 inline std::vector<std::string> SplitLines(const std::string& text) {

@@ -251,7 +251,7 @@ TEST(ExpressionEquationBySingular, GaussSolvesItAsAXBDoes) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   EXPECT_TRUE(has("det A = 0: матрица вырожденная."));
-  EXPECT_TRUE(has("Обратной матрицы к A нет (её определитель равен 0): решаем методом Гаусса, как A*X=B."));
+  EXPECT_TRUE(has("Обратной к A нет (определитель равен 0): решаем методом Гаусса, как A*X=B."));
   EXPECT_TRUE(has("Ответ: бесконечно много решений"));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("Ответ:", 0) == 0; }),

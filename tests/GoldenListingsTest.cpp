@@ -356,6 +356,18 @@ TEST_P(Golden, LatexCompiles) {
 #endif
 }
 
+// The sentences of a listing stay within 80 characters, so that at the
+// designed size none runs past the answer area.
+TEST_P(Golden, SentencesStayWithinEightyCharacters) {
+  const GoldenCase& c = GetParam();
+  core::Calculator calc(',');
+  const core::AnswerText answer = lorvena_test::Answer(calc, c.a, c.b, c.operation, c.typed);
+  ASSERT_EQ(answer.Text(), ReadFile(std::string(LORVENA_GOLDEN_DIR) + "/" + c.name + ".txt"));
+  int sentences = 0;
+  EXPECT_EQ(lorvena_test::LongSentences(answer, &sentences), "") << c.name;
+  EXPECT_GT(sentences, 0) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Listings, Golden, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 

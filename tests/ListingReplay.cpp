@@ -1746,11 +1746,10 @@ bool Replay::CheckDetFound(const char* what, bool zero) {
 bool Replay::ReadConclusion(std::string_view line) {
   constexpr std::string_view kSingular = "det A = 0: матрица вырожденная.",
                              kNoCramer =
-                                 "det A = 0: формулы Крамера неприменимы; есть ли решения, решает метод "
-                                 "Гаусса (A*X=B).",
+                                 "det A = 0: формулы Крамера неприменимы; решает метод Гаусса (A*X=B).",
                              kNoMatrixMethod =
-                                 "Обратной матрицы нет: матричный метод неприменим; есть ли решения, "
-                                 "решает метод Гаусса (A*X=B).";
+                                 "Обратной матрицы нет: матричный метод неприменим; решает метод Гаусса "
+                                 "(A*X=B).";
   struct Conclusion {
     std::string_view text;
     bool zero;                // what it says of det A
@@ -2270,8 +2269,8 @@ bool Replay::ReadColumnRanks(std::string_view line) {
   return true;
 }
 
-// "rang A = rang A|b = 2 < 4: система совместна, решений бесконечно много;
-// свободных неизвестных: 2." and the like: the verdict the ranks give.
+// "rang A = rang A|b = 2 < 4: решений бесконечно много; свободных
+// неизвестных: 2." and the like: the verdict the ranks give.
 bool Replay::ReadVerdict(std::string_view line) {
   if (!StartsWith(line, "rang A < rang A|b") && !StartsWith(line, "rang A = rang A|b")) return false;
   BeforeKnownLine(false);
@@ -2291,8 +2290,7 @@ bool Replay::ReadVerdict(std::string_view line) {
       expected += ": система совместна, решение единственное.";
     else
       expected += " < " + std::to_string(f.unknowns) +
-                  ": система совместна, решений бесконечно много; свободных неизвестных: " +
-                  std::to_string(f.free.size()) + ".";
+                  ": решений бесконечно много; свободных неизвестных: " + std::to_string(f.free.size()) + ".";
   }
   Differs(line, expected);
   Once("the verdict on " + ab);

@@ -246,9 +246,14 @@ TEST_P(RandomReplay, EveryStepAndEveryAnswerHolds) {
   const int listings = kRandomListings / c.share;
   for (int i = 0; i < listings; ++i) {
     const auto [a, b] = RandomInput(random, c.operation, i);
-    const std::string listing = lorvena_test::Listing(calc, CellsOf(a), CellsOf(b), c.operation);
+    const core::AnswerText answer = lorvena_test::Answer(calc, CellsOf(a), CellsOf(b), c.operation);
+    const std::string& listing = answer.Text();
     const ReplayReport r = ReplayListing(listing);
     ASSERT_EQ(r.Text(), "") << "listing " << i << ":\n" << listing;
+    // Not yet the expansion's: the line naming the zero entries of a minor's
+    // minor ("Элементы при A24(M11(M35)), A34(M11(M35)), ...") runs longer.
+    if (c.operation != core::kExpansion)
+      ASSERT_EQ(lorvena_test::LongSentences(answer), "") << "listing " << i << ":\n" << listing;
     ASSERT_EQ(r.skipped, 0) << "a line the replay does not know, listing " << i << ":\n" << listing;
     ASSERT_EQ(r.unreplayed, 0) << "a step the replay does not know, listing " << i << ":\n" << listing;
     ASSERT_GT(r.Checked("answer"), 0) << "the answer was not checked, listing " << i << ":\n" << listing;

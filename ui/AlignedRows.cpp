@@ -29,8 +29,11 @@ AlignedRows::AlignedRows(QPlainTextEdit* area)
   rowFormat_.setFontStyleHint(QFont::TypeWriter);
 }
 
-void AlignedRows::SetText(const QString& text, const std::vector<std::size_t>& matrixRows) {
+void AlignedRows::SetText(const QString& text, const std::vector<std::size_t>& matrixRows,
+                          const std::vector<std::size_t>& computationLines) {
+  // Both kinds drawn alike.
   std::vector<std::size_t> rows = matrixRows;
+  rows.insert(rows.end(), computationLines.begin(), computationLines.end());
   std::sort(rows.begin(), rows.end());
   stretches_.clear();
   auto row = rows.begin();

@@ -236,8 +236,9 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-void TextArea::SetText(const QString& text, const std::vector<std::size_t>& matrixRows) {
-  rows_->SetText(text, matrixRows);
+void TextArea::SetText(const QString& text, const std::vector<std::size_t>& matrixRows,
+                       const std::vector<std::size_t>& computationLines) {
+  rows_->SetText(text, matrixRows, computationLines);
 }
 
 bool TextArea::canInsertFromMimeData(const QMimeData* source) const {

@@ -101,8 +101,10 @@ class TextArea : public QPlainTextEdit {
   explicit TextArea(QWidget* parent = nullptr);
 
   // The whole text, `matrixRows` the indexes of its lines, from 0, that are
-  // rows of a written matrix.
-  void SetText(const QString& text, const std::vector<std::size_t>& matrixRows);
+  // rows of a written matrix, `computationLines` those of a computation
+  // written over several lines.
+  void SetText(const QString& text, const std::vector<std::size_t>& matrixRows,
+               const std::vector<std::size_t>& computationLines);
   const AlignedRows& Rows() const { return *rows_; }
   // The solution of the listing just set; null for none.
   void SetSolution(std::shared_ptr<const core::Solution> solution);

@@ -639,7 +639,7 @@ void TForm1::Button1Click() {
 
 void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const core::Solution> solution) {
   Memo1->SetText(QString::fromStdString(answer.Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                 answer.MatrixRows());
+                 answer.MatrixRows(), answer.ComputationLines());
   Memo1->SetSolution(std::move(solution));
   // The exact operations write whole matrices, whose rows run wider than
   // the area: the end of the listing shows with the starts of its lines,

@@ -55,6 +55,15 @@ class AlignedRowsTest : public WindowSuite {
     return answer.MatrixRows();
   }
 
+  // The lines the core marks as lines of a computation written over
+  // several lines, by its own run on what the window holds.
+  std::vector<std::size_t> CoreComputationLines() const {
+    core::Calculator calc(',');
+    core::AnswerText answer;
+    calc.Button1Click(*form, answer);
+    return answer.ComputationLines();
+  }
+
   // The lines the area draws as rows: those its stretches cover whole.
   std::vector<std::size_t> DrawnRows() const {
     std::vector<std::size_t> rows;
@@ -103,11 +112,15 @@ class AlignedRowsTest : public WindowSuite {
     const std::vector<std::size_t> rows = CoreRows(&text);
     QCOMPARE(form->Memo1->toPlainText(), text);
     QVERIFY2(rows.size() >= 9, qPrintable(step));
-    QCOMPARE(DrawnRows(), rows);
+    // The determinant's computation is drawn in the rows' face too.
+    const std::vector<std::size_t> computation = CoreComputationLines();
+    QVERIFY2(computation.size() >= 3, qPrintable(step));
+    std::set<std::size_t> marked(rows.begin(), rows.end());
+    marked.insert(computation.begin(), computation.end());
+    QCOMPARE(DrawnRows(), std::vector<std::size_t>(marked.begin(), marked.end()));
     const QString face = QFontInfo(form->Memo1->font()).family();
     const QString rowFace = ExpectedFace(ui::kCourier);
     QTextDocument* doc = form->Memo1->document();
-    const std::set<std::size_t> marked(rows.begin(), rows.end());
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
       if (b.text().isEmpty()) continue;
       const bool row = marked.count(static_cast<std::size_t>(b.blockNumber())) > 0;
@@ -172,6 +185,12 @@ class AlignedRowsTest : public WindowSuite {
     QVERIFY(shown);
   }
 
+  // A change made in the settings dialog, named for the messages.
+  struct SettingsStep {
+    const char* step;
+    std::function<void(ui::TForm3*)> change;
+  };
+
   static void ChooseFace(ui::TForm3* d, int item) {
     d->ComboBox1->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4 && d->ComboBox1->ItemIndex() != item; ++i)
@@ -187,10 +206,7 @@ class AlignedRowsTest : public WindowSuite {
     Choose(core::kInverse);
     Compute();
     CheckAligned(QStringLiteral("designed"));
-    const struct {
-      const char* step;
-      std::function<void(ui::TForm3*)> change;
-    } steps[] = {
+    const SettingsStep steps[] = {
         {"sans-serif, bold",
          [](ui::TForm3* d) {
            ChooseFace(d, 1);
@@ -228,6 +244,69 @@ class AlignedRowsTest : public WindowSuite {
     }
     QCOMPARE(form->Memo1->font().pixelSize(), 12);
     QVERIFY(!form->Memo1->font().bold() && !form->Memo1->font().italic());
+  }
+
+  // A computation over several lines, its first line and its continuation
+  // lines: each continuation line's «=» at the x of the first line's, in
+  // the designed face at the designed size and in MS Sans Serif at 16 pt;
+  // the text as written, the lines in the rows' face.
+  void continuationLinesLineUpTheirEquals() {
+    TypeMatrix3x3();
+    Choose(core::kDeterminant);
+    const SettingsStep steps[] = {
+        {"designed, 14 pt",
+         [](ui::TForm3* d) {
+           ChooseFace(d, 0);
+           d->TrackBar1->setFocus(Qt::TabFocusReason);
+           QTest::keyClick(d->TrackBar1, Qt::Key_Home);
+           for (int i = 8; i < 14; ++i) QTest::keyClick(d->TrackBar1, Qt::Key_Right);
+           QCOMPARE(d->TrackBar1->value(), 14);
+         }},
+        {"MS Sans Serif, 16 pt",
+         [](ui::TForm3* d) {
+           ChooseFace(d, 1);
+           d->TrackBar1->setFocus(Qt::TabFocusReason);
+           QTest::keyClick(d->TrackBar1, Qt::Key_Right);
+           QTest::keyClick(d->TrackBar1, Qt::Key_Right);
+           QCOMPARE(d->TrackBar1->value(), 16);
+         }},
+    };
+    for (const auto& s : steps) {
+      InSettings(s.change);
+      Compute();
+      const QString step = QLatin1String(s.step);
+      QString text;
+      CoreRows(&text);
+      QCOMPARE(form->Memo1->toPlainText(), text);
+      const std::vector<std::size_t> lines = CoreComputationLines();
+      QVERIFY2(lines.size() == 3, qPrintable(step));
+      const QString rowFace = Expected(ExpectedFace(ui::kCourier));
+      QTextDocument* doc = form->Memo1->document();
+      const QTextBlock first = doc->findBlockByNumber(static_cast<int>(lines[0]));
+      QVERIFY2(first.text().startsWith(QStringLiteral("det A = ")), qPrintable(first.text()));
+      const auto equalsX = [this](const QTextBlock& block) {
+        QTextCursor at(block);
+        at.setPosition(block.position() + static_cast<int>(block.text().indexOf(QLatin1Char('='))));
+        return form->Memo1->cursorRect(at).x();
+      };
+      const int x = equalsX(first);
+      QVERIFY2(x > form->Memo1->cursorRect(QTextCursor(first)).x(), qPrintable(step));
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QTextBlock block = doc->findBlockByNumber(static_cast<int>(lines[i]));
+        QCOMPARE(Drawn(block), QStringList(rowFace));
+        if (i == 0) continue;
+        QVERIFY2(block.text().startsWith(QStringLiteral("      = ")), qPrintable(block.text()));
+        QVERIFY2(equalsX(block) == x, qPrintable(QStringLiteral("%1, '%2': %3 against %4")
+                                                     .arg(step, block.text())
+                                                     .arg(equalsX(block))
+                                                     .arg(x)));
+      }
+      // The lines around stay in the area's face: the answer's line among them.
+      const QTextBlock answer = doc->findBlockByNumber(static_cast<int>(lines.back()) + 1);
+      QVERIFY2(answer.text().startsWith(QStringLiteral("Ответ: det A = ")), qPrintable(answer.text()));
+      QCOMPARE(Drawn(answer), QStringList(Expected(QFontInfo(form->Memo1->font()).family())));
+      if (QTest::currentTestFailed()) return;
+    }
   }
 
   // Copying gives the text and nothing else; the designed listings are
