@@ -165,9 +165,10 @@ Solution EigenSteps(const ExactMatrix& a, char separator) {
       ExactMatrix system(n, n + 1);
       for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j) system(i, j) = a(i, j) - (i == j ? root.value : Rational(0));
-      const std::string coefficients = "(A - " + name + "*E)";
-      out.Show(coefficients + "|0", system, n);
-      const auto vectors = WriteGaussSteps(out, system, coefficients, coefficients + "|0");
+      // A short name, so that the system's lines stay within the area.
+      out.Say(Phrase::kEigenMatrixNamed, {name});
+      out.Show("M|0", system, n);
+      const auto vectors = WriteGaussSteps(out, system, "M", "M|0");
       for (const auto& f : vectors) out.Show(Numbered('F', vector++), Column(f));
       SayFamily(out, name, first, vector - first);
       for (int k = first; k < vector; ++k) {

@@ -129,9 +129,8 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kQuarticSplit, "Множитель 4-й степени раскладывается на два квадратных:",
      "\\text{Множитель 4-й степени раскладывается на два квадратных:}"},
     {Phrase::kApproximatedFactor,
-     "Множитель степени {} без рациональных корней и без разложения: его корни найдены приближённо (≈).",
-     "\\text{Множитель степени ${}$ без рациональных корней и без разложения: его корни найдены приближённо "
-     "($\\approx$).}"},
+     "Множитель степени {} без рациональных корней: корни найдены приближённо (≈).",
+     "\\text{Множитель степени ${}$ без рациональных корней: корни найдены приближённо ($\\approx$).}"},
     {Phrase::kEigenvalue, "{} = {} (кратность {})", "{} = {}\\ \\text{(кратность ${}$)}"},
     {Phrase::kEigenvectorsOf,
      "Собственные векторы для {} = {}:", "\\text{Собственные векторы для ${} = {}$:}"},
@@ -141,8 +140,8 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kMultiplicities, "{}: алгебраическая кратность {}, геометрическая {}",
      "{}\\text{: алгебраическая кратность ${}$, геометрическая ${}$}"},
     {Phrase::kSurdVector, "{} = ({})^T", "{} = ({})^{T}"},
-    {Phrase::kNoRealVectors, "{}: корни комплексные, действительных собственных векторов нет.",
-     "{}\\text{: корни комплексные, действительных собственных векторов нет.}"},
+    {Phrase::kNoRealVectors, "{}: комплексные, действительных векторов нет.",
+     "{}\\text{: комплексные, действительных векторов нет.}"},
     {Phrase::kApproximateVectors,
      "{}: корень найден приближённо, его собственные векторы точно не вычисляются.",
      "{}\\text{: корень найден приближённо, его собственные векторы точно не вычисляются.}"},
@@ -230,6 +229,7 @@ constexpr Entry kCatalogue[] = {
      "\\text{и сравнение ступенчатых видов ничего не говорит.}"},
     {Phrase::kEquivalentStepsMerged, "несколько шагов слиты в один, проверьте шаги по одному.",
      "\\text{несколько шагов слиты в один, проверьте шаги по одному.}"},
+    {Phrase::kEigenMatrixNamed, "M = A - {}*E", "M = A - {} E"},
 };
 
 constexpr bool InOrder() {
@@ -238,8 +238,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) ==
-              static_cast<int>(Phrase::kEquivalentStepsMerged) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kEigenMatrixNamed) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -146,6 +146,7 @@ enum class Phrase {
   kRowsSpanAnyMatrix,  // n
   kRowsSpanSayNothing,
   kEquivalentStepsMerged,
+  kEigenMatrixNamed,  // λ1: "M = A - λ1*E"
 };
 
 // The phrase as the text listing says it.
