@@ -16,6 +16,8 @@ struct SystemSolution {
   std::vector<std::vector<Rational>> fundamental;  // F1, F2, ...: one free unknown 1, the others 0
   std::vector<Chain> solved;                       // x1 = 2 - 2*x2, one per basic unknown
 
+  bool homogeneous = false;  // every right-hand side 0
+
   bool Consistent() const { return rankA == rankAb; }
   bool Unique() const { return Consistent() && free.empty(); }
 };
@@ -96,8 +98,35 @@ ExactMatrix Column(const std::vector<Rational>& x) {
   return m;
 }
 
-// The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column.
+std::vector<std::string> FundamentalNames(const SystemSolution& s) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < s.fundamental.size(); ++i)
+    names.push_back(Numbered('F', static_cast<int>(i) + 1));
+  return names;
+}
+
+// A homogeneous system's general solution: X = c1*F1 + c2*F2.
+Chain HomogeneousSolution(const SystemSolution& s) {
+  Expression sum{Expression::Style::kCombination, {}};
+  for (std::size_t i = 0; i < s.free.size(); ++i)
+    sum.terms.push_back(Term{false,
+                             {Factor::Name(Numbered('c', static_cast<int>(i) + 1)),
+                              Factor::Name(Numbered('F', static_cast<int>(i) + 1))},
+                             {}});
+  return Chain{"X", {std::move(sum)}, false};
+}
+
+// The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column;
+// for a homogeneous system, where X0 = 0, the fundamental system F1, F2, ...
+// and X = c1*F1 + c2*F2.
 void WriteGeneralSolution(Solution& out, const SystemSolution& s) {
+  if (s.homogeneous) {
+    out.Say(Phrase::kFundamentalSystem);
+    for (std::size_t i = 0; i < s.fundamental.size(); ++i)
+      out.Show(Numbered('F', static_cast<int>(i) + 1), Column(s.fundamental[i]));
+    out.Compute(HomogeneousSolution(s));
+    return;
+  }
   Expression sum{Expression::Style::kCombination, {Term{false, {Factor::Name("X0")}, {}}}};
   for (std::size_t i = 0; i < s.free.size(); ++i)
     sum.terms.push_back(
@@ -120,8 +149,10 @@ void WriteCheck(Solution& out, const ExactMatrix& a, const std::vector<Rational>
     WriteSystemCheck(out, a, s.particular, rhs);
     return;
   }
-  out.Say(Phrase::kSolutionPart, {"X0"});
-  WriteSystemCheck(out, a, s.particular, rhs);
+  if (!s.homogeneous) {
+    out.Say(Phrase::kSolutionPart, {"X0"});
+    WriteSystemCheck(out, a, s.particular, rhs);
+  }
   const std::vector<Rational> zeros(rhs.size(), Rational(0));
   for (std::size_t i = 0; i < s.fundamental.size(); ++i) {
     out.Say(Phrase::kHomogeneousCheck, {Numbered('F', static_cast<int>(i) + 1)});
@@ -141,6 +172,10 @@ void AddAnswerParts(Solution& out, const SystemSolution& s) {
   for (const Chain& chain : s.solved) out.Compute(chain);
   if (s.free.size() == 1) out.Say(Phrase::kOneFreeUnknown, {NamesOf(s.free)});
   if (s.free.size() > 1) out.Say(Phrase::kFreeUnknowns, {NamesOf(s.free)});
+  if (s.homogeneous && !s.free.empty()) {
+    out.Say(Phrase::kFundamentalNamed, {FundamentalNames(s)});
+    out.Compute(HomogeneousSolution(s));
+  }
 }
 
 }  // namespace
@@ -151,6 +186,10 @@ Solution SystemSteps(const ExactMatrix& a, char separator) {
   Solution out;
   out.separator = separator;
   out.Show("A|b", a, unknowns);
+  bool homogeneous = true;
+  for (int r = 1; r <= a.Rows(); ++r)
+    if (a(r, rhs) != 0) homogeneous = false;
+  if (homogeneous) out.Say(Phrase::kHomogeneous);
   ExactMatrix m = a;
   // Forward: the right-hand sides are eliminated too, so that a pivot in
   // their column is a row 0 = b with b != 0.
@@ -158,6 +197,7 @@ Solution SystemSteps(const ExactMatrix& a, char separator) {
   std::vector<int> pivots = e.pivotColumns;
   if (!pivots.empty() && pivots.back() == rhs) pivots.pop_back();
   SystemSolution s = ReadSolution(m, pivots, unknowns, rhs);
+  s.homogeneous = homogeneous;
   out.Add(Computation{{Chain{"rang A", {Expression::Value(s.rankA)}, false},
                        Chain{"rang A|b", {Expression::Value(s.rankAb)}, false}},
                       false,
@@ -168,6 +208,7 @@ Solution SystemSteps(const ExactMatrix& a, char separator) {
     // Back: each pivot 1, zeros above it.
     ClearAbovePivots(m, e, unknowns, out);
     s = ReadSolution(m, pivots, unknowns, rhs);
+    s.homogeneous = homogeneous;
     for (const Chain& chain : s.solved) out.Compute(chain);
     if (!s.free.empty()) WriteGeneralSolution(out, s);
     std::vector<Rational> b;

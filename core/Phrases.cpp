@@ -112,6 +112,11 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kGaussNamesTransposed, "В шагах метода Гаусса A = {}, B = {}, X = X^T.",
      "\\text{В шагах метода Гаусса } A = {},\\ B = {},\\ X = X^{T}."},
     {Phrase::kTransposedColumns, "Столбцы X^T — строки X.", "\\text{Столбцы } X^{T} \\text{ — строки } X."},
+    {Phrase::kHomogeneous, "Система однородная.", "\\text{Система однородная.}"},
+    {Phrase::kFundamentalSystem,
+     "Фундаментальная система решений:", "\\text{Фундаментальная система решений:}"},
+    {Phrase::kFundamentalNamed, "Фундаментальная система решений: {}",
+     "\\text{Фундаментальная система решений: } {}"},
 };
 
 constexpr bool InOrder() {
@@ -120,7 +125,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kTransposedColumns) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kFundamentalNamed) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -72,6 +72,9 @@ enum class Phrase {
   kByTransposes,             // X*A = B, A^T*X^T = B^T
   kGaussNamesTransposed,     // A and B of the steps
   kTransposedColumns,        // "Столбцы X^T — строки X."
+  kHomogeneous,              // "Система однородная."
+  kFundamentalSystem,        // "Фундаментальная система решений:"
+  kFundamentalNamed,         // "F1, F2"
 };
 
 // The phrase as the text listing says it.

@@ -123,6 +123,10 @@ const GoldenCase kCases[] = {
     GoldenCase{"system_first_free", kSystem, {{"0", "1", "1", "2"}, {"0", "1", "-1", "0"}}},
     GoldenCase{"system_last_free", kSystem, {{"1", "0", "5"}}},
     GoldenCase{"system_all_free", kSystem, {{"0", "0", "0"}, {"0", "0", "0"}}},
+    // Homogeneous: the fundamental system and X = c1*F1 + c2*F2, no X0.
+    GoldenCase{"system_homogeneous_family",
+               kSystem,
+               {{"1", "2", "-1", "1", "0"}, {"2", "4", "0", "1", "0"}, {"-1", "-2", "3", "-2", "0"}}},
     GoldenCase{"det_4x4_zero_row",
                kDet,
                {{"1", "2", "3", "4"}, {"0", "0", "0", "0"}, {"5", "6", "7", "8"}, {"9", "1", "2", "3"}}},

@@ -101,6 +101,7 @@ golden system_two_parameters --solve "A|b" --a "1 2 -1 1 3; 2 4 0 1 4; -1 -2 3 -
 golden system_first_free --solve "A|b" --a "0 1 1 2; 0 1 -1 0"
 golden system_last_free --solve "A|b" --a "1 0 5"
 golden system_all_free --solve "A|b" --a "0 0 0; 0 0 0"
+golden system_homogeneous_family --solve "A|b" --a "1 2 -1 1 0; 2 4 0 1 0; -1 -2 3 -2 0"
 golden equation_one_column --solve "A*X=B" --a "1 1 1; 2 -1 1; 1 2 -1" --b "6; 3; 2"
 golden equation_two_columns --solve "A*X=B" --a "2 1; 1 3" --b "3 1/2; 4 -2"
 golden equation_a_family_and_none --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b "6 1; 12 3; 3 0"
