@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Elimination.h"
 #include "ExactOperations.h"
 
@@ -261,6 +262,15 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     return out;
   }
   out.BeginAnswer();
+  // One column with no solution: the equation has none, the columns that
+  // have none named.
+  if (std::any_of(columns.begin(), columns.end(), [](const SystemSolution& s) { return !s.Consistent(); })) {
+    out.Say(Phrase::kEquationNoSolution);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      if (!columns[k].Consistent())
+        out.Say(Phrase::kColumnInconsistent, {"A|" + Numbered('b', static_cast<int>(k) + 1)});
+    return out;
+  }
   out.Say(Phrase::kByColumnsAnswer);
   for (std::size_t k = 0; k < columns.size(); ++k) {
     out.Say(Phrase::kColumnAnswer, {static_cast<int>(k) + 1});

@@ -117,6 +117,9 @@ constexpr Entry kCatalogue[] = {
      "Фундаментальная система решений:", "\\text{Фундаментальная система решений:}"},
     {Phrase::kFundamentalNamed, "Фундаментальная система решений: {}",
      "\\text{Фундаментальная система решений: } {}"},
+    {Phrase::kEquationNoSolution, "уравнение A*X = B решений не имеет",
+     "\\text{уравнение } A X = B \\text{ решений не имеет}"},
+    {Phrase::kColumnInconsistent, "система {} несовместна", "\\text{система } {} \\text{ несовместна}"},
 };
 
 constexpr bool InOrder() {
@@ -125,7 +128,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kFundamentalNamed) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kColumnInconsistent) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

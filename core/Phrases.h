@@ -75,6 +75,8 @@ enum class Phrase {
   kHomogeneous,              // "Система однородная."
   kFundamentalSystem,        // "Фундаментальная система решений:"
   kFundamentalNamed,         // "F1, F2"
+  kEquationNoSolution,       // "уравнение A*X = B решений не имеет"
+  kColumnInconsistent,       // "A|b2"
 };
 
 // The phrase as the text listing says it.

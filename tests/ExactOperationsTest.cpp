@@ -1031,6 +1031,18 @@ TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
     bool unique = true;
     for (const auto& system : systems)
       unique = unique && system[BlockStart(system)] == "Ответ: единственное решение";
+    // A column with no solution: the equation has none, and each such
+    // column is named.
+    std::vector<std::string> none{"Ответ: уравнение A*X = B решений не имеет"};
+    for (int c = 0; c < columns; ++c)
+      if (systems[c][BlockStart(systems[c])] == "Ответ: решений нет.")
+        none.push_back("система A|b" + std::to_string(c + 1) + " несовместна");
+    if (none.size() > 1) {
+      ++apart;
+      ASSERT_EQ(block, none) << "matrix " << i;
+      ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
+      continue;
+    }
     if (!unique) {
       ++apart;
       std::vector<std::string> expected{"Ответ: по столбцам B"};

@@ -157,6 +157,8 @@ const GoldenCase kCases[] = {
                kEquation,
                {{"1", "2", "3"}, {"2", "4", "6"}, {"1", "1", "1"}},
                {{"6", "1"}, {"12", "3"}, {"3", "0"}}},
+    GoldenCase{"equation_none", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "3"}}},
+    GoldenCase{"equation_family", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "2"}}},
     // The systems as they are set, the expansion and the exact A*B, A+B, A-B.
     GoldenCase{"cramer_3x3", kCramer, kThreeByThree, kRightSides},
     GoldenCase{"cramer_2x2_fractions", kCramer, {{"1/2", "1"}, {"3", "-2"}}, {{"1"}, {"0,5"}}},

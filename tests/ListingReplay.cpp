@@ -510,6 +510,7 @@ class Replay {
   bool ReadHomogeneous(std::string_view line);
   bool ReadFundamentalSystem(std::string_view line);
   bool ReadHomogeneousSolution(std::string_view line);
+  bool ReadEquationNoSolution(std::string_view line);
   // The check
   bool ReadCheckEntry(std::string_view line);
   bool ReadEquality(std::string_view line);
@@ -686,7 +687,18 @@ class Replay {
 
   // The answer block: what its lines after the first must be.
   // kColumns: "Ответ: по столбцам B"; kColumnHead: after its "Столбец k:".
-  enum class Answer { kNone, kUnique, kFamily, kDone, kColumns, kColumnHead } answer_ = Answer::kNone;
+  // kNoEquation: "Ответ: уравнение A*X = B решений не имеет", then each
+  // column with no solution named.
+  enum class Answer {
+    kNone,
+    kUnique,
+    kFamily,
+    kDone,
+    kColumns,
+    kColumnHead,
+    kNoEquation
+  } answer_ = Answer::kNone;
+  int inconsistentNamed_ = 0;  // "система A|bk несовместна" read
   int answerNext_ = 1;
   bool freeNamed_ = false;
 
@@ -743,6 +755,7 @@ const Replay::LineKind Replay::kAnswerKinds[] = {
     {"answer", &Replay::ReadHeader},
     {"answer", &Replay::ReadConclusion},
     {"answer", &Replay::ReadAnswerColumn},
+    {"answer", &Replay::ReadEquationNoSolution},
     {"answer", &Replay::ReadAnswerHead},
     {"answer", &Replay::ReadAnswerUnknown},
     {"answer", &Replay::ReadAnswerFree},
@@ -2417,6 +2430,38 @@ bool Replay::ReadGeneralSolution(std::string_view line) {
   return true;
 }
 
+// "Ответ: уравнение A*X = B решений не имеет" and after it "система A|b2
+// несовместна" for each column of B with no solution, in order, and only
+// for those.
+bool Replay::ReadEquationNoSolution(std::string_view line) {
+  if (line == "Ответ: уравнение A*X = B решений не имеет") {
+    BeforeKnownLine(false);
+    const Matrix* b = MatrixNamed("B");
+    const bool none = std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Column& c) { return c.facts.rankA < c.facts.rankAb; });
+    if (!equation_ || !b || static_cast<int>(columns_.size()) != b->Columns() || !none)
+      Fault(at_, "no solution said where each column of B was not read or every one has one");
+    answer_ = Answer::kNoEquation;
+    return true;
+  }
+  constexpr std::string_view kStart = "система A|b", kEnd = " несовместна";
+  if (answer_ != Answer::kNoEquation || !StartsWith(line, kStart) || !EndsWith(line, kEnd)) return false;
+  const std::string_view number = line.substr(kStart.size(), line.size() - kStart.size() - kEnd.size());
+  if (!AllDigits(number) || number.empty() || number.size() > 2) return false;
+  BeforeKnownLine(false);
+  const int k = std::stoi(std::string(number));
+  int next = static_cast<int>(columns_.size()) + 1;  // the next column with no solution after the last named
+  for (int c = inconsistentNamed_ + 1; c <= static_cast<int>(columns_.size()); ++c)
+    if (columns_[static_cast<std::size_t>(c - 1)].facts.rankA <
+        columns_[static_cast<std::size_t>(c - 1)].facts.rankAb) {
+      next = c;
+      break;
+    }
+  if (k != next) Fault(at_, "not the next column of B with no solution");
+  inconsistentNamed_ = k;
+  return true;
+}
+
 bool Replay::Homogeneous() const {
   if (!system_ || equation_ || !a_) return false;
   for (int r = 1; r <= a_->Rows(); ++r)
@@ -2746,6 +2791,8 @@ bool Replay::ReadAnswerHead(std::string_view line) {
     const Matrix* b = MatrixNamed("B");
     if (!equation_ || !b || static_cast<int>(columns_.size()) != b->Columns() || solved)
       Fault(at_, "an answer by columns where each column of B was not read, or X was due");
+    for (const Column& c : columns_)
+      if (c.facts.rankA < c.facts.rankAb) Fault(at_, "an answer by columns where a column has no solution");
     return true;
   }
   // Within an answer by columns, each column's answer has no "Ответ: ".
@@ -2836,6 +2883,11 @@ void Replay::EndAnswerPart() {
       (answerNext_ <= static_cast<int>(Solutions().size()) || (!Facts().free.empty() && !freeNamed_)))
     Fault(answerLine_, "the answer names not every unknown");
   if (answer_ == Answer::kColumnHead) Fault(answerLine_, "a column with no answer");
+  if (answer_ == Answer::kNoEquation)
+    for (int c = inconsistentNamed_ + 1; c <= static_cast<int>(columns_.size()); ++c)
+      if (columns_[static_cast<std::size_t>(c - 1)].facts.rankA <
+          columns_[static_cast<std::size_t>(c - 1)].facts.rankAb)
+        Fault(answerLine_, "column " + std::to_string(c) + " of B has no solution and is not named");
   if (answer_ == Answer::kFamily && Homogeneous() && !Facts().free.empty() &&
       !said_.count("the general solution in the answer"))
     Fault(answerLine_, "the answer names not the fundamental system and the general solution");
@@ -2876,7 +2928,7 @@ void Replay::Finish() {
     const Matrix* b = MatrixNamed("B");
     if (b && static_cast<int>(columns_.size()) != b->Columns()) Fault(end, "not every column of B read");
     if (b && answer_ != Answer::kNone && answerLine_ && named_.count("Ответ: X") == 0 && !named_.count("X") &&
-        answerColumn_ != b->Columns())
+        answerColumn_ != b->Columns() && answer_ != Answer::kNoEquation)
       Fault(answerLine_, "the answer does not go through every column of B");
   }
   CheckSolutions();

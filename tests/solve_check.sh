@@ -105,6 +105,8 @@ golden system_homogeneous_family --solve "A|b" --a "1 2 -1 1 0; 2 4 0 1 0; -1 -2
 golden equation_one_column --solve "A*X=B" --a "1 1 1; 2 -1 1; 1 2 -1" --b "6; 3; 2"
 golden equation_two_columns --solve "A*X=B" --a "2 1; 1 3" --b "3 1/2; 4 -2"
 golden equation_a_family_and_none --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b "6 1; 12 3; 3 0"
+golden equation_none --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 3"
+golden equation_family --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 2"
 golden cramer_3x3 --solve Крамер --a "1 1 1; 2 -1 1; 1 2 -1" --b "6; 3; 2"
 golden cramer_2x2_fractions --solve Крамер --a "1/2 1; 3 -2" --b "1; 0,5"
 golden cramer_singular --solve Крамер --a "1 2; 2 4" --b "3; 6"
