@@ -244,6 +244,10 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     out.Say(Phrase::kColumnRanks, {k, "rang A", s.rankA, "rang " + ab, s.rankAb});
     SayVerdict(out, s, ab);
     if (s.Consistent() && !s.free.empty()) SayBasicAndFree(out, s);
+    bool zero = true;
+    for (int r = 1; r <= b.Rows(); ++r)
+      if (b(r, k) != 0) zero = false;
+    if (zero) out.Say(Phrase::kHomogeneous);
     if (s.Consistent())
       for (const Chain& chain : s.solved) out.Compute(chain);
     everyOneUnique = everyOneUnique && s.Unique();

@@ -657,7 +657,8 @@ class Replay {
   // fundamental system F1, F2, ... with X = c1*F1 + c2*F2, X0 = 0 unwritten.
   bool Homogeneous() const;
   bool homogeneousSaid_ = false;
-  bool fundamental_ = false;  // "Фундаментальная система решений:" read
+  std::set<int> homogeneousColumns_;  // the zero columns of B said homogeneous
+  bool fundamental_ = false;          // "Фундаментальная система решений:" read
 
   struct Solved {
     int line;
@@ -2474,6 +2475,16 @@ bool Replay::Homogeneous() const {
 bool Replay::ReadHomogeneous(std::string_view line) {
   if (line != "Система однородная.") return false;
   BeforeKnownLine(false);
+  if (equation_ && InSystem() && section_ == Section::kSteps) {
+    // A zero column of B: said after its verdict and unknowns.
+    const Matrix& ab = columns_.back().ab;
+    bool zero = true;
+    for (int r = 1; r <= ab.Rows(); ++r)
+      if (ab(r, ab.Columns()) != 0) zero = false;
+    if (!zero) Fault(at_, "a column of B said homogeneous that is not 0");
+    if (!homogeneousColumns_.insert(ColumnNow()).second) Fault(at_, "said twice");
+    return true;
+  }
   if (!Homogeneous()) Fault(at_, "a system said homogeneous whose right-hand sides are not all 0");
   if (ranks_) Fault(at_, "said after the ranks");
   if (homogeneousSaid_) Fault(at_, "said twice");
@@ -2921,6 +2932,15 @@ void Replay::Finish() {
     Fault(end, "no check of what the steps found");
   EndAnswerPart();
   if (Homogeneous() && !homogeneousSaid_) Fault(1, "a homogeneous system not said to be one");
+  if (equation_)
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const Matrix& ab = columns_[c].ab;
+      bool zero = true;
+      for (int r = 1; r <= ab.Rows(); ++r)
+        if (ab(r, ab.Columns()) != 0) zero = false;
+      if (zero && !homogeneousColumns_.count(static_cast<int>(c) + 1))
+        Fault(end, "column " + std::to_string(c + 1) + " of B is 0 and not said homogeneous");
+    }
   if (Homogeneous() && Facts().rankA == Facts().rankAb && !Facts().free.empty() &&
       !said_.count("the general solution"))
     Fault(end, "a homogeneous family with no fundamental system and general solution");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -468,6 +469,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "not what the ranks say", 0, true},
         WrongCase{"EquationAnswerLine", "equation_family", "x1 = 1 - 2*x2", "x1 = 1 - x2", 22,
                   "not the steps' solution line 1", 0, true},
+        WrongCase{"EquationZeroColumnNotSaid", "equation_zero_column", "Система однородная.", nullptr, 23,
+                  "column 1 of B is 0 and not said homogeneous"},
+        WrongCase{"EquationNonZeroColumnSaid", "equation_zero_column", "x1 = 3 - 2*x2", "Система однородная.",
+                  15, "a column of B said homogeneous that is not 0", 0},
         // A*X = B with a column that has no solution: the equation has none.
         WrongCase{"EquationNoSolutionColumn", "equation_none", "система A|b2 несовместна",
                   "система A|b1 несовместна", 14, "not the next column of B with no solution"},
@@ -564,7 +569,9 @@ TEST(ReplayFindsFault, WhereverALineIsDroppedOrWrittenTwice) {
       const auto at = static_cast<std::ptrdiff_t>(i);
       Lines dropped = golden;
       dropped.erase(dropped.begin() + at);
-      if ((name != "system_none" && name != "equation_none" && name != "equation_family") || i != 3) {
+      const std::set<std::string> oneStepOfTwoRows{"system_none", "equation_none", "equation_family",
+                                                   "equation_zero_column"};
+      if (!oneStepOfTwoRows.count(name) || i != 3) {
         EXPECT_FALSE(ReplayListing(dropped).faults.empty())
             << name << " without line " << i + 1 << ": " << golden[i];
       }
