@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Elimination.h"
 #include "ExactOperations.h"
 
@@ -15,6 +16,8 @@ struct SystemSolution {
   std::vector<Rational> particular;                // X0: every free unknown 0
   std::vector<std::vector<Rational>> fundamental;  // F1, F2, ...: one free unknown 1, the others 0
   std::vector<Chain> solved;                       // x1 = 2 - 2*x2, one per basic unknown
+
+  bool homogeneous = false;  // every right-hand side 0
 
   bool Consistent() const { return rankA == rankAb; }
   bool Unique() const { return Consistent() && free.empty(); }
@@ -90,8 +93,35 @@ void SayBasicAndFree(Solution& out, const SystemSolution& s) {
     out.Say(Phrase::kBasicAndFree, {NamesOf(s.basic), NamesOf(s.free)});
 }
 
-// The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column.
+std::vector<std::string> FundamentalNames(const SystemSolution& s) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < s.fundamental.size(); ++i)
+    names.push_back(Numbered('F', static_cast<int>(i) + 1));
+  return names;
+}
+
+// A homogeneous system's general solution: X = c1*F1 + c2*F2.
+Chain HomogeneousSolution(const SystemSolution& s) {
+  Expression sum{Expression::Style::kCombination, {}};
+  for (std::size_t i = 0; i < s.free.size(); ++i)
+    sum.terms.push_back(Term{false,
+                             {Factor::Name(Numbered('c', static_cast<int>(i) + 1)),
+                              Factor::Name(Numbered('F', static_cast<int>(i) + 1))},
+                             {}});
+  return Chain{"X", {std::move(sum)}, false};
+}
+
+// The general solution: X = X0 + x2*F1 + x4*F2 and each vector's column;
+// for a homogeneous system, where X0 = 0, the fundamental system F1, F2, ...
+// and X = c1*F1 + c2*F2.
 void WriteGeneralSolution(Solution& out, const SystemSolution& s) {
+  if (s.homogeneous) {
+    out.Say(Phrase::kFundamentalSystem);
+    for (std::size_t i = 0; i < s.fundamental.size(); ++i)
+      out.Show(Numbered('F', static_cast<int>(i) + 1), Column(s.fundamental[i]));
+    out.Compute(HomogeneousSolution(s));
+    return;
+  }
   Expression sum{Expression::Style::kCombination, {Term{false, {Factor::Name("X0")}, {}}}};
   for (std::size_t i = 0; i < s.free.size(); ++i)
     sum.terms.push_back(
@@ -114,8 +144,10 @@ void WriteCheck(Solution& out, const ExactMatrix& a, const std::vector<Rational>
     WriteSystemCheck(out, a, s.particular, rhs);
     return;
   }
-  out.Say(Phrase::kSolutionPart, {"X0"});
-  WriteSystemCheck(out, a, s.particular, rhs);
+  if (!s.homogeneous) {
+    out.Say(Phrase::kSolutionPart, {"X0"});
+    WriteSystemCheck(out, a, s.particular, rhs);
+  }
   const std::vector<Rational> zeros(rhs.size(), Rational(0));
   for (std::size_t i = 0; i < s.fundamental.size(); ++i) {
     out.Say(Phrase::kHomogeneousCheck, {Numbered('F', static_cast<int>(i) + 1)});
@@ -135,6 +167,10 @@ void AddAnswerParts(Solution& out, const SystemSolution& s) {
   for (const Chain& chain : s.solved) out.Compute(chain);
   if (s.free.size() == 1) out.Say(Phrase::kOneFreeUnknown, {NamesOf(s.free)});
   if (s.free.size() > 1) out.Say(Phrase::kFreeUnknowns, {NamesOf(s.free)});
+  if (s.homogeneous && !s.free.empty()) {
+    out.Say(Phrase::kFundamentalNamed, {FundamentalNames(s)});
+    out.Compute(HomogeneousSolution(s));
+  }
 }
 
 // The system shown as `ab` solved by Gauss: the forward steps, the ranks
@@ -184,8 +220,13 @@ Solution SystemSteps(const ExactMatrix& a, char separator) {
   Solution out;
   out.separator = separator;
   out.Show("A|b", a, unknowns);
+  bool homogeneous = true;
+  for (int r = 1; r <= a.Rows(); ++r)
+    if (a(r, rhs) != 0) homogeneous = false;
+  if (homogeneous) out.Say(Phrase::kHomogeneous);
   SystemSolution s = SolveByGauss(out, a, "A", "A|b");
   if (s.Consistent()) {
+    s.homogeneous = homogeneous;
     if (!s.free.empty()) WriteGeneralSolution(out, s);
     std::vector<Rational> b;
     for (int r = 1; r <= a.Rows(); ++r) b.push_back(a(r, rhs));
@@ -219,6 +260,10 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     out.Say(Phrase::kColumnRanks, {k, "rang A", s.rankA, "rang " + ab, s.rankAb});
     SayVerdict(out, s, "A", ab);
     if (s.Consistent() && !s.free.empty()) SayBasicAndFree(out, s);
+    bool zero = true;
+    for (int r = 1; r <= b.Rows(); ++r)
+      if (b(r, k) != 0) zero = false;
+    if (zero) out.Say(Phrase::kHomogeneous);
     if (s.Consistent())
       for (const Chain& chain : s.solved) out.Compute(chain);
     everyOneUnique = everyOneUnique && s.Unique();
@@ -237,6 +282,15 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     return out;
   }
   out.BeginAnswer();
+  // One column with no solution: the equation has none, the columns that
+  // have none named.
+  if (std::any_of(columns.begin(), columns.end(), [](const SystemSolution& s) { return !s.Consistent(); })) {
+    out.Say(Phrase::kEquationNoSolution);
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      if (!columns[k].Consistent())
+        out.Say(Phrase::kColumnInconsistent, {"A|" + Numbered('b', static_cast<int>(k) + 1)});
+    return out;
+  }
   out.Say(Phrase::kByColumnsAnswer);
   for (std::size_t k = 0; k < columns.size(); ++k) {
     out.Say(Phrase::kColumnAnswer, {static_cast<int>(k) + 1});

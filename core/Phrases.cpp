@@ -230,6 +230,14 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kEquivalentStepsMerged, "несколько шагов слиты в один, проверьте шаги по одному.",
      "\\text{несколько шагов слиты в один, проверьте шаги по одному.}"},
     {Phrase::kEigenMatrixNamed, "M = A - {}*E", "M = A - {} E"},
+    {Phrase::kHomogeneous, "Система однородная.", "\\text{Система однородная.}"},
+    {Phrase::kFundamentalSystem,
+     "Фундаментальная система решений:", "\\text{Фундаментальная система решений:}"},
+    {Phrase::kFundamentalNamed, "Фундаментальная система решений: {}",
+     "\\text{Фундаментальная система решений: } {}"},
+    {Phrase::kEquationNoSolution, "уравнение A*X = B решений не имеет",
+     "\\text{уравнение } A X = B \\text{ решений не имеет}"},
+    {Phrase::kColumnInconsistent, "система {} несовместна", "\\text{система } {} \\text{ несовместна}"},
 };
 
 constexpr bool InOrder() {
@@ -238,7 +246,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kEigenMatrixNamed) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kColumnInconsistent) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -146,7 +146,12 @@ enum class Phrase {
   kRowsSpanAnyMatrix,  // n
   kRowsSpanSayNothing,
   kEquivalentStepsMerged,
-  kEigenMatrixNamed,  // λ1: "M = A - λ1*E"
+  kEigenMatrixNamed,    // λ1: "M = A - λ1*E"
+  kHomogeneous,         // "Система однородная."
+  kFundamentalSystem,   // "Фундаментальная система решений:"
+  kFundamentalNamed,    // "F1, F2"
+  kEquationNoSolution,  // "уравнение A*X = B решений не имеет"
+  kColumnInconsistent,  // "A|b2"
 };
 
 // The phrase as the text listing says it.

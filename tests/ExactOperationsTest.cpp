@@ -460,11 +460,13 @@ TEST(ExactRun, TheAnswerBlockEndsEveryListing) {
       {{{"0", "0", "0"}},
        kSystem,
        ',',
-       {"Ответ: бесконечно много решений", "x1, x2 — свободные неизвестные, любые числа"}},
+       {"Ответ: бесконечно много решений", "x1, x2 — свободные неизвестные, любые числа",
+        "Фундаментальная система решений: F1, F2", "X = c1*F1 + c2*F2"}},
       {{{"1", "-1", "0"}},
        kSystem,
        ',',
-       {"Ответ: бесконечно много решений", "x1 = x2", "x2 — свободная неизвестная, любое число"}},
+       {"Ответ: бесконечно много решений", "x1 = x2", "x2 — свободная неизвестная, любое число",
+        "Фундаментальная система решений: F1", "X = c1*F1"}},
       {{{"0", "2", "1", "3"}},
        kSystem,
        ',',
@@ -879,6 +881,11 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
     const std::vector<std::string> block = From(lines, start);
     const auto check = std::find(lines.begin(), lines.end(), "Проверка:");
     const std::string equal = "rang A = rang A|b = " + std::to_string(rankA);
+    // Every right-hand side 0: said after A|b; its family is the
+    // fundamental system alone, X0 = 0 neither written nor checked.
+    const bool homogeneous = std::all_of(b.begin(), b.end(), [](const Rational& v) { return v == 0; });
+    ASSERT_EQ(lines.at(static_cast<std::size_t>(rows) + 1) == "Система однородная.", homogeneous)
+        << "matrix " << i;
     if (rankA < rankAb) {
       ++none;
       ASSERT_EQ(*(at + 1), "rang A < rang A|b: система несовместна.") << "matrix " << i;
@@ -913,7 +920,7 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
         << "matrix " << i;
     // The block: the word, a line per basic unknown in order, the free ones
     // named; every unknown exactly once.
-    ASSERT_EQ(block.size(), static_cast<std::size_t>(rankA + 2)) << "matrix " << i;
+    ASSERT_EQ(block.size(), static_cast<std::size_t>(rankA + (homogeneous ? 4 : 2))) << "matrix " << i;
     ASSERT_EQ(block[0], "Ответ: бесконечно много решений") << "matrix " << i;
     std::vector<Solved> solution;
     std::vector<int> basicNames;
@@ -924,7 +931,7 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
         ASSERT_LT(basicNames[k - 2], basicNames[k - 1]) << "matrix " << i << ": in order";
       }
     }
-    const std::vector<int> free = ReadFreeLine(block.back());
+    const std::vector<int> free = ReadFreeLine(block.at(static_cast<std::size_t>(rankA) + 1));
     ASSERT_EQ(static_cast<int>(free.size()), freeCount) << "matrix " << i << ": " << block.back();
     std::vector<int> seen(static_cast<std::size_t>(unknowns + 1), 0);
     for (int k : basicNames) ++seen.at(k);
@@ -962,15 +969,28 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
     }
     // The general solution and the check: X0 into the system, each F into
     // the homogeneous one.
-    std::string general = "X = X0";
-    for (std::size_t f = 0; f < free.size(); ++f)
-      general += " + x" + std::to_string(free[f]) + "*F" + std::to_string(f + 1);
+    std::string general = homogeneous ? "X = " : "X = X0";
+    std::string fundamentalNames = "Фундаментальная система решений:";
+    for (std::size_t f = 0; f < free.size(); ++f) {
+      const std::string name = "F" + std::to_string(f + 1);
+      general += homogeneous ? (f ? " + c" : "c") + std::to_string(f + 1) + "*" + name
+                             : " + x" + std::to_string(free[f]) + "*" + name;
+      fundamentalNames += (f ? ", " : " ") + name;
+    }
     ASSERT_NE(std::find(lines.begin(), lines.end(), general), lines.end()) << "matrix " << i;
-    std::vector<std::vector<Rational>> x0Column;
-    for (const Rational& v : x0) x0Column.push_back({v});
-    ASSERT_EQ(MatrixAfter(lines, "X0 =", unknowns), x0Column) << "matrix " << i;
-    ASSERT_EQ(lines.at(checkAt + 1), "X0:") << "matrix " << i;
-    ExpectEquationsChecked(lines, checkAt + 2, coefficients, x0, b, i);
+    // Where X0 stands, if anywhere: its check's lines come first.
+    const std::size_t x0Lines = homogeneous ? 0 : static_cast<std::size_t>(rows + 1);
+    if (homogeneous) {
+      ASSERT_EQ(std::find(lines.begin(), lines.end(), "X0 ="), lines.end()) << "matrix " << i;
+      ASSERT_EQ(block.at(static_cast<std::size_t>(rankA) + 2), fundamentalNames) << "matrix " << i;
+      ASSERT_EQ(block.back(), general) << "matrix " << i;
+    } else {
+      std::vector<std::vector<Rational>> x0Column;
+      for (const Rational& v : x0) x0Column.push_back({v});
+      ASSERT_EQ(MatrixAfter(lines, "X0 =", unknowns), x0Column) << "matrix " << i;
+      ASSERT_EQ(lines.at(checkAt + 1), "X0:") << "matrix " << i;
+      ExpectEquationsChecked(lines, checkAt + 2, coefficients, x0, b, i);
+    }
     const std::vector<Rational> zeros(b.size(), Rational(0));
     for (std::size_t f = 0; f < free.size(); ++f) {
       std::vector<Rational> unit(free.size(), Rational(0));
@@ -981,11 +1001,12 @@ TEST(RandomMatrices, SolutionsSatisfyEveryEquationAndTheirChecksHold) {
       std::vector<std::vector<Rational>> column;
       for (const Rational& v : fundamental) column.push_back({v});
       ASSERT_EQ(MatrixAfter(lines, name + " =", unknowns), column) << "matrix " << i;
-      const std::size_t part = checkAt + 2 + (f + 1) * static_cast<std::size_t>(rows + 1) - 1;
+      const std::size_t part = checkAt + 1 + x0Lines + f * static_cast<std::size_t>(rows + 1);
       ASSERT_EQ(lines.at(part), name + ", однородная система:") << "matrix " << i;
       ExpectEquationsChecked(lines, part + 1, coefficients, fundamental, zeros, i);
     }
-    ASSERT_EQ(start, checkAt + 2 + free.size() * static_cast<std::size_t>(rows + 1) + rows) << "matrix " << i;
+    ASSERT_EQ(start, checkAt + 1 + x0Lines + free.size() * static_cast<std::size_t>(rows + 1))
+        << "matrix " << i;
   }
   EXPECT_GT(none, Runs(100));
   EXPECT_GT(unique, Runs(100));
@@ -1040,6 +1061,18 @@ TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
     bool unique = true;
     for (const auto& system : systems)
       unique = unique && system[BlockStart(system)] == "Ответ: единственное решение";
+    // A column with no solution: the equation has none, and each such
+    // column is named.
+    std::vector<std::string> none{"Ответ: уравнение A*X = B решений не имеет"};
+    for (int c = 0; c < columns; ++c)
+      if (systems[c][BlockStart(systems[c])] == "Ответ: решений нет.")
+        none.push_back("система A|b" + std::to_string(c + 1) + " несовместна");
+    if (none.size() > 1) {
+      ++apart;
+      ASSERT_EQ(block, none) << "matrix " << i;
+      ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
+      continue;
+    }
     if (!unique) {
       ++apart;
       std::vector<std::string> expected{"Ответ: по столбцам B"};
@@ -1047,7 +1080,11 @@ TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
         expected.push_back("Столбец " + std::to_string(c + 1) + ":");
         const std::vector<std::string> answer = From(systems[c], BlockStart(systems[c]));
         expected.push_back(answer[0].substr(std::string("Ответ: ").size()));
-        expected.insert(expected.end(), answer.begin() + 1, answer.end());
+        // A zero column of B is answered by its unknowns alone: the
+        // fundamental system and X = c1*F1 + ... are A|b's own lines.
+        for (auto line = answer.begin() + 1; line != answer.end(); ++line)
+          if (!line->starts_with("Фундаментальная система решений:") && !line->starts_with("X = c1*"))
+            expected.push_back(*line);
       }
       ASSERT_EQ(block, expected) << "matrix " << i;
       ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;

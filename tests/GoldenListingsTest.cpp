@@ -123,6 +123,10 @@ const GoldenCase kCases[] = {
     GoldenCase{"system_first_free", kSystem, {{"0", "1", "1", "2"}, {"0", "1", "-1", "0"}}},
     GoldenCase{"system_last_free", kSystem, {{"1", "0", "5"}}},
     GoldenCase{"system_all_free", kSystem, {{"0", "0", "0"}, {"0", "0", "0"}}},
+    // Homogeneous: the fundamental system and X = c1*F1 + c2*F2, no X0.
+    GoldenCase{"system_homogeneous_family",
+               kSystem,
+               {{"1", "2", "-1", "1", "0"}, {"2", "4", "0", "1", "0"}, {"-1", "-2", "3", "-2", "0"}}},
     GoldenCase{"det_4x4_zero_row",
                kDet,
                {{"1", "2", "3", "4"}, {"0", "0", "0", "0"}, {"5", "6", "7", "8"}, {"9", "1", "2", "3"}}},
@@ -153,6 +157,9 @@ const GoldenCase kCases[] = {
                kEquation,
                {{"1", "2", "3"}, {"2", "4", "6"}, {"1", "1", "1"}},
                {{"6", "1"}, {"12", "3"}, {"3", "0"}}},
+    GoldenCase{"equation_none", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "3"}}},
+    GoldenCase{"equation_family", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "2"}}},
+    GoldenCase{"equation_zero_column", kEquation, {{"1", "2"}, {"2", "4"}}, {{"0", "3"}, {"0", "6"}}},
     // The systems as they are set, the expansion and the exact A*B, A+B, A-B.
     GoldenCase{"cramer_3x3", kCramer, kThreeByThree, kRightSides},
     GoldenCase{"cramer_2x2_fractions", kCramer, {{"1/2", "1"}, {"3", "-2"}}, {{"1"}, {"0,5"}}},

@@ -507,6 +507,10 @@ class Replay {
   bool ReadBasicAndFree(std::string_view line);
   bool ReadSolution(std::string_view line);
   bool ReadGeneralSolution(std::string_view line);
+  bool ReadHomogeneous(std::string_view line);
+  bool ReadFundamentalSystem(std::string_view line);
+  bool ReadHomogeneousSolution(std::string_view line);
+  bool ReadEquationNoSolution(std::string_view line);
   // The check
   bool ReadCheckEntry(std::string_view line);
   bool ReadEquality(std::string_view line);
@@ -649,6 +653,12 @@ class Replay {
   int checkLine_ = 0;
   int checkLines_ = 0;
   int vectorsChecked_ = 0;  // X0, F1, F2, ... under "Проверка:"
+  // A|b with every right-hand side 0: said so, and its family is the
+  // fundamental system F1, F2, ... with X = c1*F1 + c2*F2, X0 = 0 unwritten.
+  bool Homogeneous() const;
+  bool homogeneousSaid_ = false;
+  std::set<int> homogeneousColumns_;  // the zero columns of B said homogeneous
+  bool fundamental_ = false;          // "Фундаментальная система решений:" read
 
   struct Solved {
     int line;
@@ -678,7 +688,18 @@ class Replay {
 
   // The answer block: what its lines after the first must be.
   // kColumns: "Ответ: по столбцам B"; kColumnHead: after its "Столбец k:".
-  enum class Answer { kNone, kUnique, kFamily, kDone, kColumns, kColumnHead } answer_ = Answer::kNone;
+  // kNoEquation: "Ответ: уравнение A*X = B решений не имеет", then each
+  // column with no solution named.
+  enum class Answer {
+    kNone,
+    kUnique,
+    kFamily,
+    kDone,
+    kColumns,
+    kColumnHead,
+    kNoEquation
+  } answer_ = Answer::kNone;
+  int inconsistentNamed_ = 0;  // "система A|bk несовместна" read
   int answerNext_ = 1;
   bool freeNamed_ = false;
 
@@ -719,6 +740,9 @@ const Replay::LineKind Replay::kStepKinds[] = {
     {"unknowns", &Replay::ReadBasicAndFree},
     {"solution", &Replay::ReadSolution},
     {"general solution", &Replay::ReadGeneralSolution},
+    {"homogeneous", &Replay::ReadHomogeneous},
+    {"fundamental system", &Replay::ReadFundamentalSystem},
+    {"general solution", &Replay::ReadHomogeneousSolution},
 };
 
 const Replay::LineKind Replay::kCheckKinds[] = {
@@ -732,9 +756,12 @@ const Replay::LineKind Replay::kAnswerKinds[] = {
     {"answer", &Replay::ReadHeader},
     {"answer", &Replay::ReadConclusion},
     {"answer", &Replay::ReadAnswerColumn},
+    {"answer", &Replay::ReadEquationNoSolution},
     {"answer", &Replay::ReadAnswerHead},
     {"answer", &Replay::ReadAnswerUnknown},
     {"answer", &Replay::ReadAnswerFree},
+    {"answer", &Replay::ReadFundamentalSystem},
+    {"answer", &Replay::ReadHomogeneousSolution},
     {"answer", &Replay::ReadBFromTheLastColumn},
 };
 
@@ -1162,12 +1189,14 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
     const bool x0 = header == "X0";
     const int k = x0 ? 0 : std::stoi(header.substr(1));
     ++report_.checked[x0 ? "X0" : "F"];
+    if (x0 && Homogeneous()) Fault(first - 1, "X0 = 0 written for a homogeneous system");
     if (m.Columns() != 1 || m.Rows() != f.unknowns) {
       Fault(first, header + " is not a column of " + std::to_string(f.unknowns) + " unknowns");
       return;
     }
-    const bool inTurn =
-        x0 ? said_.count("X = X0") != 0 : named_.count(k == 1 ? "X0" : Named("F", k - 1)) != 0;
+    const bool inTurn = x0       ? said_.count("X = X0") != 0
+                        : k == 1 ? (Homogeneous() ? fundamental_ : named_.count("X0") != 0)
+                                 : named_.count(Named("F", k - 1)) != 0;
     if (!inTurn || k > static_cast<int>(f.free.size()))
       Fault(first - 1, header + " out of order or more than the free unknowns");
     // The free unknowns: all 0 in X0, one 1 in each F; then the basic ones
@@ -2395,7 +2424,127 @@ bool Replay::ReadGeneralSolution(std::string_view line) {
     expected += " + " + Named("x", f.free[i]) + "*" + Named("F", static_cast<int>(i) + 1);
   Differs(line, expected);
   if (f.free.empty()) Fault(at_, "a general solution of a system with one solution");
+  if (Homogeneous()) Fault(at_, "X0 = 0 in the general solution of a homogeneous system");
   if (!said_.insert("X = X0").second) Fault(at_, "said twice");
+  return true;
+}
+
+// "Ответ: уравнение A*X = B решений не имеет" and after it "система A|b2
+// несовместна" for each column of B with no solution, in order, and only
+// for those.
+bool Replay::ReadEquationNoSolution(std::string_view line) {
+  if (line == "Ответ: уравнение A*X = B решений не имеет") {
+    BeforeKnownLine(false);
+    const Matrix* b = MatrixNamed("B");
+    const bool none = std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Column& c) { return c.facts.rankA < c.facts.rankAb; });
+    if (!equation_ || !b || static_cast<int>(columns_.size()) != b->Columns() || !none)
+      Fault(at_, "no solution said where each column of B was not read or every one has one");
+    answer_ = Answer::kNoEquation;
+    return true;
+  }
+  constexpr std::string_view kStart = "система A|b", kEnd = " несовместна";
+  if (answer_ != Answer::kNoEquation || !StartsWith(line, kStart) || !EndsWith(line, kEnd)) return false;
+  const std::string_view number = line.substr(kStart.size(), line.size() - kStart.size() - kEnd.size());
+  if (!AllDigits(number) || number.empty() || number.size() > 2) return false;
+  BeforeKnownLine(false);
+  const int k = std::stoi(std::string(number));
+  int next = static_cast<int>(columns_.size()) + 1;  // the next column with no solution after the last named
+  for (int c = inconsistentNamed_ + 1; c <= static_cast<int>(columns_.size()); ++c)
+    if (columns_[static_cast<std::size_t>(c - 1)].facts.rankA <
+        columns_[static_cast<std::size_t>(c - 1)].facts.rankAb) {
+      next = c;
+      break;
+    }
+  if (k != next) Fault(at_, "not the next column of B with no solution");
+  inconsistentNamed_ = k;
+  return true;
+}
+
+bool Replay::Homogeneous() const {
+  if (!system_ || equation_ || !a_) return false;
+  for (int r = 1; r <= a_->Rows(); ++r)
+    if ((*a_)(r, a_->Columns()) != 0) return false;
+  return true;
+}
+
+// "Система однородная.": right after A|b, and only where every right-hand
+// side is 0.
+bool Replay::ReadHomogeneous(std::string_view line) {
+  if (line != "Система однородная.") return false;
+  BeforeKnownLine(false);
+  if (equation_ && InSystem() && section_ == Section::kSteps) {
+    // A zero column of B: said after its verdict and unknowns.
+    const Matrix& ab = columns_.back().ab;
+    bool zero = true;
+    for (int r = 1; r <= ab.Rows(); ++r)
+      if (ab(r, ab.Columns()) != 0) zero = false;
+    if (!zero) Fault(at_, "a column of B said homogeneous that is not 0");
+    if (!homogeneousColumns_.insert(ColumnNow()).second) Fault(at_, "said twice");
+    return true;
+  }
+  if (!Homogeneous()) Fault(at_, "a system said homogeneous whose right-hand sides are not all 0");
+  if (ranks_) Fault(at_, "said after the ranks");
+  if (homogeneousSaid_) Fault(at_, "said twice");
+  homogeneousSaid_ = true;
+  return true;
+}
+
+// "Фундаментальная система решений:" before F1, F2, ... in the steps;
+// "Фундаментальная система решений: F1, F2" in the answer, after the free
+// unknowns.
+bool Replay::ReadFundamentalSystem(std::string_view line) {
+  constexpr std::string_view kStart = "Фундаментальная система решений:";
+  if (!StartsWith(line, kStart)) return false;
+  BeforeKnownLine(false);
+  if (!Homogeneous() || Facts().rankA != Facts().rankAb || Facts().free.empty()) {
+    Fault(at_, "a fundamental system of no homogeneous system with free unknowns");
+    return true;
+  }
+  const SystemFacts& f = Facts();
+  if (section_ != Section::kAnswer) {
+    Differs(line, std::string(kStart));
+    if (static_cast<int>(solutions_.size()) != f.rankA)
+      Fault(at_, "the fundamental system before every basic unknown is solved");
+    Once("the fundamental system");
+    fundamental_ = true;
+    return true;
+  }
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < f.free.size(); ++i) names.push_back(Named("F", static_cast<int>(i) + 1));
+  std::string expected(kStart);
+  for (std::size_t i = 0; i < names.size(); ++i) expected += (i ? ", " : " ") + names[i];
+  Differs(line, expected);
+  if (answer_ != Answer::kFamily || !freeNamed_)
+    Fault(at_, "the fundamental system named before the free unknowns");
+  Once("the fundamental system in the answer");
+  return true;
+}
+
+// "X = c1*F1 + c2*F2": after the last F in the steps, after the named
+// fundamental system in the answer.
+bool Replay::ReadHomogeneousSolution(std::string_view line) {
+  if (!StartsWith(line, "X = c1*")) return false;
+  BeforeKnownLine(false);
+  if (!Homogeneous() || Facts().free.empty()) {
+    Fault(at_, "a homogeneous general solution of no homogeneous system with free unknowns");
+    return true;
+  }
+  const SystemFacts& f = Facts();
+  std::string expected = "X = ";
+  for (std::size_t i = 0; i < f.free.size(); ++i)
+    expected +=
+        (i ? " + " : "") + Named("c", static_cast<int>(i) + 1) + "*" + Named("F", static_cast<int>(i) + 1);
+  Differs(line, expected);
+  const std::string last = Named("F", static_cast<int>(f.free.size()));
+  if (section_ == Section::kAnswer) {
+    if (!said_.count("the fundamental system in the answer"))
+      Fault(at_, "the general solution before the fundamental system is named");
+    Once("the general solution in the answer");
+  } else {
+    if (!named_.count(last)) Fault(at_, "the general solution before " + last + " is written");
+    Once("the general solution");
+  }
   return true;
 }
 
@@ -2523,8 +2672,8 @@ void Replay::EndCheck() {
   if (productCheck_ && !productCheck_->said) Fault(checkLine_, "no line saying what the check found");
   productCheck_.reset();
   if (system_ && a_ && Facts().rankA == Facts().rankAb && !Facts().free.empty() &&
-      vectorsChecked_ != 1 + static_cast<int>(Facts().free.size()))
-    Fault(checkLine_, "not X0 and every F checked");
+      vectorsChecked_ != (Homogeneous() ? 0 : 1) + static_cast<int>(Facts().free.size()))
+    Fault(checkLine_, Homogeneous() ? "not every F checked" : "not X0 and every F checked");
   if (checkLines_ == 0) Fault(checkLine_, "an empty check");
 }
 
@@ -2567,7 +2716,8 @@ bool Replay::ReadCheckedVector(std::string_view line) {
     return true;
   }
   const int k = x0 ? 0 : std::stoi(name.substr(1));
-  if (k != vectorsChecked_) Fault(at_, name + " checked out of order");
+  if (x0 && Homogeneous()) Fault(at_, "X0 = 0 checked for a homogeneous system");
+  if (k != vectorsChecked_ + (Homogeneous() ? 1 : 0)) Fault(at_, name + " checked out of order");
   ++vectorsChecked_;
   Substitution s;
   s.line = at_;
@@ -2650,6 +2800,8 @@ bool Replay::ReadAnswerHead(std::string_view line) {
     const Matrix* b = MatrixNamed("B");
     if (!equation_ || !b || static_cast<int>(columns_.size()) != b->Columns() || solved)
       Fault(at_, "an answer by columns where each column of B was not read, or X was due");
+    for (const Column& c : columns_)
+      if (c.facts.rankA < c.facts.rankAb) Fault(at_, "an answer by columns where a column has no solution");
     return true;
   }
   // Within an answer by columns, each column's answer has no "Ответ: ".
@@ -2740,6 +2892,14 @@ void Replay::EndAnswerPart() {
       (answerNext_ <= static_cast<int>(Solutions().size()) || (!Facts().free.empty() && !freeNamed_)))
     Fault(answerLine_, "the answer names not every unknown");
   if (answer_ == Answer::kColumnHead) Fault(answerLine_, "a column with no answer");
+  if (answer_ == Answer::kNoEquation)
+    for (int c = inconsistentNamed_ + 1; c <= static_cast<int>(columns_.size()); ++c)
+      if (columns_[static_cast<std::size_t>(c - 1)].facts.rankA <
+          columns_[static_cast<std::size_t>(c - 1)].facts.rankAb)
+        Fault(answerLine_, "column " + std::to_string(c) + " of B has no solution and is not named");
+  if (answer_ == Answer::kFamily && Homogeneous() && !Facts().free.empty() &&
+      !said_.count("the general solution in the answer"))
+    Fault(answerLine_, "the answer names not the fundamental system and the general solution");
 }
 
 // "Столбец 2:" in an answer by columns: that column's answer follows.
@@ -2769,11 +2929,24 @@ void Replay::Finish() {
        (system_ && Facts().rankA == Facts().rankAb)))
     Fault(end, "no check of what the steps found");
   EndAnswerPart();
+  if (Homogeneous() && !homogeneousSaid_) Fault(1, "a homogeneous system not said to be one");
+  if (equation_)
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const Matrix& ab = columns_[c].ab;
+      bool zero = true;
+      for (int r = 1; r <= ab.Rows(); ++r)
+        if (ab(r, ab.Columns()) != 0) zero = false;
+      if (zero && !homogeneousColumns_.count(static_cast<int>(c) + 1))
+        Fault(end, "column " + std::to_string(c + 1) + " of B is 0 and not said homogeneous");
+    }
+  if (Homogeneous() && Facts().rankA == Facts().rankAb && !Facts().free.empty() &&
+      !said_.count("the general solution"))
+    Fault(end, "a homogeneous family with no fundamental system and general solution");
   if (equation_) {
     const Matrix* b = MatrixNamed("B");
     if (b && static_cast<int>(columns_.size()) != b->Columns()) Fault(end, "not every column of B read");
     if (b && answer_ != Answer::kNone && answerLine_ && named_.count("Ответ: X") == 0 && !named_.count("X") &&
-        answerColumn_ != b->Columns())
+        answerColumn_ != b->Columns() && answer_ != Answer::kNoEquation)
       Fault(answerLine_, "the answer does not go through every column of B");
   }
   CheckSolutions();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,23 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"FundamentalSolution", "system_two_parameters", "-1/2", "-1/3", 36,
                   "F2 does not satisfy equation 1 of the homogeneous"},
         WrongCase{"FreeUnknownOfF", "system_last_free", "1", "2", 13, "the free unknown x2 is 2"},
+        // A homogeneous system: said so, its fundamental system and X = c1*F1 + ..., no X0.
+        WrongCase{"HomogeneousWithRightSides", "system_homogeneous_family", " 2   4   0   1  |  0",
+                  " 2   4   0   1  |  1", 5, "said homogeneous whose right-hand sides are not all 0"},
+        WrongCase{"HomogeneousNotSaid", "system_homogeneous_family", "Система однородная.", nullptr, 1,
+                  "a homogeneous system not said to be one"},
+        WrongCase{"HomogeneousGeneralSolution", "system_homogeneous_family", "X = c1*F1 + c2*F2", "X = c1*F1",
+                  36, "written"},
+        WrongCase{"HomogeneousWithX0", "system_homogeneous_family", "X = c1*F1 + c2*F2",
+                  "X = X0 + x2*F1 + x4*F2", 36, "X0 = 0 in the general solution of a homogeneous system"},
+        WrongCase{"HomogeneousFundamentalVector", "system_homogeneous_family", "-1/2", "-1/3", 32,
+                  "F2 does not satisfy equation 1 of the homogeneous"},
+        WrongCase{"AnswerFundamentalSystem", "system_homogeneous_family",
+                  "Фундаментальная система решений: F1, F2", "Фундаментальная система решений: F1", 50,
+                  "written"},
+        WrongCase{"AnswerFundamentalDropped", "system_homogeneous_family",
+                  "Фундаментальная система решений: F1, F2", nullptr, 50,
+                  "the general solution before the fundamental system is named"},
         WrongCase{"Transpose", "transpose_2x3", "  1  1/2", "1/2    1", 5, "A^T: row 1 is 1 1/2"},
         // A*X = B, column by column
         WrongCase{"EquationColumnRanks", "equation_two_columns", "Столбец 2: rang A = 2, rang A|b2 = 2",
@@ -451,12 +469,24 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"EquationSolution", "equation_a_family_and_none", "x2 = 3 - 2*x3", "x2 = 3 - x3", 19,
                   "does not satisfy"},
         WrongCase{"EquationX", "equation_two_columns", "1   7/10", "1   3/10", 21, "X: row 1 is 1 7/10"},
-        WrongCase{"EquationAnswerColumn", "equation_a_family_and_none", "Столбец 2:", "Столбец 3:", 29,
-                  "out of turn"},
-        WrongCase{"EquationAnswerOfColumn", "equation_a_family_and_none", "решений нет.",
-                  "единственное решение", 30, "not what the ranks say"},
-        WrongCase{"EquationAnswerLine", "equation_a_family_and_none", "x2 = 3 - 2*x3", "x2 = 3 - x3", 27,
-                  "not the steps' solution line 2", 0, true},
+        WrongCase{"EquationAnswerColumn", "equation_family", "Столбец 2:", "Столбец 3:", 20, "out of turn"},
+        WrongCase{"EquationAnswerOfColumn", "equation_family", "бесконечно много решений", "решений нет.", 21,
+                  "not what the ranks say", 0, true},
+        WrongCase{"EquationAnswerLine", "equation_family", "x1 = 1 - 2*x2", "x1 = 1 - x2", 22,
+                  "not the steps' solution line 1", 0, true},
+        WrongCase{"EquationZeroColumnNotSaid", "equation_zero_column", "Система однородная.", nullptr, 23,
+                  "column 1 of B is 0 and not said homogeneous"},
+        WrongCase{"EquationNonZeroColumnSaid", "equation_zero_column", "x1 = 3 - 2*x2", "Система однородная.",
+                  15, "a column of B said homogeneous that is not 0", 0},
+        // A*X = B with a column that has no solution: the equation has none.
+        WrongCase{"EquationNoSolutionColumn", "equation_none", "система A|b2 несовместна",
+                  "система A|b1 несовместна", 14, "not the next column of B with no solution"},
+        WrongCase{"EquationNoSolutionColumnDropped", "equation_none", "система A|b2 несовместна", nullptr, 13,
+                  "column 2 of B has no solution and is not named"},
+        WrongCase{"EquationNoSolutionOfSolvable", "equation_family", "Ответ: по столбцам B",
+                  "Ответ: уравнение A*X = B решений не имеет", 15, "every one has one"},
+        WrongCase{"EquationByColumnsWithNone", "equation_none", "Ответ: уравнение A*X = B решений не имеет",
+                  "Ответ: по столбцам B", 13, "a column has no solution"},
         // Cramer's rule
         WrongCase{"CramerColumn", "cramer_3x3", "2  3   1", "2  4   1", 23, "A_k: row 2 is 2 3 1"},
         WrongCase{"CramerDeterminant", "cramer_3x3", "        = 14", "        = 15", 27, "det A_2 is 14"},
@@ -533,9 +563,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WrongCase>& info) { return info.param.what; });
 
 // Every line of every golden listing counts: without it, or with it
-// written twice, the listing gets a fault. Save one: A|b's rows and the
-// matrix after the step that is gone read as one matrix, and what is left
-// is the correct listing of a system of four equations.
+// written twice, the listing gets a fault. Save where the one step is
+// dropped from a system or an equation of two rows: A|b's (A|B's) rows and
+// the matrix after the step that is gone read as one matrix, and what is
+// left is the correct listing of four equations.
 TEST(ReplayFindsFault, WhereverALineIsDroppedOrWrittenTwice) {
   for (const std::string& name : GoldenNames()) {
     const Lines golden = Golden(name);
@@ -543,7 +574,9 @@ TEST(ReplayFindsFault, WhereverALineIsDroppedOrWrittenTwice) {
       const auto at = static_cast<std::ptrdiff_t>(i);
       Lines dropped = golden;
       dropped.erase(dropped.begin() + at);
-      if (name != "system_none" || i != 3) {
+      const std::set<std::string> oneStepOfTwoRows{"system_none", "equation_none", "equation_family",
+                                                   "equation_zero_column"};
+      if (!oneStepOfTwoRows.count(name) || i != 3) {
         EXPECT_FALSE(ReplayListing(dropped).faults.empty())
             << name << " without line " << i + 1 << ": " << golden[i];
       }
