@@ -11,6 +11,12 @@
 
 #include "Fonts.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+// After windows.h.
+#include <dwmapi.h>
+#endif
+
 namespace ui {
 
 namespace {
@@ -56,7 +62,10 @@ class Placement : public QObject {
       placed_ = PlaceInside(QRect(place_, outer_), area);
       const QMargins frame = Frame(window);
       Apply(window, frame);
-      if (!frame.isNull()) return Done();
+      if (!frame.isNull()) {
+        FitTheNativeFrame(window);
+        return Done();
+      }
       // Waiting for the window manager's frame, for a while.
       interval_ = 20;
       waited_ = 0;
@@ -111,6 +120,44 @@ class Placement : public QObject {
     window->resize(window->size() + placed_.size() - outer.size());
     window->move(placed_.topLeft());
     timer_.start(interval_, this);
+  }
+  // The frame as Windows draws it can be a few pixels larger than the one
+  // Qt reckons with: under Wine at 150 % the bottom border went 5 pixels
+  // into the taskbar. The window's outer rectangle as Windows has it is
+  // brought inside the monitor's work area (the screen less the taskbar),
+  // in the screen's own pixels: made smaller where it is larger than the
+  // area, then moved in.
+  static void FitTheNativeFrame(QWidget* window) {
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& area = monitor.rcWork;
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](long pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      // The frame as drawn, where DWM gives it (Windows 10 leaves a few
+      // pixels of resize border unseen outside it; Wine gives none).
+      RECT outer{};
+      if (DwmGetWindowAttribute(handle, DWMWA_EXTENDED_FRAME_BOUNDS, &outer, sizeof outer) != S_OK &&
+          !GetWindowRect(handle, &outer))
+        return;
+      const long wider = (outer.right - outer.left) - (area.right - area.left);
+      const long higher = (outer.bottom - outer.top) - (area.bottom - area.top);
+      if (wider > 0 || higher > 0) {
+        window->resize(window->size() -
+                       QSize(wider > 0 ? logical(wider) : 0, higher > 0 ? logical(higher) : 0));
+        continue;
+      }
+      const long right = std::max(0L, outer.right - area.right), left = std::max(0L, area.left - outer.left);
+      const long below = std::max(0L, outer.bottom - area.bottom), above = std::max(0L, area.top - outer.top);
+      if (right == 0 && left == 0 && below == 0 && above == 0) return;
+      window->move(window->pos() + QPoint(logical(left) - logical(right), logical(above) - logical(below)));
+    }
+#else
+    (void)window;
+#endif
   }
   static QMargins Frame(QWidget* window) {
     const QWindow* handle = window->windowHandle();
