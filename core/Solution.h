@@ -83,7 +83,23 @@ struct Computation {
   std::optional<Rational> differsFrom;  // a check that failed: " ≠ V" after the value
 };
 
-struct RowOperation;
+struct RowOperation {
+  enum class Kind {
+    kSwap,         // Rtarget <-> Rsource
+    kAddMultiple,  // Rtarget = Rtarget - factor*Rsource
+    kScale,        // Rtarget = factor*Rtarget
+    kCombine,      // Rtarget = factor*Rtarget + other*Rsource: "R2 = 2*R2 - 3*R1"
+    kMultipleOf,   // Rtarget = factor*Rsource: "R3 = 2*R1"
+    kPermute,  // the rows in a new order, rows[i] the one at i + 1: "строки переставлены: 2, 3, 1"
+    kLeaveOut,  // the rows left out: "вычеркнута строка 3", "вычеркнуты строки 1 и 3"
+  };
+  Kind kind;
+  int target;
+  int source = 0;
+  Rational factor;
+  Rational other = 0;
+  std::vector<int> rows = {};
+};
 
 // Row numbers as a sentence lists them: "2", "2 и 3", "1, 2 и 4".
 struct RowNumbers {
@@ -126,24 +142,6 @@ struct MatrixPart {
   std::string name;
   AnyMatrix matrix;
   int bar = 0;
-};
-
-struct RowOperation {
-  enum class Kind {
-    kSwap,         // Rtarget <-> Rsource
-    kAddMultiple,  // Rtarget = Rtarget - factor*Rsource
-    kScale,        // Rtarget = factor*Rtarget
-    kCombine,      // Rtarget = factor*Rtarget + other*Rsource: "R2 = 2*R2 - 3*R1"
-    kMultipleOf,   // Rtarget = factor*Rsource: "R3 = 2*R1"
-    kPermute,  // the rows in a new order, rows[i] the one at i + 1: "строки переставлены: 2, 3, 1"
-    kLeaveOut,  // the rows left out: "вычеркнута строка 3", "вычеркнуты строки 1 и 3"
-  };
-  Kind kind;
-  int target;
-  int source = 0;
-  Rational factor;
-  Rational other = 0;
-  std::vector<int> rows = {};
 };
 
 // One step of an elimination: its row operations and the matrix they give.
