@@ -61,7 +61,8 @@ bool IsPlainUtf8(const std::string& text) {
 bool StepCheckLine(const std::string& line) {
   for (const char* start :
        {"B эквивалентна A", "B отличается от ", "Строка ", "Строки ", "Все строки B", "rang A = ",
-        "Ближайший шаг: ", "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка "})
+        "Ближайший шаг: ", "Результат шага:", "Ни один шаг не приближает A к B.", "Отличия B от ", "строка ",
+        "вычеркнуть её нельзя", "несколько шагов слиты", "определитель умножен на "})
     if (StartsWith(line, start)) return true;
   return false;
 }
@@ -88,10 +89,13 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
   if (start == 0 || start == lines.size()) return false;
   for (std::size_t i = start + 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    const bool answerLine = matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") ||
-                            line == "решений нет." || line == "единственное решение" ||
-                            line == "бесконечно много решений" || StartsWith(line, "Внимание: b взят") ||
-                            (op.id == core::kStepCheck && StepCheckLine(line));
+    const bool answerLine =
+        matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") || line == "решений нет." ||
+        line == "единственное решение" || line == "бесконечно много решений" ||
+        StartsWith(line, "Внимание: b взят") || StartsWith(line, "Фундаментальная система решений: ") ||
+        StartsWith(line, "X = ") || StartsWith(line, "система A|b") ||
+        (op.id == core::kStepCheck && StepCheckLine(line)) ||
+        (op.id == core::kEigen && (StartsWith(line, "λ") || StartsWith(line, "матрица ")));
     if (!answerLine) return false;
   }
   const std::string& first = lines[start];
@@ -110,19 +114,27 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
     case core::kTranspose:
       return first == "Ответ: A^T =" && rows(s.aa);
     case core::kMatrixEquation:
-      if (s.aa2 > 1) return (first == "Ответ: X =" && rows(s.aa)) || first == "Ответ: по столбцам B";
+      if (s.aa2 > 1)
+        return (first == "Ответ: X =" && rows(s.aa)) || first == "Ответ: по столбцам B" ||
+               first == "Ответ: уравнение A*X = B решений не имеет";
       [[fallthrough]];
     case core::kSystem: {
       const int unknowns = op.id == core::kSystem ? s.aa - 1 : s.aa;
       if (first == "Ответ: решений нет.") return blockLines == 1;
       if (first == "Ответ: единственное решение") return rows(unknowns);
-      return first == "Ответ: бесконечно много решений" &&
-             lines[start + blockLines - 1].find(" — свободн") != std::string::npos;
+      // The free unknowns named; a homogeneous system's fundamental system
+      // and general solution after them.
+      if (first != "Ответ: бесконечно много решений") return false;
+      for (std::size_t i = start; i < start + blockLines; ++i)
+        if (lines[i].find(" — свободн") != std::string::npos) return true;
+      return false;
     }
     case core::kStepCheck:
       if (first == "Ответ: B = A" || StartsWith(first, "Ответ: шаг верен: ")) return blockLines == 1;
+      // Its last line names an entry ("строка 2, столбец 3: …") or says why a
+      // row may not be left out, over two lines.
       return (first == "Ответ: шаг не распознан" || first == "Ответ: шаг неверен") &&
-             StartsWith(lines.back(), "строка ");
+             (StartsWith(lines.back(), "строка ") || StartsWith(lines.back(), "вычеркнуть её нельзя"));
     default:
       return true;
   }
