@@ -1069,6 +1069,7 @@ ExpressionValue Run(std::string_view text, const ExactMatrix& a, const ExactMatr
 Solution ExpressionSteps(std::string_view text, const ExactMatrix& a, const ExactMatrix& b, char separator) {
   Solution out;
   out.separator = separator;
+  out.endsWhenTooLong = true;
   Run(text, a, b, out);
   return out;
 }

@@ -64,6 +64,7 @@ void Solution::Add(Part part) {
     if ((c && c->differsFrom) || (p && p->phrase == Phrase::kCheckFailed)) checkFailed_ = true;
   }
   if (!dropped_ && ListingCounted() && !KeepSteps(PartBytes(part, separator))) {
+    if (endsWhenTooLong) throw ListingTooLong();
     // The steps so far go; the answer block, begun already, stays.
     dropped_ = true;
     parts_.erase(parts_.begin(),

@@ -178,6 +178,10 @@ class Solution {
   // dropped as they come, and the parts kept are the answer block's alone;
   // the check's outcome is kept as whether it held.
   bool StepsDropped() const { return dropped_; }
+  // Set by an operation whose result is no shorter than its steps (an
+  // expression: its intermediates are its answer's makings): past the
+  // listing's bound it ends at once rather than compute on.
+  bool endsWhenTooLong = false;
   bool Checked() const { return checked_; }
   bool CheckHeld() const { return !checkFailed_; }
 
