@@ -408,7 +408,9 @@ TEST(ExactRun, ASystemWithBOnTheRightSaysWhereBWasTaken) {
     Calculator calc(',');
     const std::vector<std::string> lines = SplitLines(Listing(calc, c.a, kSystem, c.b));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.says ? 1 : 0) << lines.back();
-    if (c.says) EXPECT_EQ(lines.back(), said);
+    if (c.says) {
+      EXPECT_EQ(lines.back(), said);
+    }
     EXPECT_TRUE(lorvena_test::ReplayListing(lines).faults.empty());
 #ifdef LORVENA_PDFLATEX
     if (!c.says) continue;

@@ -85,20 +85,33 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 ; The folder of an earlier install, from its uninstaller's registry entry.
 Var previous
 
-; Waits while a copy of the program runs from FOLDER: Windows keeps the
-; files of a running program open, so that they can be neither replaced nor
-; deleted. Leaves 1 in $R8 when the user gives up (at once when silent:
-; nobody is there to close it), 0 when no copy runs.
+; Leaves FILE in $R7 when it exists and cannot be opened for writing (a
+; program holds it), unless $R7 already names one.
+!macro LORVENA_TAKEN FILE
+  ${If} $R7 == ""
+  ${AndIf} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $R9 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R7 "${FILE}"
+    ${Else}
+      FileClose $R9
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Waits while a copy of the program, the window or its console twin, runs
+; from FOLDER: Windows keeps the files of a running program open, so that
+; they can be neither replaced nor deleted. Leaves 1 in $R8 when the user
+; gives up (at once when silent: nobody is there to close it), 0 when no
+; copy runs.
 !macro WAIT_UNTIL_CLOSED FOLDER
   StrCpy $R8 0
   ${Do}
-    ${IfNot} ${FileExists} "${FOLDER}\lorvena.exe"
-      ${Break}
-    ${EndIf}
-    ClearErrors
-    FileOpen $R9 "${FOLDER}\lorvena.exe" a
-    ${IfNot} ${Errors}
-      FileClose $R9
+    StrCpy $R7 ""
+    !insertmacro LORVENA_TAKEN "${FOLDER}\lorvena.exe"
+    !insertmacro LORVENA_TAKEN "${FOLDER}\lorvena-cli.exe"
+    ${If} $R7 == ""
       ${Break}
     ${EndIf}
     ${IfNot} ${Cmd} `MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION "Программа «${PRODUCT}» запущена из папки$\r$\n${FOLDER}.$\r$\n$\r$\nЗакройте её и нажмите «ОК»." /SD IDCANCEL IDOK`
@@ -201,21 +214,6 @@ Function un.onInit
     Quit
   ${EndIf}
 FunctionEnd
-
-; Leaves FILE in $R7 when it exists and cannot be opened for writing (a
-; program holds it), unless $R7 already names one.
-!macro LORVENA_TAKEN FILE
-  ${If} $R7 == ""
-  ${AndIf} ${FileExists} "${FILE}"
-    ClearErrors
-    FileOpen $R9 "${FILE}" a
-    ${If} ${Errors}
-      StrCpy $R7 "${FILE}"
-    ${Else}
-      FileClose $R9
-    ${EndIf}
-  ${EndIf}
-!macroend
 
 Section "Uninstall"
   ; Nothing goes while one of the files is taken, so that a copy is never

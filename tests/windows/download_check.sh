@@ -247,6 +247,13 @@ case $what in
     [ -f "$shortcut" ] || fail "the shortcut went while the program ran"
     entry > /dev/null || fail "the registry entry went while the program ran"
     quit_program
+    # The console twin holds its own file open as it runs: installing over
+    # it refuses too, rather than failing on that one file halfway.
+    start_program 'C:\Program Files\Lorvena\lorvena-cli.exe'
+    run "$file" /S
+    [ "$status" -ne 0 ] || fail "installing over the running console twin claimed success"
+    [ "$(listing "$dir")" = "$installed" ] || fail "files went while the console twin ran: $(listing "$dir")"
+    quit_program
 
     # Another program holding the installed DLLs, not lorvena.exe (here a
     # copy of the program elsewhere, loading them through PATH): the
@@ -291,7 +298,7 @@ case $what in
     [ "$status" -ne 0 ] || fail "the installer ran on Windows 7"
     [ -e "$dir" ] && fail "the installer put files on Windows 7"
     entry > /dev/null && fail "the installer made an entry on Windows 7"
-    echo "installed, ran, installed over, refused while running, moved to a folder with another program's DLLs, uninstalled leaving exactly those, refused Windows 7"
+    echo "installed, ran, installed over, refused while running (the window and the console twin), moved to a folder with another program's DLLs, uninstalled leaving exactly those, refused Windows 7"
     ;;
   wizard)
     wine winecfg -v win10 > /dev/null 2>&1
