@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "EntryDeterminant.h"
 #include "Solution.h"
@@ -71,6 +72,14 @@ struct ExpansionChoice {
 template <class M>
 EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names,
                           const ExpansionChoice& chosen = {});
+
+// The cofactors of the line's zero entries, whose terms are left out:
+// "Элементы при A12, A22 равны нулю: эти слагаемые пропускаем.", and where
+// that runs past 80 characters (the minors and their minors of a 6 × 6),
+// the names on one line, the end of the sentence on the next:
+//   Элементы при A21(M11(M35)), A31(M11(M35)), A41(M11(M35))
+//   равны нулю: эти слагаемые пропускаем.
+void SaySkippedTerms(Solution& out, const std::vector<std::string>& cofactors);
 
 // A minor shown with its matrix and computed: by the formula up to 3 × 3,
 // by the same expansion beyond.
@@ -137,8 +146,7 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
   for (int t = 1; t <= n; ++t)
     if (m(line.Row(t), line.Column(t)) == zero)
       skipped.push_back(Indexed('A', line.Row(t), line.Column(t)) + names.below);
-  if (skipped.size() == 1) out.Say(Phrase::kSkipOneTerm, {skipped});
-  if (skipped.size() > 1) out.Say(Phrase::kSkipTerms, {skipped});
+  if (!skipped.empty()) SaySkippedTerms(out, skipped);
 
   // Every needed minor and cofactor first, so that the expansion is then
   // one computation from its formula to its value.
