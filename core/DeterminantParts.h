@@ -54,8 +54,10 @@ FormulaOfEntries<EntryOf<M>> FormulaOf(const M& a) {
 // How one determinant of an expansion is called: the matrix ("A",
 // "M12"), its value ("det A", "M12"), and what its own minors and
 // cofactors carry after their index ("", "(M12)"), so that a minor of a
-// minor is named by its place: M21(M12). The top one (no `below`) names
-// its entries a11, a12, ... and gives its value with its decimal.
+// minor is named by its place: M21(M12). The top one (no `below`) gives
+// its value with its decimal; where it is A itself, its first line names
+// the entries a11, a12, ..., which are A's own, while those of A - λE are
+// written out there, as a minor's are: (-λ + 2)*A11 + 1*A12 + ...
 struct ExpansionNames {
   std::string matrix;
   std::string value;
@@ -120,6 +122,7 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
   const Entry zero(0);
   const int n = m.Rows();
   const bool top = names.below.empty();
+  const bool namedEntries = top && names.matrix == "A";
   const ExpansionLine line = LineToExpand(out, m, chosen);
   const bool asChosen = chosen.number >= 1 && chosen.number <= n;
   if (line.zeros == n) {
@@ -157,7 +160,9 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
     const Entry& entry = m(i, j);
     const std::string cofactor = Indexed('A', i, j) + names.below;
     formula.terms.push_back(Term{
-        false, {top ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)}, {}});
+        false,
+        {namedEntries ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)},
+        {}});
     if (entry == zero) continue;
     const Entry minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below);
     const Entry cofactorValue = (i + j) % 2 == 0 ? minor : Entry(zero - minor);
