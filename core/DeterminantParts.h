@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "EntryDeterminant.h"
 #include "Solution.h"
@@ -53,8 +54,10 @@ FormulaOfEntries<EntryOf<M>> FormulaOf(const M& a) {
 // How one determinant of an expansion is called: the matrix ("A",
 // "M12"), its value ("det A", "M12"), and what its own minors and
 // cofactors carry after their index ("", "(M12)"), so that a minor of a
-// minor is named by its place: M21(M12). The top one (no `below`) names
-// its entries a11, a12, ... and gives its value with its decimal.
+// minor is named by its place: M21(M12). The top one (no `below`) gives
+// its value with its decimal; where it is A itself, its first line names
+// the entries a11, a12, ..., which are A's own, while those of A - λE are
+// written out there, as a minor's are: (-λ + 2)*A11 + 1*A12 + ...
 struct ExpansionNames {
   std::string matrix;
   std::string value;
@@ -71,6 +74,14 @@ struct ExpansionChoice {
 template <class M>
 EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names,
                           const ExpansionChoice& chosen = {});
+
+// The cofactors of the line's zero entries, whose terms are left out:
+// "Элементы при A12, A22 равны нулю: эти слагаемые пропускаем.", and where
+// that runs past 80 characters (the minors and their minors of a 6 × 6),
+// the names on one line, the end of the sentence on the next:
+//   Элементы при A21(M11(M35)), A31(M11(M35)), A41(M11(M35))
+//   равны нулю: эти слагаемые пропускаем.
+void SaySkippedTerms(Solution& out, const std::vector<std::string>& cofactors);
 
 // A minor shown with its matrix and computed: by the formula up to 3 × 3,
 // by the same expansion beyond.
@@ -111,6 +122,7 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
   const Entry zero(0);
   const int n = m.Rows();
   const bool top = names.below.empty();
+  const bool namedEntries = top && names.matrix == "A";
   const ExpansionLine line = LineToExpand(out, m, chosen);
   const bool asChosen = chosen.number >= 1 && chosen.number <= n;
   if (line.zeros == n) {
@@ -137,8 +149,7 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
   for (int t = 1; t <= n; ++t)
     if (m(line.Row(t), line.Column(t)) == zero)
       skipped.push_back(Indexed('A', line.Row(t), line.Column(t)) + names.below);
-  if (skipped.size() == 1) out.Say(Phrase::kSkipOneTerm, {skipped});
-  if (skipped.size() > 1) out.Say(Phrase::kSkipTerms, {skipped});
+  if (!skipped.empty()) SaySkippedTerms(out, skipped);
 
   // Every needed minor and cofactor first, so that the expansion is then
   // one computation from its formula to its value.
@@ -149,7 +160,9 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
     const Entry& entry = m(i, j);
     const std::string cofactor = Indexed('A', i, j) + names.below;
     formula.terms.push_back(Term{
-        false, {top ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)}, {}});
+        false,
+        {namedEntries ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)},
+        {}});
     if (entry == zero) continue;
     const Entry minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below);
     const Entry cofactorValue = (i + j) % 2 == 0 ? minor : Entry(zero - minor);

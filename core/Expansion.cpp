@@ -3,6 +3,23 @@
 
 namespace core {
 
+void SaySkippedTerms(Solution& out, const std::vector<std::string>& cofactors) {
+  if (cofactors.size() == 1) {
+    out.Say(Phrase::kSkipOneTerm, {cofactors});
+    return;
+  }
+  std::string names;
+  for (const std::string& name : cofactors) names += (names.empty() ? "" : ", ") + name;
+  if (Width(Filled(PhraseText(Phrase::kSkipTerms), {names})) <= 80) {
+    out.Say(Phrase::kSkipTerms, {cofactors});
+    return;
+  }
+  // Up to 6 × 6 the names fit one line: three of a 4 × 4 minor's minor
+  // come to 56 characters with the line's beginning.
+  out.Say(Phrase::kSkipTermsOpening, {cofactors});
+  out.Say(Phrase::kSkipTermsClosing);
+}
+
 Solution ExpansionSteps(const ExactMatrix& a, char separator, const ChosenLine& line) {
   Solution out;
   out.separator = separator;

@@ -152,6 +152,10 @@ enum class Phrase {
   kFundamentalNamed,    // "F1, F2"
   kEquationNoSolution,  // "уравнение A*X = B решений не имеет"
   kColumnInconsistent,  // "A|b2"
+  // The zero entries' cofactors over two lines, where in one they would
+  // run past 80 characters: the names, then the sentence's end.
+  kSkipTermsOpening,  // the cofactors
+  kSkipTermsClosing,
 };
 
 // The phrase as the text listing says it.

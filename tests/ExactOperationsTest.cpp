@@ -696,6 +696,84 @@ TEST(ExactRun, TheExpansionGoesAlongTheChosenLine) {
     }
 }
 
+// The first line of an expansion writes what it expands: of det A the
+// names a11, a12, ... of A's own entries, of det(A - λE) the entries
+// themselves as A - λE shows them along the line its heading names, each
+// before its cofactor; random 4 × 4 to 6 × 6 matrices with zeros.
+TEST(ExactRun, TheExpansionsFirstLineWritesTheEntriesOfWhatItExpands) {
+  struct Expanded {
+    int operation;
+    const char* matrix;
+    const char* value;
+  };
+  const Expanded kinds[] = {{core::kExpansion, "A", "det A"}, {core::kEigen, "A - λE", "det(A - λE)"}};
+  // "-λ + 2  1  0" as its cells.
+  const auto cells = [](const std::string& row) {
+    std::vector<std::string> out;
+    for (std::size_t at = row.find_first_not_of(' '); at != std::string::npos;) {
+      const std::size_t end = row.find("  ", at);
+      out.push_back(row.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? end : row.find_first_not_of(' ', end);
+    }
+    return out;
+  };
+  std::mt19937 random(38);
+  int checked = 0;
+  for (int n = 4; n <= 6; ++n)
+    for (int run = 0; run < 4; ++run) {
+      const RandomMatrix a = MakeRandom(random, n, n, 40);
+      for (const Expanded& kind : kinds) {
+        const std::string text = Listing(a.cells, kind.operation);
+        const std::vector<std::string> lines = SplitLines(text);
+        SCOPED_TRACE(text);
+        const auto shown = std::find(lines.begin(), lines.end(), std::string(kind.matrix) + " =");
+        const std::string heading = std::string("Разложение ") + kind.value + " по ";
+        const auto along = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.rfind(heading, 0) == 0; });
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+          return l.rfind(std::string(kind.value) + " = ", 0) == 0;
+        });
+        ASSERT_LT(shown + n, lines.end());
+        if (along == lines.end()) continue;  // a line of zeros: nothing expanded
+        ASSERT_NE(first, lines.end());
+        const std::string byColumn = heading + "столбцу ", byRow = heading + "строке ";
+        const bool column = along->rfind(byColumn, 0) == 0;
+        const int number = (*along)[(column ? byColumn : byRow).size()] - '0';
+        // The terms at the top level of the brackets.
+        std::vector<std::string> terms;
+        int depth = 0;
+        std::string term;
+        for (std::size_t i = std::string(kind.value).size() + 3; i < first->size(); ++i) {
+          const char c = (*first)[i];
+          depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+          if (depth == 0 && first->compare(i, 3, " + ") == 0) {
+            terms.push_back(std::exchange(term, ""));
+            i += 2;
+            continue;
+          }
+          term += c;
+        }
+        terms.push_back(term);
+        ASSERT_EQ(static_cast<int>(terms.size()), n) << *first;
+        for (int t = 1; t <= n; ++t) {
+          const int i = column ? t : number, j = column ? number : t;
+          const std::string index = std::to_string(i) + std::to_string(j);
+          const std::string& written = terms[static_cast<std::size_t>(t - 1)];
+          ASSERT_TRUE(written.size() > 4 && written.substr(written.size() - 4) == "*A" + index) << written;
+          std::string factor = written.substr(0, written.size() - 4);
+          if (kind.operation == core::kExpansion) {
+            EXPECT_EQ(factor, "a" + index);
+            continue;
+          }
+          if (factor.front() == '(' && factor.back() == ')') factor = factor.substr(1, factor.size() - 2);
+          EXPECT_EQ(factor, cells(*(shown + i)).at(static_cast<std::size_t>(j - 1))) << *first;
+        }
+        ++checked;
+      }
+    }
+  EXPECT_GT(checked, 16);
+}
+
 TEST(RandomMatrices, InverseTimesTheMatrixIsTheIdentityAndItsCheckHolds) {
   std::mt19937 random(2);
   Calculator calc(',');

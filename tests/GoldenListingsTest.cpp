@@ -192,6 +192,17 @@ const GoldenCase kCases[] = {
                 {"1", "1", "1", "0", "2"},
                 {"3", "1", "2", "1", "0"}},
                {}},
+    // Zeros right of the diagonal: the zero entries of the minors' minors
+    // named over two lines.
+    GoldenCase{"expansion_6x6",
+               kExpansion,
+               {{"2", "0", "0", "0", "0", "0"},
+                {"1", "-1", "0", "0", "0", "0"},
+                {"0", "3", "1/2", "0", "0", "0"},
+                {"1", "0", "2", "1", "2", "0"},
+                {"0", "1", "0", "3", "1", "1"},
+                {"2", "0", "1", "0", "1", "2"}},
+               {}},
     GoldenCase{"exact_product_2x3_3x2",
                kExactProduct,
                {{"1/2", "-1", "0"}, {"4", "0,2", "-3/10"}},

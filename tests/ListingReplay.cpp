@@ -2004,9 +2004,21 @@ bool Replay::ReadChosenLinePast(std::string_view line) {
 }
 
 // "Элемент при A32 равен нулю: это слагаемое пропускаем.", "Элементы при
-// A12, A22 равны нулю: эти слагаемые пропускаем."
+// A12, A22 равны нулю: эти слагаемые пропускаем."; where that would run
+// past 80 characters, over lines within 80 that read as the sentence when
+// joined by spaces, its end on a line of its own:
+//   Элементы при A21(M11(M35)), A31(M11(M35)), A41(M11(M35))
+//   равны нулю: эти слагаемые пропускаем.
 bool Replay::ReadSkippedTerms(std::string_view line) {
   constexpr std::string_view kOne = "Элемент при ", kMany = "Элементы при ";
+  constexpr std::string_view kManyEnd = "равны нулю: эти слагаемые пропускаем.";
+  constexpr std::size_t kWidest = 80;
+  if (line == kManyEnd) {
+    // Its end, with no names before it.
+    BeforeKnownLine(false);
+    Fault(at_, "the end of a sentence on zero entries that has not begun");
+    return true;
+  }
   const bool many = StartsWith(line, kMany);
   if (!many && !StartsWith(line, kOne)) return false;
   const std::string_view names = line.substr((many ? kMany : kOne).size());
@@ -2020,9 +2032,36 @@ bool Replay::ReadSkippedTerms(std::string_view line) {
     matrix = std::string(names.substr(4, close - 4));
   }
   BeforeKnownLine(false);
+  // The sentence: this line, and where it does not end here the lines of
+  // names after it up to its end.
+  const int first = at_;
+  const auto width = [](std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  std::string sentence(line);
+  bool over80 = width(line) > kWidest;
+  if (many && !EndsWith(line, kManyEnd)) {
+    int last = at_;
+    while (last < static_cast<int>(lines_.size()) && lines_[last] != kManyEnd && !lines_[last].empty() &&
+           lines_[last].find_first_of("\xD0\xD1") == std::string::npos)
+      ++last;
+    if (last < static_cast<int>(lines_.size()) && lines_[last] == kManyEnd) {
+      for (int k = at_; k <= last; ++k) {
+        sentence += " " + lines_[k];
+        over80 = over80 || width(lines_[k]) > kWidest;
+      }
+      if (width(sentence) <= kWidest)
+        Fault(first, "the zero entries over lines, though in one they fit 80 characters");
+      at_ = last + 1;
+    } else {
+      Fault(first, "the sentence of the zero entries never comes to its end");
+    }
+  }
+  if (over80) Fault(first, "the zero entries named past 80 characters");
   const auto e = expansions_.find(matrix);
   if (e == expansions_.end()) {
-    Fault(at_, "zero entries of a matrix not being expanded");
+    Fault(first, "zero entries of a matrix not being expanded");
     return true;
   }
   std::string expected = e->second.zeros.size() > 1 ? std::string(kMany) : std::string(kOne);
@@ -2031,11 +2070,11 @@ bool Replay::ReadSkippedTerms(std::string_view line) {
     expected += (k ? ", A" : "A") + std::to_string(e->second.Row(t)) + std::to_string(e->second.Col(t)) +
                 Below(matrix);
   }
-  expected += e->second.zeros.size() > 1 ? " равны нулю: эти слагаемые пропускаем."
-                                         : " равен нулю: это слагаемое пропускаем.";
-  if (e->second.zeros.empty()) Fault(at_, "the line expanded along has no zero entry");
-  Differs(line, expected);
-  if (e->second.zerosNamed) Fault(at_, "the zero entries named a second time");
+  expected +=
+      e->second.zeros.size() > 1 ? " " + std::string(kManyEnd) : " равен нулю: это слагаемое пропускаем.";
+  if (e->second.zeros.empty()) Fault(first, "the line expanded along has no zero entry");
+  if (sentence != expected) Fault(first, "written \"" + sentence + "\", expected \"" + expected + "\"");
+  if (e->second.zerosNamed) Fault(first, "the zero entries named a second time");
   e->second.zerosNamed = true;
   return true;
 }

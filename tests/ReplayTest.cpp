@@ -251,10 +251,7 @@ TEST_P(RandomReplay, EveryStepAndEveryAnswerHolds) {
     const std::string& listing = answer.Text();
     const ReplayReport r = ReplayListing(listing);
     ASSERT_EQ(r.Text(), "") << "listing " << i << ":\n" << listing;
-    // Not yet the expansion's: the line naming the zero entries of a minor's
-    // minor ("Элементы при A24(M11(M35)), A34(M11(M35)), ...") runs longer.
-    if (c.operation != core::kExpansion)
-      ASSERT_EQ(lorvena_test::LongSentences(answer), "") << "listing " << i << ":\n" << listing;
+    ASSERT_EQ(lorvena_test::LongSentences(answer), "") << "listing " << i << ":\n" << listing;
     ASSERT_EQ(r.skipped, 0) << "a line the replay does not know, listing " << i << ":\n" << listing;
     ASSERT_EQ(r.unreplayed, 0) << "a step the replay does not know, listing " << i << ":\n" << listing;
     ASSERT_GT(r.Checked("answer"), 0) << "the answer was not checked, listing " << i << ":\n" << listing;
@@ -514,6 +511,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "A22(M11) = (-1)^(2+2)*1 = -1", 23, "A22(M11) is 1"},
         WrongCase{"ExpansionMinorOfMinor", "expansion_5x5", "M23(M11) =", "M24(M11) =", 26,
                   "minor: row 2 is 1 1 0"},
+        // The zero entries of a minor's minor over two lines, one name lost;
+        // written in one line past 80 characters.
+        WrongCase{"ExpansionZerosOverLines", "expansion_6x6",
+                  "Элементы при A12(M11(M11)), A13(M11(M11)), A14(M11(M11))",
+                  "Элементы при A12(M11(M11)), A14(M11(M11))", 25,
+                  "expected \"Элементы при A12(M11(M11)), A13(M11(M11)), A14(M11(M11)) равны"},
+        WrongCase{"ExpansionZerosPast80", "expansion_6x6",
+                  "Элементы при A12(M11), A13(M11), A14(M11), A15(M11)",
+                  "Элементы при A12(M11), A13(M11), A14(M11), A15(M11) равны нулю: эти слагаемые пропускаем.",
+                  17, "past 80 characters", 1},
         // Entries of X = A^-1*B and of exact products, sums and differences
         WrongCase{"MatrixMethodEntry", "matrix_method_3x3", "x2 = (3/7)*6 + (-2/7)*3 + (1/7)*2 = 2",
                   "x2 = (3/7)*6 + (-2/7)*3 + (1/7)*2 = 3", 32, "written"},
@@ -561,6 +568,55 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCase{"NotReduced", "inverse_2x2", "3/2  -1/2", "6/4  -1/2", 17,
                   "not written as the listing writes"}),
     [](const testing::TestParamInfo<WrongCase>& info) { return info.param.what; });
+
+// The sentence naming the zero entries stays within 80 characters at the
+// largest size: of a matrix with zeros right of its diagonal, whose minors
+// of minors have the longest names, it goes over two lines where it must
+// (a 5 × 5 minor's four, a 4 × 4 minor's minor's three) and stays in one
+// where it fits (a 6 × 6's five, a 5 × 5's minor's three), the expansion's
+// listing replayed over them.
+TEST(RandomReplay, ZeroEntriesOfDeepMinorsAreNamedWithinEightyCharacters) {
+  struct Case {
+    int operation;
+    int rows;
+    int overTwoLines;  // sentences on the zero entries so written
+  };
+  const Case cases[] = {
+      {core::kExpansion, 6, 2}, {core::kExpansion, 5, 0}, {core::kEigen, 6, 2}, {core::kEigen, 5, 0}};
+  constexpr const char* kEnd = "равны нулю: эти слагаемые пропускаем.";
+  for (const Case& c : cases) {
+    Values a(static_cast<std::size_t>(c.rows), std::vector<Rational>(static_cast<std::size_t>(c.rows)));
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k <= r; ++k) a[r][k] = (r * 7 + k * 3) % 5 + 1;
+    core::Calculator calc(',');
+    const core::AnswerText answer = lorvena_test::Answer(calc, CellsOf(a), {}, c.operation);
+    const Lines lines = SplitLines(answer.Text());
+    SCOPED_TRACE(testing::Message() << c.rows << " × " << c.rows << ", operation " << c.operation << "\n"
+                                    << answer.Text());
+    EXPECT_EQ(lorvena_test::LongSentences(answer), "");
+    int overTwoLines = 0, inOne = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("Элементы при ", 0) != 0) continue;
+      if (lines[i].find(kEnd) != std::string::npos) {
+        ++inOne;
+        continue;
+      }
+      ++overTwoLines;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1], kEnd);
+      // Too long for one line, each of the two within 80 characters.
+      EXPECT_GT(core::Width(lines[i] + " " + kEnd), 80u);
+      EXPECT_LE(core::Width(lines[i]), 80u);
+    }
+    EXPECT_EQ(overTwoLines, c.overTwoLines);
+    EXPECT_GT(inOne, 0);
+    if (c.operation != core::kExpansion) continue;
+    const ReplayReport r = ReplayListing(answer.Text());
+    EXPECT_EQ(r.Text(), "");
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_GT(r.Checked("det value"), 0);
+  }
+}
 
 // Every line of every golden listing counts: without it, or with it
 // written twice, the listing gets a fault. Save where the one step is
