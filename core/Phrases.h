@@ -152,6 +152,7 @@ enum class Phrase {
   kFundamentalNamed,    // "F1, F2"
   kEquationNoSolution,  // "уравнение A*X = B решений не имеет"
   kColumnInconsistent,  // "A|b2"
+  kFundamentalCheck,    // "F1, однородное уравнение:"
 };
 
 // The phrase as the text listing says it.

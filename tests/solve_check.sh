@@ -108,6 +108,7 @@ golden equation_a_family_and_none --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b 
 golden equation_none --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 3"
 golden equation_family --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 2"
 golden equation_zero_column --solve "A*X=B" --a "1 2; 2 4" --b "0 3; 0 6"
+golden equation_homogeneous --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b "0 0; 0 0; 0 0"
 golden cramer_3x3 --solve Крамер --a "1 1 1; 2 -1 1; 1 2 -1" --b "6; 3; 2"
 golden cramer_2x2_fractions --solve Крамер --a "1/2 1; 3 -2" --b "1; 0,5"
 golden cramer_singular --solve Крамер --a "1 2; 2 4" --b "3; 6"
