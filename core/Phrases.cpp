@@ -51,8 +51,6 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kFreeUnknowns, "{} — свободные неизвестные, любые числа",
      "{}\\text{ — свободные неизвестные, любые числа}"},
     {Phrase::kColumnRanks, "Столбец {}: {} = {}, {} = {}", "\\text{Столбец ${}$: } {} = {}, \\quad {} = {}"},
-    {Phrase::kByColumnsAnswer, "по столбцам B", "\\text{по столбцам } B"},
-    {Phrase::kColumnAnswer, "Столбец {}:", "\\text{Столбец ${}$:}"},
     {Phrase::kCramerInapplicable, "det A = 0: формулы Крамера неприменимы; решает метод Гаусса (A*X=B).",
      "\\det A = 0\\text{: формулы Крамера неприменимы; решает метод Гаусса ($A X = B$).}"},
     {Phrase::kCramerInapplicableAnswer, "формулы Крамера неприменимы, det A = 0.",
