@@ -135,22 +135,7 @@ struct PhrasePart {
 
 // A matrix whose entries are expressions in named parameters: the X of
 // an equation whose solution has free entries, "3 - 2*x21" beside "x21".
-class ExpressionMatrix {
- public:
-  ExpressionMatrix() = default;
-  ExpressionMatrix(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
-  int Rows() const { return rows_; }
-  int Columns() const { return columns_; }
-  Expression& operator()(int r, int c) { return cells_[Index(r, c)]; }
-  const Expression& operator()(int r, int c) const { return cells_[Index(r, c)]; }
-
- private:
-  std::size_t Index(int r, int c) const { return static_cast<std::size_t>((r - 1) * columns_ + (c - 1)); }
-  int rows_ = 0;
-  int columns_ = 0;
-  std::vector<Expression> cells_;
-};
+using ExpressionMatrix = Matrix<Expression>;
 
 // A matrix of numbers, of polynomials in λ (A - λE and its minors), or of
 // expressions.
