@@ -1,5 +1,6 @@
-// A matrix whose entries are exact numbers or polynomials in λ, rows and
-// columns counted from 1, as ExactMatrix is for numbers alone:
+// A matrix whose entries are exact numbers, polynomials in λ or
+// expressions (Solution.h), rows and columns counted from 1, as ExactMatrix
+// is for numbers alone:
 //
 //   Matrix<Polynomial> m = CharacteristicMatrix(a);   // A - λE
 //   m(1, 1)                                          -> a11 - λ
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <cassert>
+#include <type_traits>
 #include <vector>
 
 #include "Polynomial.h"
@@ -19,7 +21,7 @@ class Matrix {
  public:
   Matrix() = default;
   Matrix(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), Entry(0)) {}
+      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), Zero()) {}
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   Entry& operator()(int r, int c) { return cells_[Index(r, c)]; }
@@ -41,6 +43,13 @@ class Matrix {
   bool operator==(const Matrix&) const = default;
 
  private:
+  // 0, or an entry's own empty value where it is no number (an expression).
+  static Entry Zero() {
+    if constexpr (std::is_constructible_v<Entry, int>)
+      return Entry(0);
+    else
+      return Entry{};
+  }
   std::size_t Index(int r, int c) const {
     assert(r >= 1 && r <= rows_ && c >= 1 && c <= columns_);
     return static_cast<std::size_t>((r - 1) * columns_ + (c - 1));

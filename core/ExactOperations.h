@@ -20,11 +20,15 @@
 //         единственное решение" and "xk = V" for every unknown, or "Ответ:
 //         бесконечно много решений", "xk = E" for each basic unknown and
 //         the line naming the free ones
-//   A*X=B as A|b for one column; for several, per column as A|b, then
-//         "X =" and its rows and the check A*X = B when every column has
-//         one solution. Block: "Ответ: X =" and its rows, otherwise
-//         "Ответ: по столбцам B" and for each column "Столбец k:" and its
-//         answer as A|b has it, without "Ответ:"
+//   A*X=B as A|b for one column; for several, per column as A|b, its
+//         unknowns that column's entries of X (x11, x21, ... for the
+//         first), then "X =" and its rows and the check A*X = B when every
+//         column has one solution; when every one has one or many, X with
+//         the free entries as themselves ("3 - 2*x21", "x21"), the general
+//         solution X = X0 + x21*F1 + ... and its check as a system's.
+//         Block: "Ответ: X =" and its rows; "Ответ: бесконечно много
+//         решений", X and the line naming the free entries; or "Ответ:
+//         уравнение A*X = B решений не имеет" and each column with none
 //
 // Non-integers after " ~ " use the given decimal separator (the
 // solution's `separator`).

@@ -5,9 +5,15 @@
 namespace core {
 namespace {
 
+// Unknown j: xj of a system; of column k of A*X = B, the entry xjk of X.
+std::string UnknownName(int j, int column) {
+  return column == 0 ? Numbered('x', j) : Indexed('x', j, column);
+}
+
 // What a system's reduced row echelon form says: each pivot row i reads
 // x(pivot i) + sum over the free unknowns j of m(i, j)*xj = m(i, rhs).
 struct SystemSolution {
+  int column = 0;  // of A*X = B with several columns: the column of X, which names the unknowns
   int unknowns = 0;
   int rankA = 0;
   int rankAb = 0;
@@ -24,11 +30,14 @@ struct SystemSolution {
 };
 
 // Reads the solution of the system in columns 1..unknowns of m with its
-// right-hand sides in column rhs; `pivots` are the columns of A's pivots.
+// right-hand sides in column rhs; `pivots` are the columns of A's pivots;
+// `column` > 0 names the unknowns as that column of X's entries.
 // The ranks need only the echelon form; the rest, read when the system is
 // consistent, the reduced one.
-SystemSolution ReadSolution(const ExactMatrix& m, const std::vector<int>& pivots, int unknowns, int rhs) {
+SystemSolution ReadSolution(const ExactMatrix& m, const std::vector<int>& pivots, int unknowns, int rhs,
+                            int column = 0) {
   SystemSolution s;
+  s.column = column;
   s.unknowns = unknowns;
   s.rankA = static_cast<int>(pivots.size());
   s.rankAb = s.rankA;
@@ -51,7 +60,7 @@ SystemSolution ReadSolution(const ExactMatrix& m, const std::vector<int>& pivots
   for (int i = 1; i <= s.rankA; ++i) {
     const int k = pivots[static_cast<std::size_t>(i - 1)];
     const Rational& constant = m(i, rhs);
-    const std::string name = Numbered('x', k);
+    const std::string name = UnknownName(k, column);
     if (s.free.empty()) {
       s.solved.push_back(Chain{name, {Expression::Value(constant)}, true});
       continue;
@@ -60,7 +69,7 @@ SystemSolution ReadSolution(const ExactMatrix& m, const std::vector<int>& pivots
     if (constant != 0) expression.terms.push_back(Term{constant < 0, {Factor::Number(abs(constant))}, {}});
     for (int j : s.free)
       if (j > k)
-        if (auto term = CombinationTerm(-m(i, j), Numbered('x', j)))
+        if (auto term = CombinationTerm(-m(i, j), UnknownName(j, column)))
           expression.terms.push_back(std::move(*term));
     if (expression.terms.empty()) expression = Expression::Value(0);
     s.solved.push_back(Chain{name, {std::move(expression)}, false});
@@ -68,9 +77,9 @@ SystemSolution ReadSolution(const ExactMatrix& m, const std::vector<int>& pivots
   return s;
 }
 
-std::vector<std::string> NamesOf(const std::vector<int>& unknowns) {
+std::vector<std::string> NamesOf(const std::vector<int>& unknowns, int column = 0) {
   std::vector<std::string> names;
-  for (int k : unknowns) names.push_back(Numbered('x', k));
+  for (int k : unknowns) names.push_back(UnknownName(k, column));
   return names;
 }
 
@@ -88,9 +97,9 @@ void SayVerdict(Solution& out, const SystemSolution& s, const std::string& a, co
 
 void SayBasicAndFree(Solution& out, const SystemSolution& s) {
   if (s.basic.empty())
-    out.Say(Phrase::kNoBasicAndFree, {NamesOf(s.free)});
+    out.Say(Phrase::kNoBasicAndFree, {NamesOf(s.free, s.column)});
   else
-    out.Say(Phrase::kBasicAndFree, {NamesOf(s.basic), NamesOf(s.free)});
+    out.Say(Phrase::kBasicAndFree, {NamesOf(s.basic, s.column), NamesOf(s.free, s.column)});
 }
 
 std::vector<std::string> FundamentalNames(const SystemSolution& s) {
@@ -155,6 +164,19 @@ void WriteCheck(Solution& out, const ExactMatrix& a, const std::vector<Rational>
   }
 }
 
+// "x21, x22"
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// "x3 — свободная неизвестная, любое число", "x3, x4 — свободные ...".
+void SayFree(Solution& out, const std::vector<std::string>& names) {
+  if (names.size() == 1) out.Say(Phrase::kOneFreeUnknown, {names});
+  if (names.size() > 1) out.Say(Phrase::kFreeUnknowns, {names});
+}
+
 // The answer's parts, the first of them the word: "решений нет.",
 // "единственное решение" or "бесконечно много решений"; every unknown
 // named in those that follow.
@@ -165,8 +187,7 @@ void AddAnswerParts(Solution& out, const SystemSolution& s) {
   }
   out.Say(s.free.empty() ? Phrase::kOneSolutionAnswer : Phrase::kManySolutionsAnswer);
   for (const Chain& chain : s.solved) out.Compute(chain);
-  if (s.free.size() == 1) out.Say(Phrase::kOneFreeUnknown, {NamesOf(s.free)});
-  if (s.free.size() > 1) out.Say(Phrase::kFreeUnknowns, {NamesOf(s.free)});
+  SayFree(out, NamesOf(s.free));
   if (s.homogeneous && !s.free.empty()) {
     out.Say(Phrase::kFundamentalNamed, {FundamentalNames(s)});
     out.Compute(HomogeneousSolution(s));
@@ -199,6 +220,66 @@ SystemSolution SolveByGauss(Solution& out, const ExactMatrix& a, const std::stri
   s = ReadSolution(m, pivots, unknowns, rhs);
   for (const Chain& chain : s.solved) out.Compute(chain);
   return s;
+}
+
+// X of A*X = B where every column has a solution and some have many: its
+// entries the basic unknowns' expressions in the free entries, which stand
+// as themselves; the general solution X = X0 + x21*F1 + x22*F2 (one F a
+// free entry, 1 at its place, the basic entries of its column as that
+// column's fundamental vector, the other columns 0), and its check as a
+// system's: X0 in A*X = B, each F in A*X = O. With B = O, X0 = O is
+// neither written nor checked. The answer: X and its free entries.
+void WriteEquationFamily(Solution& out, const ExactMatrix& a, const ExactMatrix& b,
+                         const std::vector<SystemSolution>& columns, bool zeroB) {
+  const int unknowns = a.Columns();
+  const int width = b.Columns();
+  ExpressionMatrix x(unknowns, width);
+  ExactMatrix particular(unknowns, width);
+  std::vector<ExactMatrix> fundamental;
+  std::vector<std::string> free;
+  for (int k = 1; k <= width; ++k) {
+    const SystemSolution& s = columns[static_cast<std::size_t>(k - 1)];
+    for (std::size_t i = 0; i < s.basic.size(); ++i) x(s.basic[i], k) = s.solved[i].steps.back();
+    for (std::size_t i = 0; i < s.free.size(); ++i) {
+      x(s.free[i], k) = Expression::OfName(UnknownName(s.free[i], k));
+      ExactMatrix f(unknowns, width);
+      for (int r = 1; r <= unknowns; ++r) f(r, k) = s.fundamental[i][static_cast<std::size_t>(r - 1)];
+      fundamental.push_back(std::move(f));
+      free.push_back(UnknownName(s.free[i], k));
+    }
+    for (int r = 1; r <= unknowns; ++r) particular(r, k) = s.particular[static_cast<std::size_t>(r - 1)];
+  }
+  out.Show("X", x);
+  Expression sum{Expression::Style::kCombination, {}};
+  if (!zeroB) sum.terms.push_back(Term{false, {Factor::Name("X0")}, {}});
+  for (std::size_t i = 0; i < free.size(); ++i)
+    sum.terms.push_back(
+        Term{false, {Factor::Name(free[i]), Factor::Name(Numbered('F', static_cast<int>(i) + 1))}, {}});
+  out.Compute(Chain{"X", {std::move(sum)}, false});
+  if (!zeroB) out.Show("X0", particular);
+  for (std::size_t i = 0; i < fundamental.size(); ++i)
+    out.Show(Numbered('F', static_cast<int>(i) + 1), fundamental[i]);
+  out.BeginCheck();
+  if (!zeroB) {
+    out.Say(Phrase::kSolutionPart, {"X0"});
+    WriteProductCheck(out, a, particular, b, "A*X0 = B");
+  }
+  const ExactMatrix zeros(b.Rows(), width);
+  for (std::size_t i = 0; i < fundamental.size(); ++i) {
+    const std::string name = Numbered('F', static_cast<int>(i) + 1);
+    out.Say(Phrase::kFundamentalCheck, {name});
+    WriteProductCheck(out, a, fundamental[i], zeros, "A*" + name + " = O");
+  }
+  out.BeginAnswer();
+  out.Say(Phrase::kManySolutionsAnswer);
+  out.Show("X", x);
+  // On one line where it fits in 80 characters, else a line for each
+  // column's free entries.
+  if (Width(Filled(PhraseText(Phrase::kFreeUnknowns), {JoinedNames(free)})) <= 80) {
+    SayFree(out, free);
+    return;
+  }
+  for (int k = 1; k <= width; ++k) SayFree(out, NamesOf(columns[static_cast<std::size_t>(k - 1)].free, k));
 }
 
 }  // namespace
@@ -247,15 +328,17 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
   if (b.Columns() == 1) return SystemSteps(m, separator);
 
   // Gauss-Jordan on A|B: one elimination for every column of B, each of
-  // them then read as its own system.
+  // them then read as its own system, its unknowns that column's entries
+  // of X: x11, x21, ... for the first.
   Solution out;
   out.separator = separator;
   out.Show("A|B", m, unknowns);
   const Elimination e = Eliminate(m, unknowns, Reduce::kJordan, unknowns, out);
   std::vector<SystemSolution> columns;
   bool everyOneUnique = true;
+  bool zeroB = true;
   for (int k = 1; k <= b.Columns(); ++k) {
-    const SystemSolution s = ReadSolution(m, e.pivotColumns, unknowns, unknowns + k);
+    const SystemSolution s = ReadSolution(m, e.pivotColumns, unknowns, unknowns + k, k);
     const std::string ab = "A|" + Numbered('b', k);
     out.Say(Phrase::kColumnRanks, {k, "rang A", s.rankA, "rang " + ab, s.rankAb});
     SayVerdict(out, s, "A", ab);
@@ -264,6 +347,7 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     for (int r = 1; r <= b.Rows(); ++r)
       if (b(r, k) != 0) zero = false;
     if (zero) out.Say(Phrase::kHomogeneous);
+    zeroB = zeroB && zero;
     if (s.Consistent())
       for (const Chain& chain : s.solved) out.Compute(chain);
     everyOneUnique = everyOneUnique && s.Unique();
@@ -281,21 +365,17 @@ Solution MatrixEquationSteps(const ExactMatrix& a, const ExactMatrix& b, char se
     out.Show("X", x);
     return out;
   }
-  out.BeginAnswer();
   // One column with no solution: the equation has none, the columns that
   // have none named.
   if (std::any_of(columns.begin(), columns.end(), [](const SystemSolution& s) { return !s.Consistent(); })) {
+    out.BeginAnswer();
     out.Say(Phrase::kEquationNoSolution);
     for (std::size_t k = 0; k < columns.size(); ++k)
       if (!columns[k].Consistent())
         out.Say(Phrase::kColumnInconsistent, {"A|" + Numbered('b', static_cast<int>(k) + 1)});
     return out;
   }
-  out.Say(Phrase::kByColumnsAnswer);
-  for (std::size_t k = 0; k < columns.size(); ++k) {
-    out.Say(Phrase::kColumnAnswer, {static_cast<int>(k) + 1});
-    AddAnswerParts(out, columns[k]);
-  }
+  WriteEquationFamily(out, a, b, columns, zeroB);
   return out;
 }
 

@@ -51,8 +51,6 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kFreeUnknowns, "{} — свободные неизвестные, любые числа",
      "{}\\text{ — свободные неизвестные, любые числа}"},
     {Phrase::kColumnRanks, "Столбец {}: {} = {}, {} = {}", "\\text{Столбец ${}$: } {} = {}, \\quad {} = {}"},
-    {Phrase::kByColumnsAnswer, "по столбцам B", "\\text{по столбцам } B"},
-    {Phrase::kColumnAnswer, "Столбец {}:", "\\text{Столбец ${}$:}"},
     {Phrase::kCramerInapplicable, "det A = 0: формулы Крамера неприменимы; решает метод Гаусса (A*X=B).",
      "\\det A = 0\\text{: формулы Крамера неприменимы; решает метод Гаусса ($A X = B$).}"},
     {Phrase::kCramerInapplicableAnswer, "формулы Крамера неприменимы, det A = 0.",
@@ -241,6 +239,7 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kSkipTermsOpening, "Элементы при {}", "\\text{Элементы при ${}$}"},
     {Phrase::kSkipTermsClosing, "равны нулю: эти слагаемые пропускаем.",
      "\\text{равны нулю: эти слагаемые пропускаем.}"},
+    {Phrase::kFundamentalCheck, "{}, однородное уравнение:", "{}\\text{, однородное уравнение:}"},
 };
 
 constexpr bool InOrder() {
@@ -249,7 +248,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSkipTermsClosing) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kFundamentalCheck) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -41,8 +41,6 @@ enum class Phrase {
   kOneFreeUnknown,       // x3
   kFreeUnknowns,         // x3, x4
   kColumnRanks,          // column k, rang A, the rank, rang A|bk, its rank
-  kByColumnsAnswer,      // "по столбцам B"
-  kColumnAnswer,         // "Столбец k:"
   kCramerInapplicable,   // det A = 0: use Gauss
   kCramerInapplicableAnswer,
   kCramerApplies,  // "det A не равен нулю: ..."
@@ -156,6 +154,7 @@ enum class Phrase {
   // run past 80 characters: the names, then the sentence's end.
   kSkipTermsOpening,  // the cofactors
   kSkipTermsClosing,
+  kFundamentalCheck,  // "F1, однородное уравнение:"
 };
 
 // The phrase as the text listing says it.

@@ -133,8 +133,13 @@ struct PhrasePart {
   std::vector<PhraseValue> values;
 };
 
-// A matrix of numbers, or of polynomials in λ (A - λE and its minors).
-using AnyMatrix = std::variant<ExactMatrix, Matrix<Polynomial>>;
+// A matrix whose entries are expressions in named parameters: the X of
+// an equation whose solution has free entries, "3 - 2*x21" beside "x21".
+using ExpressionMatrix = Matrix<Expression>;
+
+// A matrix of numbers, of polynomials in λ (A - λE and its minors), or of
+// expressions.
+using AnyMatrix = std::variant<ExactMatrix, Matrix<Polynomial>, ExpressionMatrix>;
 
 // A matrix with its name ("A =" and its rows), or its rows alone (no
 // name); with bar > 0 augmented, the bar after column `bar`.
@@ -215,6 +220,8 @@ std::string JoinedTerms(const Expression& e, std::string (*term)(const Term&, Ex
 
 // The text of one expression, one chain: what WriteText writes of them.
 std::string ExpressionText(const Expression& e);
+// An expression as an entry of a written matrix (WriteMatrix).
+inline std::string ExactText(const Expression& e) { return ExpressionText(e); }
 std::string ChainText(const Chain& c, char separator);
 
 // Entry (r, c) of the product of a and b written out: c21 = 4*(1/5) +

@@ -36,6 +36,8 @@ std::string Bracketed(const Rational& value) {
 
 std::string LatexEntry(const Rational& value) { return LatexNumber(value); }
 std::string LatexEntry(const Polynomial& value) { return LatexPolynomial(value); }
+std::string ExpressionLatex(const Expression& e);
+std::string LatexEntry(const Expression& e) { return ExpressionLatex(e); }
 
 // A polynomial in brackets where it has more than one term or starts with
 // a minus.

@@ -1154,20 +1154,62 @@ TEST(RandomMatrices, AnEquationIsItsSystemColumnByColumnAndItsCheckHolds) {
       continue;
     }
     if (!unique) {
+      // Each column has many solutions: X with its free entries as
+      // themselves and every other entry as its column's system solves
+      // it, the unknowns xj named xjc; then the free entries.
       ++apart;
-      std::vector<std::string> expected{"Ответ: по столбцам B"};
+      const auto ofColumn = [](const std::string& text, int c) {
+        std::string named;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+          named += text[k];
+          if (text[k] == 'x' && k + 1 < text.size() &&
+              std::isdigit(static_cast<unsigned char>(text[k + 1]))) {
+            named += text[++k];
+            named += std::to_string(c + 1);
+          }
+        }
+        return named;
+      };
+      std::vector<std::vector<std::string>> x(static_cast<std::size_t>(unknowns),
+                                              std::vector<std::string>(static_cast<std::size_t>(columns)));
+      std::string free;
       for (int c = 0; c < columns; ++c) {
-        expected.push_back("Столбец " + std::to_string(c + 1) + ":");
+        for (int t = 0; t < unknowns; ++t) x[t][c] = "x" + std::to_string(t + 1) + std::to_string(c + 1);
         const std::vector<std::string> answer = From(systems[c], BlockStart(systems[c]));
-        expected.push_back(answer[0].substr(std::string("Ответ: ").size()));
-        // A zero column of B is answered by its unknowns alone: the
-        // fundamental system and X = c1*F1 + ... are A|b's own lines.
-        for (auto line = answer.begin() + 1; line != answer.end(); ++line)
-          if (!line->starts_with("Фундаментальная система решений:") && !line->starts_with("X = c1*"))
-            expected.push_back(*line);
+        ASSERT_EQ(answer[0], "Ответ: бесконечно много решений") << "matrix " << i;
+        for (auto line = answer.begin() + 1; line != answer.end(); ++line) {
+          if (line->find(" — свободн") != std::string::npos) {
+            free += (free.empty() ? "" : ", ") + ofColumn(line->substr(0, line->find(" — ")), c);
+            continue;
+          }
+          const std::size_t is = line->find(" = ");
+          if (is == std::string::npos || line->starts_with("X = ")) continue;
+          x[std::stoi(line->substr(1, is - 1)) - 1][c] = ofColumn(line->substr(is + 3), c);
+        }
       }
-      ASSERT_EQ(block, expected) << "matrix " << i;
-      ASSERT_EQ(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
+      ASSERT_EQ(block.at(0), "Ответ: бесконечно много решений") << "matrix " << i;
+      ASSERT_EQ(block.at(1), "X =") << "matrix " << i;
+      for (int t = 0; t < unknowns; ++t) {
+        std::vector<std::string> row;
+        // Two blanks or more between the entries, one within.
+        const std::string& text = block.at(2 + static_cast<std::size_t>(t));
+        for (std::size_t k = 0; k < text.size();) {
+          while (k < text.size() && text[k] == ' ') ++k;
+          const std::size_t begin = k;
+          while (k < text.size() && !(text[k] == ' ' && (k + 1 == text.size() || text[k + 1] == ' '))) ++k;
+          if (k > begin) row.push_back(text.substr(begin, k - begin));
+        }
+        ASSERT_EQ(row, x[t]) << "matrix " << i << ", row " << t + 1 << " of X";
+      }
+      const std::vector<std::string> named(block.begin() + 2 + unknowns, block.end());
+      ASSERT_FALSE(named.empty()) << "matrix " << i;
+      std::string names;
+      for (const std::string& line : named) {
+        ASSERT_NE(line.find(" — свободн"), std::string::npos) << "matrix " << i;
+        names += (names.empty() ? "" : ", ") + line.substr(0, line.find(" — "));
+      }
+      ASSERT_EQ(names, free) << "matrix " << i;
+      ASSERT_NE(std::find(lines.begin(), lines.end(), "Проверка:"), lines.end()) << "matrix " << i;
       continue;
     }
     ++everyOneUnique;

@@ -160,6 +160,10 @@ const GoldenCase kCases[] = {
     GoldenCase{"equation_none", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "3"}}},
     GoldenCase{"equation_family", kEquation, {{"1", "2"}, {"2", "4"}}, {{"3", "1"}, {"6", "2"}}},
     GoldenCase{"equation_zero_column", kEquation, {{"1", "2"}, {"2", "4"}}, {{"0", "3"}, {"0", "6"}}},
+    GoldenCase{"equation_homogeneous",
+               kEquation,
+               {{"1", "2", "3"}, {"2", "4", "6"}, {"1", "1", "1"}},
+               {{"0", "0"}, {"0", "0"}, {"0", "0"}}},
     // The systems as they are set, the expansion and the exact A*B, A+B, A-B.
     GoldenCase{"cramer_3x3", kCramer, kThreeByThree, kRightSides},
     GoldenCase{"cramer_2x2_fractions", kCramer, {{"1/2", "1"}, {"3", "-2"}}, {{"1"}, {"0,5"}}},

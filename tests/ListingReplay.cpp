@@ -511,6 +511,19 @@ class Replay {
   bool ReadFundamentalSystem(std::string_view line);
   bool ReadHomogeneousSolution(std::string_view line);
   bool ReadEquationNoSolution(std::string_view line);
+  // A*X = B with several columns, each one with a solution and some with
+  // many: X of the free entries, its general solution, X0 and F1, F2, ...
+  // checked as A*X = B and A*X = O, the answer X and its free entries.
+  bool ReadEquationX(std::string_view line);
+  bool ReadEquationGeneralSolution(std::string_view line);
+  bool ReadEquationCheckedPart(std::string_view line);
+  bool ReadEquationFamilyAnswer(std::string_view line);
+  bool EquationFamily() const;
+  bool ZeroB() const;
+  std::vector<std::pair<int, int>> FreeEntries() const;  // (row, column) of X, column by column
+  std::vector<std::string> EquationParts() const;        // "X0", "F1", ...: as checked
+  std::string UnknownNames(const std::vector<int>& unknowns) const;
+  void CheckEquationPart(const std::string& header, const Matrix& m, int first);
   // The check
   bool ReadCheckEntry(std::string_view line);
   bool ReadEquality(std::string_view line);
@@ -673,6 +686,7 @@ class Replay {
                                    std::optional<std::string_view>& decimal);
   std::vector<Solved> solutions_;
   std::vector<Solved>& Solutions();
+  bool ToUnknownsOfColumn(Solved& s, int column);
   void CheckSolved(const Matrix& ab, const std::vector<Solved>& solutions, std::pair<int, int> ranks);
   std::optional<std::pair<int, int>> ranks_;  // rang A, rang A|b as written
   // A·X = B with several columns: A|B, each column of B a system of its own.
@@ -697,8 +711,14 @@ class Replay {
     kDone,
     kColumns,
     kColumnHead,
-    kNoEquation
+    kNoEquation,
+    kEquationFamily  // "Ответ: бесконечно много решений", then X and its free entries
   } answer_ = Answer::kNone;
+  bool equationXSaid_ = false;            // X of the free entries, in the steps
+  bool equationXAnswered_ = false;        // and in the answer
+  std::size_t equationFreeAnswered_ = 0;  // the lines naming the free entries read
+  std::size_t equationFreeLines_ = 0;     // and how many there must be
+  std::size_t equationPartsChecked_ = 0;
   int inconsistentNamed_ = 0;  // "система A|bk несовместна" read
   int answerNext_ = 1;
   bool freeNamed_ = false;
@@ -716,6 +736,8 @@ class Replay {
 // Tried in order; the first that takes a line reads it. A new kind of step
 // or of line is one more entry here and one more reader.
 const Replay::LineKind Replay::kStepKinds[] = {
+    {"X", &Replay::ReadEquationX},
+    {"general solution", &Replay::ReadEquationGeneralSolution},
     {"header", &Replay::ReadHeader},
     {"step", &Replay::ReadSwap},
     {"step", &Replay::ReadRowEquation},
@@ -746,6 +768,7 @@ const Replay::LineKind Replay::kStepKinds[] = {
 };
 
 const Replay::LineKind Replay::kCheckKinds[] = {
+    {"check", &Replay::ReadEquationCheckedPart},
     {"check", &Replay::ReadCheckEntry},
     {"check", &Replay::ReadEquality},
     {"check", &Replay::ReadCheckedVector},
@@ -753,6 +776,8 @@ const Replay::LineKind Replay::kCheckKinds[] = {
 };
 
 const Replay::LineKind Replay::kAnswerKinds[] = {
+    {"answer", &Replay::ReadEquationX},
+    {"answer", &Replay::ReadEquationFamilyAnswer},
     {"answer", &Replay::ReadHeader},
     {"answer", &Replay::ReadConclusion},
     {"answer", &Replay::ReadAnswerColumn},
@@ -1181,6 +1206,10 @@ void Replay::BlockOfHeader(const std::string& header, const Matrix& m, int first
     return;
   }
   if (header == "X0" || (header.size() >= 2 && header[0] == 'F' && AllDigits(header.substr(1)))) {
+    if (equation_) {
+      CheckEquationPart(header, m, first);
+      return;
+    }
     if (!system_ || !a_) {
       Fault(first - 1, header + " of no system");
       return;
@@ -2376,8 +2405,9 @@ bool Replay::ReadBasicAndFree(std::string_view line) {
     return true;
   }
   const SystemFacts& f = Facts();
-  Differs(line, (f.basic.empty() ? "базисных неизвестных нет" : "базисные неизвестные: " + NamesOf(f.basic)) +
-                    "; свободные: " + NamesOf(f.free));
+  Differs(line,
+          (f.basic.empty() ? "базисных неизвестных нет" : "базисные неизвестные: " + UnknownNames(f.basic)) +
+              "; свободные: " + UnknownNames(f.free));
   Once("the basic and free unknowns of system " + std::to_string(ColumnNow()));
   return true;
 }
@@ -2435,6 +2465,8 @@ bool Replay::ReadSolution(std::string_view line) {
   std::optional<Solved> s = ReadSolved(line, canonical, decimal);
   if (!s) return false;
   BeforeKnownLine(false);
+  if (equation_ && !ToUnknownsOfColumn(*s, ColumnNow()))
+    Fault(at_, "an unknown not named as an entry of column " + std::to_string(ColumnNow()) + " of X");
   if (!canonical) Fault(at_, "a number not written as the listing writes numbers");
   // A unique solution's values have their decimals, as det A has; the lines
   // of a family are exact only.
@@ -2648,6 +2680,282 @@ void Replay::CheckSolved(const Matrix& a, const std::vector<Solved>& solutions, 
 }
 
 // ---------------------------------------------------------------------------
+// A*X = B with free entries
+
+// Every column of B read, each with a solution, and their unknowns free
+// (they are free in all of them or in none).
+bool Replay::EquationFamily() const {
+  const auto found = named_.find("B");
+  if (!equation_ || found == named_.end() || static_cast<int>(columns_.size()) != found->second.Columns())
+    return false;
+  return std::all_of(columns_.begin(), columns_.end(),
+                     [](const Column& c) { return c.facts.rankA == c.facts.rankAb; }) &&
+         std::any_of(columns_.begin(), columns_.end(), [](const Column& c) { return !c.facts.free.empty(); });
+}
+
+bool Replay::ZeroB() const {
+  const auto found = named_.find("B");
+  if (found == named_.end()) return false;
+  for (const Row& row : found->second.rows)
+    for (const Rational& v : row)
+      if (v != 0) return false;
+  return true;
+}
+
+std::vector<std::pair<int, int>> Replay::FreeEntries() const {
+  std::vector<std::pair<int, int>> entries;
+  for (std::size_t k = 0; k < columns_.size(); ++k)
+    for (int j : columns_[k].facts.free) entries.emplace_back(j, static_cast<int>(k) + 1);
+  return entries;
+}
+
+std::vector<std::string> Replay::EquationParts() const {
+  std::vector<std::string> parts;
+  if (!ZeroB()) parts.push_back("X0");
+  for (std::size_t i = 0; i < FreeEntries().size(); ++i) parts.push_back(Named("F", static_cast<int>(i) + 1));
+  return parts;
+}
+
+// "x1, x3" of a system; of column k of A|B, "x1k, x3k".
+std::string Replay::UnknownNames(const std::vector<int>& unknowns) const {
+  if (!equation_) return NamesOf(unknowns);
+  std::string text;
+  for (int j : unknowns) text += (text.empty() ? "" : ", ") + Named("x", j) + std::to_string(ColumnNow());
+  return text;
+}
+
+// A solution line of column k read as "x21 = ...": its names xjk become
+// the unknowns j of that column's system; false where one is not of
+// column k.
+bool Replay::ToUnknownsOfColumn(Solved& s, int column) {
+  const auto unknown = [column](int& name) {
+    if (name < 10 || name > 99 || name % 10 != column) return false;
+    name /= 10;
+    return true;
+  };
+  bool named = unknown(s.unknown);
+  for (auto& term : s.terms) named = unknown(term.first) && named;
+  return named;
+}
+
+// "X =" and its rows, the basic entries as the steps solved them and the
+// free ones as themselves: "3 - 2*x21  1 - 2*x22", "      x21        x22".
+bool Replay::ReadEquationX(std::string_view line) {
+  if (line != "X =" || !equation_ || !EquationFamily()) return false;
+  BeforeKnownLine(false);
+  const int rows = a_->Columns(), width = static_cast<int>(columns_.size());
+  const bool answer = section_ == Section::kAnswer;
+  if (answer ? answer_ != Answer::kEquationFamily || equationXAnswered_ : equationXSaid_)
+    Fault(at_, answer ? "X in the answer out of turn" : "X said a second time");
+  (answer ? equationXAnswered_ : equationXSaid_) = true;
+  if (at_ + rows > static_cast<int>(lines_.size())) {
+    Fault(at_, "X has fewer rows than A has columns");
+    return true;
+  }
+  // The entries of a row: two blanks or more between them, one within.
+  const auto split = [](std::string_view text) {
+    std::vector<std::string> row;
+    for (std::size_t i = 0; i < text.size();) {
+      while (i < text.size() && text[i] == ' ') ++i;
+      const std::size_t begin = i;
+      while (i < text.size() && !(text[i] == ' ' && (i + 1 == text.size() || text[i + 1] == ' '))) ++i;
+      if (i > begin) row.emplace_back(text.substr(begin, i - begin));
+    }
+    return row;
+  };
+  std::vector<std::vector<std::string>> entries;
+  std::vector<std::size_t> widths(static_cast<std::size_t>(width), 0);
+  for (int r = 1; r <= rows; ++r) {
+    std::vector<std::string> row = split(lines_[static_cast<std::size_t>(at_ - 1 + r)]);
+    if (static_cast<int>(row.size()) != width) {
+      Fault(at_ + r,
+            "a row of X with " + std::to_string(row.size()) + " entries, not " + std::to_string(width));
+      at_ += rows;
+      return true;
+    }
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    entries.push_back(std::move(row));
+  }
+  for (int r = 1; r <= rows; ++r) {
+    std::string laid;
+    for (int k = 1; k <= width; ++k) {
+      const std::string& entry = entries[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(k - 1)];
+      if (k > 1) laid += "  ";
+      laid.append(widths[static_cast<std::size_t>(k - 1)] - entry.size(), ' ');
+      laid += entry;
+      const std::vector<int>& free = columns_[static_cast<std::size_t>(k - 1)].facts.free;
+      const std::string where = "X, row " + std::to_string(r) + ", column " + std::to_string(k) + ": ";
+      if (std::find(free.begin(), free.end(), r) != free.end()) {
+        if (entry != Named("x", r) + std::to_string(k))
+          Fault(at_ + r, where + "the free entry is not itself");
+        continue;
+      }
+      bool canonical = true;
+      std::optional<std::string_view> decimal;
+      const std::string solvedLine = Named("x", r) + std::to_string(k) + " = " + entry;
+      std::optional<Solved> s = ReadSolved(solvedLine, canonical, decimal);
+      if (!s || decimal || !ToUnknownsOfColumn(*s, k)) {
+        Fault(at_ + r, where + "not an expression in the free entries of its column");
+        continue;
+      }
+      if (!canonical) Fault(at_ + r, where + "a number not written as the listing writes numbers");
+      const std::vector<Solved>& solved = columns_[static_cast<std::size_t>(k - 1)].solutions;
+      const auto it =
+          std::find_if(solved.begin(), solved.end(), [&](const Solved& x) { return x.unknown == r; });
+      if (it == solved.end() || !(*it == *s))
+        Fault(at_ + r, where + "not what the steps solved x" + std::to_string(r) + std::to_string(k) + " as");
+    }
+    if (laid != lines_[static_cast<std::size_t>(at_ - 1 + r)])
+      Fault(at_ + r, "not laid out as a matrix: \"" + laid + "\"");
+  }
+  at_ += rows;
+  // A row more: as many entries, each a number or an expression.
+  if (at_ < static_cast<int>(lines_.size())) {
+    const std::vector<std::string> more = split(lines_[static_cast<std::size_t>(at_)]);
+    bool canonical = true;
+    std::optional<std::string_view> decimal;
+    const bool row = static_cast<int>(more.size()) == width &&
+                     std::all_of(more.begin(), more.end(), [&](const std::string& entry) {
+                       return ReadSolved("x1 = " + entry, canonical, decimal).has_value();
+                     });
+    if (row) Fault(++at_, "a row of X more than A has columns");
+  }
+  return true;
+}
+
+// "X = X0 + x21*F1 + x22*F2", with B = O "X = x31*F1 + x32*F2": after X.
+bool Replay::ReadEquationGeneralSolution(std::string_view line) {
+  if (!equation_ || !StartsWith(line, "X = ")) return false;
+  BeforeKnownLine(false);
+  if (!equationXSaid_) Fault(at_, "a general solution before X of the free entries");
+  std::string expected = ZeroB() ? "X = " : "X = X0 + ";
+  const std::vector<std::pair<int, int>> free = FreeEntries();
+  for (std::size_t i = 0; i < free.size(); ++i)
+    expected += (i ? " + " : "") + Named("x", free[i].first) + std::to_string(free[i].second) + "*" +
+                Named("F", static_cast<int>(i) + 1);
+  Differs(line, expected);
+  Once("the general solution of A*X = B");
+  return true;
+}
+
+// X0: each column's solution with its free entries 0; Fi: the i-th free
+// entry 1, the basic entries of its column as the steps have them depend
+// on it, every other entry 0.
+void Replay::CheckEquationPart(const std::string& header, const Matrix& m, int first) {
+  const bool x0 = header == "X0";
+  ++report_.checked[x0 ? "X0" : "F"];
+  const std::vector<std::string> parts = EquationParts();
+  const auto at = std::find(parts.begin(), parts.end(), header);
+  if (!said_.count("the general solution of A*X = B") || at == parts.end() ||
+      (at != parts.begin() && !named_.count(*(at - 1)))) {
+    Fault(first - 1, header + " out of order, or no part of the general solution of A*X = B");
+    return;
+  }
+  const int rows = a_->Columns(), width = static_cast<int>(columns_.size());
+  Matrix expected = Zero(rows, width);
+  if (x0) {
+    for (int k = 1; k <= width; ++k)
+      for (const Solved& s : columns_[static_cast<std::size_t>(k - 1)].solutions)
+        if (s.unknown <= rows) expected(s.unknown, k) = s.constant;
+  } else {
+    const auto [j, k] = FreeEntries()[static_cast<std::size_t>(std::stoi(header.substr(1)) - 1)];
+    expected(j, k) = 1;
+    for (const Solved& s : columns_[static_cast<std::size_t>(k - 1)].solutions)
+      for (const auto& [free, coefficient] : s.terms)
+        if (free == j && s.unknown <= rows) expected(s.unknown, k) = coefficient;
+  }
+  if (m.Rows() != rows || m.Columns() != width || m.bar != 0) {
+    Fault(first, header + " is not of X's size");
+    return;
+  }
+  for (int r = 1; r <= rows; ++r)
+    if (expected.rows[static_cast<std::size_t>(r - 1)] != m.rows[static_cast<std::size_t>(r - 1)])
+      Fault(first + r - 1, header + ": row " + std::to_string(r) + " is " +
+                               Text(expected.rows[static_cast<std::size_t>(r - 1)]) + ", written " +
+                               Text(m.rows[static_cast<std::size_t>(r - 1)]));
+}
+
+// "X0:", "F1, однородное уравнение:": the product A*X0 = B, A*F1 = O that
+// follows, entry by entry.
+bool Replay::ReadEquationCheckedPart(std::string_view line) {
+  constexpr std::string_view kHomogeneous = ", однородное уравнение:";
+  if (!equationXSaid_) return false;
+  const bool x0 = line == "X0:";
+  const bool f = StartsWith(line, "F") && EndsWith(line, kHomogeneous) &&
+                 AllDigits(line.substr(1, line.size() - 1 - kHomogeneous.size()));
+  if (!x0 && !f) return false;
+  BeforeKnownLine(false);
+  if (productCheck_ && (!productCheck_->Done() || !productCheck_->said))
+    Fault(productCheck_->line, "the check of this part ends before its last entry or its equality");
+  productCheck_.reset();
+  const std::string name(line.substr(0, x0 ? 2 : line.size() - kHomogeneous.size()));
+  const std::vector<std::string> parts = EquationParts();
+  if (equationPartsChecked_ >= parts.size() || parts[equationPartsChecked_] != name)
+    Fault(at_, name + " checked out of order");
+  ++equationPartsChecked_;
+  ++checkLines_;
+  const Matrix* part = MatrixNamed(name);
+  const Matrix* b = MatrixNamed("B");
+  if (!part || !b) {
+    Fault(at_, name + " checked, but it was not written");
+    return true;
+  }
+  Entries e;
+  e.left = *a_;
+  e.right = *part;
+  e.expected = x0 ? *b : Zero(b->Rows(), b->Columns());
+  e.equality = "A*" + name + (x0 ? " = B" : " = O");
+  e.line = at_;
+  e.found = Zero(a_->Rows(), part->Columns());
+  productCheck_ = e;
+  return true;
+}
+
+// "Ответ: бесконечно много решений", X, and "x21, x22 — свободные
+// неизвестные, любые числа".
+bool Replay::ReadEquationFamilyAnswer(std::string_view line) {
+  if (!equation_) return false;
+  if (line == "Ответ: бесконечно много решений") {
+    BeforeKnownLine(false);
+    if (!EquationFamily()) Fault(at_, "not what the ranks of the columns say");
+    answer_ = Answer::kEquationFamily;
+    return true;
+  }
+  if (answer_ != Answer::kEquationFamily || line.find(" — свободн") == std::string_view::npos) return false;
+  BeforeKnownLine(false);
+  // One line where it fits in 80 characters, else one for each column's.
+  const auto named = [](const std::vector<std::pair<int, int>>& entries) {
+    std::string names;
+    for (const auto& [j, k] : entries)
+      names += (names.empty() ? "" : ", ") + Named("x", j) + std::to_string(k);
+    return names + (entries.size() == 1 ? " — свободная неизвестная, любое число"
+                                        : " — свободные неизвестные, любые числа");
+  };
+  const std::vector<std::pair<int, int>> free = FreeEntries();
+  std::vector<std::string> expected{named(free)};
+  const auto characters = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  if (characters(expected[0]) > 80) {
+    expected.clear();
+    for (std::size_t k = 1; k <= columns_.size(); ++k) {
+      std::vector<std::pair<int, int>> ofColumn;
+      for (const auto& entry : free)
+        if (entry.second == static_cast<int>(k)) ofColumn.push_back(entry);
+      if (!ofColumn.empty()) expected.push_back(named(ofColumn));
+    }
+  }
+  if (!equationXAnswered_ || equationFreeAnswered_ >= expected.size())
+    Fault(at_, "the free entries named before X or twice");
+  else
+    Differs(line, expected[equationFreeAnswered_]);
+  ++equationFreeAnswered_;
+  equationFreeLines_ = expected.size();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // The check: what the steps found, put back where it came from.
 
 void Replay::StartCheck() {
@@ -2659,6 +2967,7 @@ void Replay::StartCheck() {
     Fault(at_, "a check with no A before it");
     return;
   }
+  if (equationXSaid_) return;  // X0 and each F checked in their turn
   if (x || inverse) {
     // A*X = B entry by entry, or A*A^-1 = E.
     Entries e;
@@ -2713,6 +3022,8 @@ void Replay::EndCheck() {
   if (system_ && a_ && Facts().rankA == Facts().rankAb && !Facts().free.empty() &&
       vectorsChecked_ != (Homogeneous() ? 0 : 1) + static_cast<int>(Facts().free.size()))
     Fault(checkLine_, Homogeneous() ? "not every F checked" : "not X0 and every F checked");
+  if (equationXSaid_ && equationPartsChecked_ != EquationParts().size())
+    Fault(checkLine_, ZeroB() ? "not every F checked" : "not X0 and every F checked");
   if (checkLines_ == 0) Fault(checkLine_, "an empty check");
 }
 
@@ -2931,6 +3242,9 @@ void Replay::EndAnswerPart() {
       (answerNext_ <= static_cast<int>(Solutions().size()) || (!Facts().free.empty() && !freeNamed_)))
     Fault(answerLine_, "the answer names not every unknown");
   if (answer_ == Answer::kColumnHead) Fault(answerLine_, "a column with no answer");
+  if (answer_ == Answer::kEquationFamily &&
+      (!equationXAnswered_ || equationFreeAnswered_ == 0 || equationFreeAnswered_ < equationFreeLines_))
+    Fault(answerLine_, "the answer names not X and its free entries");
   if (answer_ == Answer::kNoEquation)
     for (int c = inconsistentNamed_ + 1; c <= static_cast<int>(columns_.size()); ++c)
       if (columns_[static_cast<std::size_t>(c - 1)].facts.rankA <
@@ -2964,7 +3278,7 @@ void Replay::Finish() {
   if (entries_ && !entries_->Done()) Fault(entries_->line, "not every entry is written");
   if (a_ && answerLine_ == 0) Fault(end, "no answer block");
   if (a_ && checkLine_ == 0 &&
-      (named_.count("A^-1") || named_.count("X") || !xFound_.empty() ||
+      (named_.count("A^-1") || named_.count("X") || equationXSaid_ || !xFound_.empty() ||
        (system_ && Facts().rankA == Facts().rankAb)))
     Fault(end, "no check of what the steps found");
   EndAnswerPart();
@@ -2985,7 +3299,7 @@ void Replay::Finish() {
     const Matrix* b = MatrixNamed("B");
     if (b && static_cast<int>(columns_.size()) != b->Columns()) Fault(end, "not every column of B read");
     if (b && answer_ != Answer::kNone && answerLine_ && named_.count("Ответ: X") == 0 && !named_.count("X") &&
-        answerColumn_ != b->Columns() && answer_ != Answer::kNoEquation)
+        answerColumn_ != b->Columns() && answer_ != Answer::kNoEquation && answer_ != Answer::kEquationFamily)
       Fault(answerLine_, "the answer does not go through every column of B");
   }
   CheckSolutions();

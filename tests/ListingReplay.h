@@ -12,7 +12,8 @@
 // determinant is 0, the cofactors, (Aij)^T, 1/det A, A^-1, A^T, Cramer's
 // A_k and xk, the entries of X = A^-1*B and of an exact product, sum or
 // difference, the ranks, the verdict on a system (or on each column of
-// A|B), its basic and free unknowns, its solution, X0 and F1, F2, ... The
+// A|B), its basic and free unknowns, its solution, X0 and F1, F2, ..., and
+// the X of A*X = B with its free entries, its X0 and F1, F2, ... The
 // check after "Проверка:" is redone entry by entry and equation by
 // equation, and the answer block after "Ответ:" compared with what the
 // steps found.

@@ -108,6 +108,7 @@ golden equation_a_family_and_none --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b 
 golden equation_none --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 3"
 golden equation_family --solve "A*X=B" --a "1 2; 2 4" --b "3 1; 6 2"
 golden equation_zero_column --solve "A*X=B" --a "1 2; 2 4" --b "0 3; 0 6"
+golden equation_homogeneous --solve "A*X=B" --a "1 2 3; 2 4 6; 1 1 1" --b "0 0; 0 0; 0 0"
 golden cramer_3x3 --solve Крамер --a "1 1 1; 2 -1 1; 1 2 -1" --b "6; 3; 2"
 golden cramer_2x2_fractions --solve Крамер --a "1/2 1; 3 -2" --b "1; 0,5"
 golden cramer_singular --solve Крамер --a "1 2; 2 4" --b "3; 6"
@@ -247,6 +248,32 @@ done <<EOF
 2	lorvena: действие «A^-1» не читает выбранной строки или столбца (--column)	--solve "A^-1" --a "1 2; 3 4" --column 2
 2	lorvena: выберите строку (--row) или столбец (--column), не то и другое	--solve "det разл." --a "1 2; 3 4" --row 1 --column 2
 2	lorvena: действие «*» не читает выражения (--expression)	--solve "*" --a 1 --b 2 --expression "2A"
+2	lorvena: действие «det» не читает выбранной строки или столбца (--line)	--solve det --a "1 2; 3 4" --line best
+2	lorvena: выберите линию одним параметром: --line, --row или --column	--solve "det разл." --a "1 2; 3 4" --line row1 --row 1
+2	lorvena: --line — «лучшая линия», «строка N» или «столбец N», как в списке окна, или best, rowN, columnN (N от 1 до 6), а не «строка 7»	--solve "det разл." --a "1 2; 3 4" --line "строка 7"
+2	lorvena: --line — «лучшая линия», «строка N» или «столбец N», как в списке окна, или best, rowN, columnN (N от 1 до 6), а не «row 2»	--solve "det разл." --a "1 2; 3 4" --line "row 2"
+2	lorvena: --line — «лучшая линия», «строка N» или «столбец N», как в списке окна, или best, rowN, columnN (N от 1 до 6), а не «диагональ»	--solve "det разл." --a "1 2; 3 4" --line диагональ
+EOF
+
+# --line names the line as the window's selector does, or its ASCII twin:
+# the listing is the one --row, --column or no option at all gives.
+square="1 0 2 -1; 3 0 1 2; -1 4 0 1; 2 1 1 3"
+while IFS=$'\t' read -r value same; do
+  eval "args=($same)"
+  solve --solve "det разл." --a "$square" "${args[@]}"
+  cp "$work/out" "$work/same"
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL: lorvena --solve \"det разл.\" ${args[*]}: status $status"
+    failures=$((failures + 1))
+  fi
+  expect_listing "$work/same" --solve "det разл." --a "$square" --line "$value"
+done <<EOF
+лучшая линия	
+best	
+строка 2	--row 2
+row2	--row 2
+столбец 3	--column 3
+column3	--column 3
 EOF
 
 # An unknown item: the message names every item of the table, from «*» to

@@ -72,6 +72,8 @@ const QString kHelp =
         "  --row N, --column N, --expression ТЕКСТ\n"
         "                 выбранная строка или столбец первой матрицы, выражение —\n"
         "                 для действий, которые их читают\n"
+        "  --line ЛИНИЯ   линия разложения, как в списке окна: \"лучшая линия\",\n"
+        "                 \"строка 2\", \"столбец 3\" или best, row2, column3\n"
         "  --latex        вывести решение точного действия фрагментом LaTeX\n"
         "                 (amsmath), как «Копировать как LaTeX», вместо текста\n"
         "\n"
@@ -108,8 +110,9 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
   const QCommandLineOption expression(QStringLiteral("expression"), QString(), QStringLiteral("text"));
   const QCommandLineOption row(QStringLiteral("row"), QString(), QStringLiteral("number"));
   const QCommandLineOption column(QStringLiteral("column"), QString(), QStringLiteral("number"));
+  const QCommandLineOption line(QStringLiteral("line"), QString(), QStringLiteral("line"));
   const QCommandLineOption latex(QStringLiteral("latex"));
-  parser.addOptions({solve, first, second, separator, expression, row, column, latex});
+  parser.addOptions({solve, first, second, separator, expression, row, column, line, latex});
   // With --solve every failure, of the options too, has status 2.
   const bool solving = std::any_of(
       arguments.begin() + (arguments.isEmpty() ? 0 : 1), arguments.end(), [](const QString& argument) {
@@ -189,9 +192,10 @@ std::optional<CommandLineOutcome> ReadCommandLine(const QStringList& arguments) 
       return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
     };
     return Solve({parser.value(solve), value(first), value(second), value(separator), value(expression),
-                  value(row), value(column), parser.isSet(latex)});
+                  value(row), value(column), value(line), parser.isSet(latex)});
   }
-  for (const QCommandLineOption* option : {&first, &second, &separator, &expression, &row, &column, &latex})
+  for (const QCommandLineOption* option :
+       {&first, &second, &separator, &expression, &row, &column, &line, &latex})
     if (parser.isSet(*option))
       return CommandLineOutcome{1, QString(),
                                 QStringLiteral("lorvena: параметр «--%1» — только вместе с --solve\n")

@@ -125,12 +125,47 @@ class TypedInputs : public core::CalcInputs {
   core::ChosenLine line_;
 };
 
+// --line VALUE: the selector's own text or its ASCII twin; nullopt for a
+// text that is neither. {} is the best line.
+std::optional<core::ChosenLine> LineNamed(const QString& value) {
+  if (value == QStringLiteral("лучшая линия") || value == QLatin1String("best")) return core::ChosenLine{};
+  const struct {
+    QString word;
+    bool column;
+  } kinds[] = {{QStringLiteral("строка "), false},
+               {QStringLiteral("row"), false},
+               {QStringLiteral("столбец "), true},
+               {QStringLiteral("column"), true}};
+  for (const auto& kind : kinds) {
+    if (!value.startsWith(kind.word)) continue;
+    const QString digits = value.mid(kind.word.size());
+    bool number = false;
+    const int n = digits.toInt(&number);
+    if (number && digits == QString::number(n) && n >= 1 && n <= core::kMaxSize)
+      return core::ChosenLine{kind.column, n};
+  }
+  return std::nullopt;
+}
+
 // What the operation reads besides its matrices, as its row of the table
 // says: an expression (--expression), a chosen row or column of the first
-// matrix (--row, --column); given to one that reads none, it is refused.
+// matrix (--row, --column, --line); given to one that reads none, it is
+// refused.
 core::ChosenLine ChosenLineOf(const SolveRequest& request, const core::Operation& op) {
   const QString name = QString::fromUtf8(op.name);
   const bool reads = op.alsoReads == core::AlsoReads::kChosenLine;
+  if (request.line && (request.row || request.column))
+    throw Refused{QStringLiteral("выберите линию одним параметром: --line, --row или --column")};
+  if (request.line) {
+    if (!reads)
+      throw Refused{
+          QStringLiteral("действие «%1» не читает выбранной строки или столбца (--line)").arg(name)};
+    if (const std::optional<core::ChosenLine> line = LineNamed(*request.line)) return *line;
+    throw Refused{QStringLiteral("--line — «лучшая линия», «строка N» или «столбец N», как в списке окна, "
+                                 "или best, rowN, columnN (N от 1 до %1), а не «%2»")
+                      .arg(core::kMaxSize)
+                      .arg(*request.line)};
+  }
   if (request.row && request.column)
     throw Refused{QStringLiteral("выберите строку (--row) или столбец (--column), не то и другое")};
   const std::optional<QString>& chosen = request.row ? request.row : request.column;

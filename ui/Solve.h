@@ -33,6 +33,9 @@ struct SolveRequest {
   std::optional<QString> expression;
   std::optional<QString> row;
   std::optional<QString> column;
+  // The line as the window's selector names it ("строка 2") or its ASCII
+  // twin ("row2"), in place of --row and --column.
+  std::optional<QString> line;
   // The solution as a LaTeX fragment for amsmath, as «Копировать как LaTeX»
   // gives it, in place of the listing: for the exact operations.
   bool latex = false;

@@ -93,7 +93,7 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
         matrixRow[i] || StartsWith(line, "x") || StartsWith(line, "Столбец ") || line == "решений нет." ||
         line == "единственное решение" || line == "бесконечно много решений" ||
         StartsWith(line, "Внимание: b взят") || StartsWith(line, "Фундаментальная система решений: ") ||
-        StartsWith(line, "X = ") || StartsWith(line, "система A|b") ||
+        StartsWith(line, "X = ") || line == "X =" || StartsWith(line, "система A|b") ||
         (op.id == core::kStepCheck && StepCheckLine(line)) ||
         (op.id == core::kEigen && (StartsWith(line, "λ") || StartsWith(line, "матрица ")));
     if (!answerLine) return false;
@@ -114,9 +114,17 @@ bool ShapedSolution(const core::Operation& op, const core::Sizes& s, const core:
     case core::kTranspose:
       return first == "Ответ: A^T =" && rows(s.aa);
     case core::kMatrixEquation:
-      if (s.aa2 > 1)
-        return (first == "Ответ: X =" && rows(s.aa)) || first == "Ответ: по столбцам B" ||
-               first == "Ответ: уравнение A*X = B решений не имеет";
+      if (s.aa2 > 1) {
+        // Many solutions: X of the free entries, then the lines naming them.
+        if (first == "Ответ: бесконечно много решений") {
+          const std::size_t named = start + 2 + static_cast<std::size_t>(s.aa);
+          if (blockLines <= 2 + static_cast<std::size_t>(s.aa) || lines[start + 1] != "X =") return false;
+          for (std::size_t i = named; i < start + blockLines; ++i)
+            if (lines[i].find(" — свободн") == std::string::npos) return false;
+          return true;
+        }
+        return (first == "Ответ: X =" && rows(s.aa)) || first == "Ответ: уравнение A*X = B решений не имеет";
+      }
       [[fallthrough]];
     case core::kSystem: {
       const int unknowns = op.id == core::kSystem ? s.aa - 1 : s.aa;
