@@ -918,6 +918,50 @@ std::size_t AnswerStartOf(const Solution& s) {
   return at;
 }
 
+// An entry of X^T named as X's: x21 is x12 of X. Other names stay.
+std::string NameInX(std::string name) {
+  const auto digit = [](char c) { return c >= '1' && c <= '9'; };
+  if (name.size() == 3 && name[0] == 'x' && digit(name[1]) && digit(name[2])) std::swap(name[1], name[2]);
+  return name;
+}
+
+Expression InX(Expression e) {
+  for (Term& t : e.terms) {
+    for (Factor& f : t.factors)
+      if (f.kind == Factor::Kind::kName) f.name = NameInX(f.name);
+    if (t.over && t.over->kind == Factor::Kind::kName) t.over->name = NameInX(t.over->name);
+  }
+  return e;
+}
+
+// A part of the answer of A^T*X^T = B^T as the answer of X*A = B says it:
+// X^T's family transposed into X with its entries' names, the free
+// entries named as X's, "no solution" of the typed equation.
+Part OfX(const Part& part, const std::string& equation) {
+  if (const auto* m = std::get_if<MatrixPart>(&part); m && m->name == "X") {
+    if (const auto* xt = std::get_if<ExpressionMatrix>(&m->matrix)) {
+      ExpressionMatrix x(xt->Columns(), xt->Rows());
+      for (int r = 1; r <= x.Rows(); ++r)
+        for (int c = 1; c <= x.Columns(); ++c) x(r, c) = InX((*xt)(c, r));
+      MatrixPart named = *m;
+      named.matrix = std::move(x);
+      return named;
+    }
+  }
+  if (const auto* said = std::get_if<PhrasePart>(&part)) {
+    if (said->phrase == Phrase::kEquationNoSolution)
+      return PhrasePart{Phrase::kNamedEquationNoSolution, {equation}};
+    if (said->phrase == Phrase::kFreeUnknowns) {
+      PhrasePart named = *said;
+      for (PhraseValue& v : named.values)
+        if (auto* names = std::get_if<std::vector<std::string>>(&v.value))
+          for (std::string& n : *names) n = NameInX(n);
+      return named;
+    }
+  }
+  return part;
+}
+
 void Answer(Solution& out, const std::string& name, const ExactMatrix& x) {
   out.BeginAnswer();
   out.Show(name, x);
@@ -1011,8 +1055,13 @@ ExpressionValue Solve(Evaluator& ev, const Node& left, const Node& right, Soluti
   const std::size_t answer = AnswerStartOf(gauss);
   const std::optional<ExactMatrix> xt = SolutionOf(gauss, answer, q.Rows());
   if (!xt) {
-    out.Append(gauss);
+    // The steps name X^T's entries; the answer is X's: the family's X
+    // transposed, each entry's name with it, and "no solution" said of the
+    // equation as it was typed.
+    for (std::size_t i = 0; i < answer; ++i) out.Add(gauss.Parts()[i]);
     out.Say(Phrase::kTransposedColumns);
+    for (std::size_t i = answer; i < gauss.Parts().size(); ++i)
+      out.Add(OfX(gauss.Parts()[i], "X*" + qName + " = " + rName));
     return ExactMatrix();
   }
   for (std::size_t i = 0; i < answer; ++i) out.Add(gauss.Parts()[i]);

@@ -240,6 +240,8 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kSkipTermsClosing, "равны нулю: эти слагаемые пропускаем.",
      "\\text{равны нулю: эти слагаемые пропускаем.}"},
     {Phrase::kFundamentalCheck, "{}, однородное уравнение:", "{}\\text{, однородное уравнение:}"},
+    {Phrase::kNamedEquationNoSolution, "уравнение {} решений не имеет",
+     "\\text{уравнение } {} \\text{ решений не имеет}"},
 };
 
 constexpr bool InOrder() {
@@ -248,7 +250,8 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kFundamentalCheck) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) ==
+              static_cast<int>(Phrase::kNamedEquationNoSolution) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -154,7 +154,8 @@ enum class Phrase {
   // run past 80 characters: the names, then the sentence's end.
   kSkipTermsOpening,  // the cofactors
   kSkipTermsClosing,
-  kFundamentalCheck,  // "F1, однородное уравнение:"
+  kFundamentalCheck,         // "F1, однородное уравнение:"
+  kNamedEquationNoSolution,  // "X*A = B"
 };
 
 // The phrase as the text listing says it.

@@ -259,6 +259,28 @@ TEST(ExpressionEquationBySingular, GaussSolvesItAsAXBDoes) {
   EXPECT_EQ(std::get<ExactMatrix>(core::EvaluateExpression("A*X = B", a, b)).Rows(), 0);
 }
 
+// X*A = B with a singular A, solved through the transposes: the steps name
+// X^T's entries, the answer is X's own, with its entries' names (x21 of
+// X^T is x12 of X), and ends the listing; without a solution it names the
+// equation as typed.
+TEST(ExpressionEquationBySingular, XTimesAAnswersForXNotItsTranspose) {
+  const ExactMatrix a = ToMatrix({{1, 2}, {2, 4}});
+  const auto answerOf = [&](const Values& b) {
+    std::vector<std::string> lines;
+    for (const std::string& line : core::WriteText(core::ExpressionSteps("X*A = B", a, ToMatrix(b), ',')))
+      lines.push_back(line);
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("Ответ:", 0) == 0; });
+    return std::vector<std::string>(at, lines.end());
+  };
+  // Rows (1 - 2s, s) and (3 - 2t, t): each row times A gives B's row.
+  EXPECT_EQ(answerOf({{1, 2}, {3, 6}}),
+            (std::vector<std::string>{"Ответ: бесконечно много решений", "X =", "1 - 2*x12  x12",
+                                      "3 - 2*x22  x22", "x12, x22 — свободные неизвестные, любые числа"}));
+  EXPECT_EQ(answerOf({{1, 2}, {3, 5}}), (std::vector<std::string>{"Ответ: уравнение X*A = B решений не имеет",
+                                                                  "система A|b2 несовместна"}));
+}
+
 // ---------------------------------------------------------------------------
 // Wrong texts: each message, at its place.
 
