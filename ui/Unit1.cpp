@@ -858,6 +858,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     RunHandler(this, [this] { FollowSizes(true); });
   };
   if (made) follow();
+  // The field gets its width as the selector lays it out: a text set
+  // before that (the operation kept from the last session) is fitted anew.
+  if (watched == ComboBox1->lineEdit() && event->type() == QEvent::Resize)
+    FitOperationFont(ComboBox1->lineEdit(), ComboBox1->lineEdit()->text());
   // A click on an item, or Enter in the open list, closes the list before
   // the choice is reported: the sizes follow once it is.
   if (watched == ComboBox1->view() && event->type() == QEvent::Hide)

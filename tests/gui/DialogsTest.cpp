@@ -870,6 +870,14 @@ class DialogsTest : public WindowSuite {
     // Greyed by the kept operation, its sizes as kept, not as it makes them follow.
     QVERIFY(!form->aa2->isEnabled() && !form->Cell('q', 2, 3)->isEnabled());
     QCOMPARE(form->ComboBox1->accessibleName(), QStringLiteral("Действие: определитель"));
+    // Its short form whole in the closed field, in the face that fits it,
+    // as when it is chosen from the list.
+    const QLineEdit* const field = form->ComboBox1->lineEdit();
+    QCOMPARE(field->text(), QStringLiteral("det"));
+    QVERIFY2(QFontMetrics(field->font()).horizontalAdvance(field->text()) <= field->width() - 4,
+             qPrintable(QStringLiteral("«det» at %1 px in a field %2 px wide")
+                            .arg(field->font().pixelSize())
+                            .arg(field->width())));
     WithDialog<ui::TForm3>([this] { OpenSettings(); },
                            [&](ui::TForm3* d) {
                              QCOMPARE(d->GroupBox1->title(),
