@@ -109,6 +109,35 @@ void SayFamily(Solution& out, const std::string& eigenvalue, int first, int coun
     out.Say(Phrase::kFamily, {eigenvalue, sum, constants});
 }
 
+// The check A*F = λ*F of a vector with entries p + q*√d, as the rational
+// ones are checked: each entry of A*F written out, then λ*F, then the
+// equality, or that it failed, should the program ever be wrong.
+void WriteSurdCheck(Solution& out, const ExactMatrix& a, const std::vector<QuadraticSurd>& f,
+                    const QuadraticSurd& lambda, const std::string& fk, const std::string& name) {
+  const int n = a.Rows();
+  bool held = true;
+  std::string scaled;
+  for (int r = 1; r <= n; ++r) {
+    std::string products;
+    QuadraticSurd value;
+    for (int c = 1; c <= n; ++c) {
+      const QuadraticSurd& x = f[static_cast<std::size_t>(c - 1)];
+      products += (c > 1 ? " + " : "") + FactorText(a(r, c)) + "*" + FactorText(x);
+      value = value + QuadraticSurd(a(r, c)) * x;
+    }
+    const QuadraticSurd expected = lambda * f[static_cast<std::size_t>(r - 1)];
+    held = held && value == expected;
+    out.Say(Phrase::kSurdCheckEntry, {Indexed('c', r, 1), products, ExactText(value)});
+    scaled += (scaled.empty() ? "" : "; ") + ExactText(expected);
+  }
+  const std::string right = name + "*" + fk;
+  out.Say(Phrase::kSurdVector, {right, scaled});
+  if (held)
+    out.Compute(Chain{"A*" + fk, {Expression::OfName(right)}, false});
+  else
+    out.Say(Phrase::kCheckFailed, {"A*" + fk + " = " + right});
+}
+
 struct Family {
   std::string eigenvalue;
   int first;
@@ -187,6 +216,12 @@ Solution EigenSteps(const ExactMatrix& a, char separator) {
         out.Say(Phrase::kSurdVector, {Numbered('F', vector++), entries});
       }
       SayFamily(out, name, first, vector - first);
+      const QuadraticSurd lambda = EigenvalueOf(e, s);
+      for (int k = first; k < vector; ++k) {
+        out.BeginCheck();
+        WriteSurdCheck(out, a, s.surd.vectors[static_cast<std::size_t>(k - first)], lambda, Numbered('F', k),
+                       name);
+      }
     } else {
       out.Say(Phrase::kApproximateVectors, {name});
     }

@@ -238,6 +238,7 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kEquationNoSolution, "уравнение A*X = B решений не имеет",
      "\\text{уравнение } A X = B \\text{ решений не имеет}"},
     {Phrase::kColumnInconsistent, "система {} несовместна", "\\text{система } {} \\text{ несовместна}"},
+    {Phrase::kSurdCheckEntry, "{} = {} = {}", "{} = {} = {}"},
 };
 
 constexpr bool InOrder() {
@@ -246,7 +247,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kColumnInconsistent) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSurdCheckEntry) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

@@ -152,6 +152,8 @@ enum class Phrase {
   kFundamentalNamed,    // "F1, F2"
   kEquationNoSolution,  // "уравнение A*X = B решений не имеет"
   kColumnInconsistent,  // "A|b2"
+  // An entry of A*F for a vector with entries p + q*√d.
+  kSurdCheckEntry,  // "c11", the products, their value
 };
 
 // The phrase as the text listing says it.
