@@ -24,6 +24,18 @@ std::string Valued(const std::string& name, const EigenRoot& root, int which, ch
   return name + " = " + text;
 }
 
+// The values of the formula's products as the listing writes them,
+// "λ^2 - 5": where they read as the value itself, the line is not
+// written twice.
+bool ReadsAsValue(const Expression& values, const Polynomial& value) {
+  std::string text;
+  for (const Term& t : values.terms) {
+    text += text.empty() ? (t.minus ? "-" : "") : (t.minus ? " - " : " + ");
+    text += SummandText(t.factors.front().polynomial);
+  }
+  return text == ExactText(value);
+}
+
 // det(A - λE) computed as the determinant's listing computes it: the
 // formula up to 3 × 3, the expansion beyond.
 Polynomial WriteCharacteristic(Solution& out, const ExactMatrix& a) {
@@ -36,8 +48,10 @@ Polynomial WriteCharacteristic(Solution& out, const ExactMatrix& a) {
   }
   if (m.Rows() > 3) return WriteExpansion(out, m, {"A - λE", name, ""});
   auto f = FormulaOf(m);
-  out.ComputeContinued(
-      Chain{name, {std::move(f.products), std::move(f.values), Expression::Value(f.value)}, false});
+  std::vector<Expression> steps{std::move(f.products)};
+  if (!ReadsAsValue(f.values, f.value)) steps.push_back(std::move(f.values));
+  steps.push_back(Expression::Value(f.value));
+  out.ComputeContinued(Chain{name, std::move(steps), false});
   return f.value;
 }
 
