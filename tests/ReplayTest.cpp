@@ -621,8 +621,8 @@ INSTANTIATE_TEST_SUITE_P(
         // systems, the vectors and their checks, the answer
         WrongCase{"EigenDiagonal", "eigen_3x3_distinct", "2 - λ      0       0", "-λ + 2      0       0", 6,
                   "A - λE is not A with λ taken from its diagonal"},
-        WrongCase{"EigenDeterminant", "eigen_2x2_complex", "             = λ^2 - 2*λ + 3",
-                  "             = λ^2 - 2*λ + 4", 9, "this line gives λ^2 - 2*λ + 4"},
+        WrongCase{"EigenDeterminant", "eigen_2x2_complex", "            = λ^2 - 2*λ + 3",
+                  "            = λ^2 - 2*λ + 4", 9, "this line gives λ^2 - 2*λ + 4"},
         WrongCase{"EigenCofactor", "eigen_4x4_cubic", "A11 = (-1)^(1+1)*(-λ^3 + λ + 1) = -λ^3 + λ + 1",
                   "A11 = (-1)^(1+1)*(-λ^3 + λ + 1) = λ^3 - λ - 1", 20, "expected \"A11 = (-1)^(1+1)"},
         WrongCase{"EigenHornerRow", "eigen_3x3_distinct", "1  -5  6  |  0", "1  -5  7  |  0", 16,

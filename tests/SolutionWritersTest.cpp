@@ -187,6 +187,18 @@ TEST(SolutionWriters, TheFormulaOverPolynomialsReadsAlikeInTextAndInLatex) {
       "\\end{gather*}\n");
 }
 
+// The lines going on stand under the "=" of a name with λ in it, counted
+// in characters, not in bytes.
+TEST(SolutionWriters, ALineGoingOnStandsUnderTheEqualsSignOfANameWithLambda) {
+  auto f = core::FormulaOf(core::CharacteristicMatrix(Matrix(2, 2, {0, 5, 1, 0})));
+  core::Solution s;
+  s.ComputeContinued(Chain{"det(A - λE)", {f.products, Expression::Value(f.value)}, false});
+  EXPECT_EQ(TextOf(s), (std::vector<std::string>{
+                           "det(A - λE) = (-λ)*(-λ) - 5*1",
+                           "            = λ^2 - 5",
+                       }));
+}
+
 // det(A - λE) by the listing's own formula and expansion, on random 1 × 1
 // to 6 × 6 integer and fraction matrices, against Bareiss's fraction-free
 // elimination (itself checked against Faddeev–LeVerrier) and, at λ = 0,
