@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -3312,9 +3313,11 @@ class EigenReplay {
     Poly value;
     int factors;
     bool symbolic;
-    bool unwritten = false;  // a cofactor in it not written before
+    bool unwritten = false;   // a cofactor in it not written before
+    std::vector<Poly> parts;  // the factors' values
   };
   std::optional<std::vector<SumTerm>> TermsOfSum(std::string_view text, const std::string& matrix);
+  static bool IsPermutationExpansion(const std::vector<SumTerm>& terms, const PolyMatrix& m);
   const PolyMatrix* PolyNamed(const std::string& name);
   const PolyMatrix* MatrixOf(const std::optional<Place>& p);
   Poly CofactorOf(const std::string& name);
@@ -3374,6 +3377,24 @@ std::optional<PolyMatrix> EigenReplay::PolyRows(int rows, int columns) {
       if (!p) return std::nullopt;
       m.back().push_back(std::move(*p));
     }
+  }
+  // Laid out as a matrix: each column right-aligned, two spaces apart.
+  const auto width = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  std::vector<std::size_t> widths(static_cast<std::size_t>(columns), 0);
+  for (const auto& row : m)
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], width(PolyText(row[c])));
+  for (int r = 0; r < rows; ++r) {
+    std::string line;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string entry = PolyText(m[static_cast<std::size_t>(r)][c]);
+      line += (c ? "  " : "") + std::string(widths[c] - width(entry), ' ') + entry;
+    }
+    const std::size_t index = at_ - static_cast<std::size_t>(rows - r);
+    if (lines_[index] != line)
+      Fault(static_cast<int>(index) + 1, "not laid out as a matrix: \"" + line + "\"");
   }
   return m;
 }
@@ -3588,11 +3609,12 @@ bool EigenReplay::ReadCofactorLine() {
 std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::string_view text,
                                                                          const std::string& matrix) {
   std::vector<SumTerm> terms;
-  if (std::optional<Poly> whole = ReadPoly(text)) return std::vector<SumTerm>{{1, *whole, 1, false, false}};
+  if (std::optional<Poly> whole = ReadPoly(text))
+    return std::vector<SumTerm>{{1, *whole, 1, false, false, {*whole}}};
   for (const auto& [sign, term] : SumParts(text)) {
-    SumTerm t{sign, {Rational(1)}, 0, false, false};
+    SumTerm t{sign, {Rational(1)}, 0, false, false, {}};
     if (std::optional<Poly> whole = ReadPoly(term)) {
-      terms.push_back({sign, *whole, 1, false, false});
+      terms.push_back({sign, *whole, 1, false, false, {*whole}});
       continue;
     }
     for (std::string_view f : ProductParts(term)) {
@@ -3603,13 +3625,16 @@ std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::st
         if (entry->i > static_cast<int>(m->size()) || entry->j > static_cast<int>(m->size()))
           return std::nullopt;
         t.value = Times(t.value, (*m)[entry->i - 1][entry->j - 1]);
+        t.parts.push_back((*m)[entry->i - 1][entry->j - 1]);
         t.symbolic = true;
       } else if (PlaceOf(f, 'A')) {
-        t.value = Times(t.value, CofactorOf(std::string(f)));
+        t.parts.push_back(CofactorOf(std::string(f)));
+        t.value = Times(t.value, t.parts.back());
         t.symbolic = true;
         t.unwritten = t.unwritten || !cofactors_.count(std::string(f));
       } else if (std::optional<Poly> p = ReadPolyFactor(f)) {
         t.value = Times(t.value, *p);
+        t.parts.push_back(*p);
       } else {
         return std::nullopt;
       }
@@ -3617,6 +3642,42 @@ std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::st
     terms.push_back(std::move(t));
   }
   return terms;
+}
+
+// The terms as the formula's products of m: factor k from row k, their
+// columns every permutation once, each with its sign; a line with names
+// in it (an expansion) is no formula.
+bool EigenReplay::IsPermutationExpansion(const std::vector<SumTerm>& terms, const PolyMatrix& m) {
+  const std::size_t n = m.size();
+  if (std::any_of(terms.begin(), terms.end(), [](const auto& t) { return t.symbolic; })) return true;
+  std::vector<std::vector<int>> permutations;
+  std::vector<int> p(n);
+  std::iota(p.begin(), p.end(), 0);
+  do permutations.push_back(p);
+  while (std::next_permutation(p.begin(), p.end()));
+  if (terms.size() != permutations.size()) return false;
+  std::vector<bool> used(permutations.size());
+  // Each term matched to a permutation not yet used, trying every way.
+  const std::function<bool(std::size_t)> match = [&](std::size_t t) {
+    if (t == terms.size()) return true;
+    if (terms[t].parts.size() != n) return false;
+    for (std::size_t k = 0; k < permutations.size(); ++k) {
+      if (used[k]) continue;
+      const std::vector<int>& q = permutations[k];
+      int inversions = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) inversions += q[i] > q[j];
+      bool fits = (inversions % 2 ? -1 : 1) == terms[t].sign;
+      for (std::size_t i = 0; fits && i < n; ++i)
+        fits = terms[t].parts[i] == m[i][static_cast<std::size_t>(q[i])];
+      if (!fits) continue;
+      used[k] = true;
+      if (match(t + 1)) return true;
+      used[k] = false;
+    }
+    return false;
+  };
+  return match(0);
 }
 
 // "det(A - λE) = ..." or "M11 = ..." and the lines going on under its
@@ -3651,6 +3712,8 @@ bool EigenReplay::ReadComputation() {
       for (const SumTerm& t : *terms)
         if (t.unwritten && !t.value.empty())
           Fault("a cofactor of a non-zero entry used before it is written");
+    if (terms && first && terms->size() > 1 && !IsPermutationExpansion(*terms, *m))
+      Fault("not the products of the formula: factor k from row k, every permutation once, with its sign");
     if (terms && before) {
       const bool symbolic =
           std::any_of(before->begin(), before->end(), [](const SumTerm& t) { return t.symbolic; });

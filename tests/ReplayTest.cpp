@@ -621,6 +621,14 @@ INSTANTIATE_TEST_SUITE_P(
         // systems, the vectors and their checks, the answer
         WrongCase{"EigenDiagonal", "eigen_3x3_distinct", "2 - λ      0       0", "-λ + 2      0       0", 6,
                   "A - λE is not A with λ taken from its diagonal"},
+        WrongCase{"EigenLayout", "eigen_3x3_distinct", "    1  3 - λ       0", "   1  3 - λ       0", 7,
+                  "not laid out as a matrix"},
+        WrongCase{"EigenFormulaFactor", "eigen_3x3_distinct",
+                  "det(A - λE) = (2 - λ)*(3 - λ)*(-1 - λ) + 0*0*0 + 0*1*1 - 0*(3 - λ)*0 - (2 - λ)*0*1 - "
+                  "0*1*(-1 - λ)",
+                  "det(A - λE) = (2 - λ)*(3 - λ)*(-1 - λ) + 0*0*0 + 1*0*1 - 0*(3 - λ)*0 - (2 - λ)*0*1 - "
+                  "0*1*(-1 - λ)",
+                  9, "not the products of the formula"},
         WrongCase{"EigenDeterminant", "eigen_2x2_complex", "            = λ^2 - 2*λ + 3",
                   "            = λ^2 - 2*λ + 4", 9, "this line gives λ^2 - 2*λ + 4"},
         WrongCase{"EigenCofactor", "eigen_4x4_cubic", "A11 = (-1)^(1+1)*(-λ^3 + λ + 1) = -λ^3 + λ + 1",
