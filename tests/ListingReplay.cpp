@@ -3547,8 +3547,13 @@ bool EigenReplay::ReadZeroEntries() {
   const std::string_view line = Line();
   const bool one = StartsWith(line, "Элемент при ");
   const std::string_view head = one ? "Элемент при " : "Элементы при ";
-  const std::size_t end = line.find(one ? " равен нулю" : " равны нулю");
-  if (!StartsWith(line, head) || end == std::string_view::npos) return false;
+  const std::string_view tail =
+      one ? "равен нулю: это слагаемое пропускаем." : "равны нулю: эти слагаемые пропускаем.";
+  if (!StartsWith(line, head)) return false;
+  // Over two lines where one would run too long: the names, then the end.
+  const bool twoLines = !EndsWith(line, tail) && at_ + 1 < lines_.size() && lines_[at_ + 1] == tail;
+  if (!twoLines && !EndsWith(line, " " + std::string(tail))) return false;
+  const std::size_t end = twoLines ? line.size() : line.size() - tail.size() - 1;
   std::string_view list = line.substr(head.size(), end - head.size());
   std::string parent;
   int named = 0;
@@ -3577,7 +3582,7 @@ bool EigenReplay::ReadZeroEntries() {
     e->second.zerosNamed = true;
   }
   ++report_.checked["expansion"];
-  ++at_;
+  at_ += twoLines ? 2 : 1;
   return true;
 }
 
