@@ -24,6 +24,18 @@ std::string Valued(const std::string& name, const EigenRoot& root, int which, ch
   return name + " = " + text;
 }
 
+// The values of the formula's products as the listing writes them,
+// "λ^2 - 5": where they read as the value itself, the line is not
+// written twice.
+bool ReadsAsValue(const Expression& values, const Polynomial& value) {
+  std::string text;
+  for (const Term& t : values.terms) {
+    text += text.empty() ? (t.minus ? "-" : "") : (t.minus ? " - " : " + ");
+    text += SummandText(t.factors.front().polynomial);
+  }
+  return text == ExactText(value);
+}
+
 // det(A - λE) computed as the determinant's listing computes it: the
 // formula up to 3 × 3, the expansion beyond.
 Polynomial WriteCharacteristic(Solution& out, const ExactMatrix& a) {
@@ -36,8 +48,10 @@ Polynomial WriteCharacteristic(Solution& out, const ExactMatrix& a) {
   }
   if (m.Rows() > 3) return WriteExpansion(out, m, {"A - λE", name, ""});
   auto f = FormulaOf(m);
-  out.ComputeContinued(
-      Chain{name, {std::move(f.products), std::move(f.values), Expression::Value(f.value)}, false});
+  std::vector<Expression> steps{std::move(f.products)};
+  if (!ReadsAsValue(f.values, f.value)) steps.push_back(std::move(f.values));
+  steps.push_back(Expression::Value(f.value));
+  out.ComputeContinued(Chain{name, std::move(steps), false});
   return f.value;
 }
 
@@ -107,6 +121,35 @@ void SayFamily(Solution& out, const std::string& eigenvalue, int first, int coun
     out.Say(Phrase::kFamilyOfOne, {eigenvalue, sum, constants});
   else
     out.Say(Phrase::kFamily, {eigenvalue, sum, constants});
+}
+
+// The check A*F = λ*F of a vector with entries p + q*√d, as the rational
+// ones are checked: each entry of A*F written out, then λ*F, then the
+// equality, or that it failed, should the program ever be wrong.
+void WriteSurdCheck(Solution& out, const ExactMatrix& a, const std::vector<QuadraticSurd>& f,
+                    const QuadraticSurd& lambda, const std::string& fk, const std::string& name) {
+  const int n = a.Rows();
+  bool held = true;
+  std::string scaled;
+  for (int r = 1; r <= n; ++r) {
+    std::string products;
+    QuadraticSurd value;
+    for (int c = 1; c <= n; ++c) {
+      const QuadraticSurd& x = f[static_cast<std::size_t>(c - 1)];
+      products += (c > 1 ? " + " : "") + FactorText(a(r, c)) + "*" + FactorText(x);
+      value = value + QuadraticSurd(a(r, c)) * x;
+    }
+    const QuadraticSurd expected = lambda * f[static_cast<std::size_t>(r - 1)];
+    held = held && value == expected;
+    out.Say(Phrase::kSurdCheckEntry, {Indexed('c', r, 1), products, ExactText(value)});
+    scaled += (scaled.empty() ? "" : "; ") + ExactText(expected);
+  }
+  const std::string right = name + "*" + fk;
+  out.Say(Phrase::kSurdVector, {right, scaled});
+  if (held)
+    out.Compute(Chain{"A*" + fk, {Expression::OfName(right)}, false});
+  else
+    out.Say(Phrase::kCheckFailed, {"A*" + fk + " = " + right});
 }
 
 struct Family {
@@ -187,6 +230,12 @@ Solution EigenSteps(const ExactMatrix& a, char separator) {
         out.Say(Phrase::kSurdVector, {Numbered('F', vector++), entries});
       }
       SayFamily(out, name, first, vector - first);
+      const QuadraticSurd lambda = EigenvalueOf(e, s);
+      for (int k = first; k < vector; ++k) {
+        out.BeginCheck();
+        WriteSurdCheck(out, a, s.surd.vectors[static_cast<std::size_t>(k - first)], lambda, Numbered('F', k),
+                       name);
+      }
     } else {
       out.Say(Phrase::kApproximateVectors, {name});
     }

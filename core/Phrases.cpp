@@ -242,6 +242,7 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kFundamentalCheck, "{}, однородное уравнение:", "{}\\text{, однородное уравнение:}"},
     {Phrase::kNamedEquationNoSolution, "уравнение {} решений не имеет",
      "\\text{уравнение } {} \\text{ решений не имеет}"},
+    {Phrase::kSurdCheckEntry, "{} = {} = {}", "{} = {} = {}"},
 };
 
 constexpr bool InOrder() {
@@ -250,8 +251,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) ==
-              static_cast<int>(Phrase::kNamedEquationNoSolution) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSurdCheckEntry) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

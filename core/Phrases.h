@@ -156,6 +156,8 @@ enum class Phrase {
   kSkipTermsClosing,
   kFundamentalCheck,         // "F1, однородное уравнение:"
   kNamedEquationNoSolution,  // "X*A = B"
+  // An entry of A*F for a vector with entries p + q*√d.
+  kSurdCheckEntry,  // "c11", the products, their value
 };
 
 // The phrase as the text listing says it.

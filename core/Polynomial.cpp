@@ -138,6 +138,12 @@ int Terms(const Polynomial& p) {
 
 std::string ExactText(const Polynomial& p) {
   if (p.IsZero()) return "0";
+  // An entry of A - λE as a notebook writes it: the constant first where
+  // λ comes with a minus, "2 - λ", "-1/2 - 3*λ".
+  if (p.Degree() == 1 && p.Leading() < 0 && p.Coefficient(0) != 0) {
+    const Rational magnitude = -p.Leading();
+    return ExactText(p.Coefficient(0)) + " - " + (magnitude == 1 ? "" : ExactText(magnitude) + "*") + "λ";
+  }
   std::string text;
   for (int k = p.Degree(); k >= 0; --k) {
     const Rational& c = p.Coefficients()[static_cast<std::size_t>(k)];

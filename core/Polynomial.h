@@ -82,7 +82,9 @@ Polynomial Gcd(Polynomial a, Polynomial b);
 
 // The polynomial in the listing style: descending powers, a coefficient 1
 // left out ("λ^2"), a product sign before the letter ("1/2*λ^2"), the
-// terms joined by " + " and " - " ("λ - 3"), "0" for zero.
+// terms joined by " + " and " - " ("λ - 3"), "0" for zero; only a
+// constant less a multiple of λ, as the diagonal of A - λE has it, is
+// written constant first ("2 - λ", "-3 - λ", "1/2 - 2*λ").
 std::string ExactText(const Polynomial& p);
 
 // As a factor of a product: in brackets when it has more than one term,

@@ -208,7 +208,7 @@ struct PartWriter {
   void operator()(const Computation& c) {
     if (c.continued && !c.chains.empty()) {
       const Chain& chain = c.chains[0];
-      const std::string under = std::string(chain.left.size() + 1, ' ') + "= ";
+      const std::string under = std::string(Width(chain.left) + 1, ' ') + "= ";
       for (std::size_t i = 0; i < chain.steps.size(); ++i) {
         const std::string step =
             StepText(chain.steps[i], i + 1 == chain.steps.size(), chain.approximate, separator);

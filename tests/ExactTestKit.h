@@ -15,6 +15,7 @@
 
 #include "Calculator.h"
 #include "ExactNumber.h"
+#include "FaddeevLeVerrier.h"
 #include "FakeWindow.h"
 #include "StepWriter.h"
 

@@ -1,7 +1,9 @@
 #include "ListingReplay.h"
 
 #include <algorithm>
+#include <complex>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "ExactNumber.h"
+#include "FaddeevLeVerrier.h"
 
 namespace lorvena_test {
 namespace {
@@ -3305,6 +3308,1357 @@ void Replay::Finish() {
   CheckSolutions();
 }
 
+// ---------------------------------------------------------------------------
+// The eigenvalues' listing, read by a replay of its own: A - λE against A,
+// det(A - λE) line by line in the replay's own polynomials (every line of
+// every computation worth the determinant of its matrix, every minor and
+// cofactor computed again) and at its end the characteristic polynomial of
+// Faddeev–LeVerrier, each Horner table, the discriminants, each root with
+// its multiplicity, each system (A - λE)|0 replayed as the replay above
+// replays A|b, each vector and its check A*F = λ*F (in numbers p + q*√d
+// too), both multiplicities and the answer.
+
+// A polynomial in λ: its coefficients from λ^0 up, none zero at the end.
+using Poly = std::vector<Rational>;
+
+Poly Trimmed(Poly p) {
+  while (!p.empty() && p.back() == 0) p.pop_back();
+  return p;
+}
+
+Poly Plus(const Poly& a, const Poly& b, int sign = 1) {
+  Poly s(std::max(a.size(), b.size()));
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = (i < a.size() ? a[i] : Rational(0)) + sign * (i < b.size() ? b[i] : Rational(0));
+  return Trimmed(std::move(s));
+}
+
+Poly Times(const Poly& a, const Poly& b) {
+  if (a.empty() || b.empty()) return {};
+  Poly p(a.size() + b.size() - 1);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j) p[i + j] += a[i] * b[j];
+  return Trimmed(std::move(p));
+}
+
+Poly Scaled(Poly p, const Rational& f) {
+  for (Rational& c : p) c *= f;
+  return Trimmed(std::move(p));
+}
+
+int DegreeOf(const Poly& p) { return static_cast<int>(p.size()) - 1; }
+Rational LeadingOf(const Poly& p) { return p.empty() ? Rational(0) : p.back(); }
+
+Rational ValueAt(const Poly& p, const Rational& x) {
+  Rational v = 0;
+  for (auto it = p.rbegin(); it != p.rend(); ++it) v = v * x + *it;
+  return v;
+}
+
+// a = quotient*b + remainder, b not 0.
+std::pair<Poly, Poly> DividedBy(Poly a, const Poly& b) {
+  if (a.size() < b.size()) return {{}, Trimmed(std::move(a))};
+  Poly q(a.size() - b.size() + 1);
+  for (std::size_t k = a.size(); k >= b.size(); --k) {
+    const std::size_t top = k - 1, shift = top - (b.size() - 1);
+    const Rational f = a[top] / b.back();
+    q[shift] = f;
+    for (std::size_t j = 0; j < b.size(); ++j) a[shift + j] -= f * b[j];
+  }
+  return {Trimmed(std::move(q)), Trimmed(std::move(a))};
+}
+
+int TermsOf(const Poly& p) {
+  return static_cast<int>(std::count_if(p.begin(), p.end(), [](const Rational& c) { return c != 0; }));
+}
+
+// As a listing writes a polynomial: descending powers, "1/2*λ^2", "λ - 3",
+// and a constant less a multiple of λ constant first, "2 - λ".
+std::string PolyText(const Poly& p) {
+  if (p.empty()) return "0";
+  const auto monomial = [](const Rational& magnitude, int k) {
+    std::string text = magnitude == 1 ? "" : Text(magnitude) + "*";
+    return text + "λ" + (k > 1 ? "^" + std::to_string(k) : "");
+  };
+  if (p.size() == 2 && p[1] < 0 && p[0] != 0) return Text(p[0]) + " - " + monomial(-p[1], 1);
+  std::string text;
+  for (int k = DegreeOf(p); k >= 0; --k) {
+    const Rational& c = p[static_cast<std::size_t>(k)];
+    if (c == 0) continue;
+    text += text.empty() ? (c < 0 ? "-" : "") : (c < 0 ? " - " : " + ");
+    text += k == 0 ? Text(abs(c)) : monomial(abs(c), k);
+  }
+  return text;
+}
+
+std::string PolyFactorText(const Poly& p) {
+  const bool fraction = TermsOf(p) == 1 && denominator(LeadingOf(p)) != 1;
+  return TermsOf(p) > 1 || LeadingOf(p) < 0 || fraction ? "(" + PolyText(p) + ")" : PolyText(p);
+}
+
+std::string PolySummandText(const Poly& p) {
+  return TermsOf(p) > 1 || LeadingOf(p) < 0 ? "(" + PolyText(p) + ")" : PolyText(p);
+}
+
+// A polynomial written exactly as PolyText writes it; nothing otherwise.
+std::optional<Poly> ReadPoly(std::string_view s) {
+  Poly p;
+  std::size_t i = 0;
+  int sign = 1;
+  if (StartsWith(s, "-")) {
+    sign = -1;
+    i = 1;
+  }
+  for (;;) {
+    std::size_t next = std::string_view::npos;
+    for (std::string_view sep : {" + ", " - "}) next = std::min(next, s.find(sep, i));
+    const std::string_view term =
+        s.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i);
+    const std::size_t letter = term.find("λ");
+    Rational c = 1;
+    int power = 0;
+    if (letter == std::string_view::npos) {
+      const std::optional<Number> n = ReadNumber(term);
+      if (!n) return std::nullopt;
+      c = n->value;
+    } else {
+      std::string_view coefficient = term.substr(0, letter);
+      if (!coefficient.empty()) {
+        if (!EndsWith(coefficient, "*")) return std::nullopt;
+        const std::optional<Number> n = ReadNumber(coefficient.substr(0, coefficient.size() - 1));
+        if (!n) return std::nullopt;
+        c = n->value;
+      }
+      const std::string_view rest = term.substr(letter + std::string_view("λ").size());
+      power = 1;
+      if (!rest.empty()) {
+        if (rest[0] != '^' || !AllDigits(rest.substr(1)) || rest.size() > 3) return std::nullopt;
+        power = static_cast<int>(Integer(rest.substr(1)));
+      }
+    }
+    if (p.size() <= static_cast<std::size_t>(power)) p.resize(static_cast<std::size_t>(power) + 1);
+    p[static_cast<std::size_t>(power)] += sign * c;
+    if (next == std::string_view::npos) break;
+    sign = s[next + 1] == '-' ? -1 : 1;
+    i = next + 3;
+  }
+  p = Trimmed(std::move(p));
+  if (PolyText(p) != s) return std::nullopt;
+  return p;
+}
+
+std::optional<Poly> ReadPolyFactor(std::string_view s) {
+  const bool bracketed = s.size() > 2 && s.front() == '(' && s.back() == ')';
+  std::optional<Poly> p = ReadPoly(bracketed ? s.substr(1, s.size() - 2) : s);
+  if (!p || PolyFactorText(*p) != s) return std::nullopt;
+  return p;
+}
+
+// The parts of a sum at " + " and " - " outside brackets, with their signs.
+std::vector<std::pair<int, std::string_view>> SumParts(std::string_view s) {
+  std::vector<std::pair<int, std::string_view>> parts;
+  int depth = 0, sign = 1;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '(') ++depth;
+    if (s[i] == ')') --depth;
+    if (depth == 0 && i + 2 < s.size() && s[i] == ' ' && (s[i + 1] == '+' || s[i + 1] == '-') &&
+        s[i + 2] == ' ') {
+      parts.emplace_back(sign, s.substr(begin, i - begin));
+      sign = s[i + 1] == '-' ? -1 : 1;
+      begin = i + 3;
+      i += 2;
+    }
+  }
+  parts.emplace_back(sign, s.substr(begin));
+  return parts;
+}
+
+// The factors of a product at "*" outside brackets.
+std::vector<std::string_view> ProductParts(std::string_view s) {
+  std::vector<std::string_view> parts;
+  int depth = 0;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '(') ++depth;
+    if (s[i] == ')') --depth;
+    if (depth == 0 && s[i] == '*') {
+      parts.push_back(s.substr(begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  parts.push_back(s.substr(begin));
+  return parts;
+}
+
+using PolyMatrix = std::vector<std::vector<Poly>>;
+
+PolyMatrix WithoutLine(const PolyMatrix& m, int i, int j) {
+  PolyMatrix out;
+  for (int r = 1; r <= static_cast<int>(m.size()); ++r) {
+    if (r == i) continue;
+    out.emplace_back();
+    for (int c = 1; c <= static_cast<int>(m.size()); ++c)
+      if (c != j) out.back().push_back(m[r - 1][c - 1]);
+  }
+  return out;
+}
+
+// By the expansion along the first row, each minor once per call: up to
+// 6 × 6 that is few enough.
+Poly DeterminantOf(const PolyMatrix& m) {
+  const int n = static_cast<int>(m.size());
+  if (n == 0) return {Rational(1)};
+  if (n == 1) return m[0][0];
+  Poly d;
+  for (int j = 1; j <= n; ++j) {
+    if (m[0][j - 1].empty()) continue;
+    d = Plus(d, Times(m[0][j - 1], DeterminantOf(WithoutLine(m, 1, j))), j % 2 ? 1 : -1);
+  }
+  return d;
+}
+
+// A number p + q*√d of the replay's own; d = 0 for a rational one.
+struct Surd {
+  Rational p, q;
+  cpp_int d;
+  bool operator==(const Surd&) const = default;
+};
+
+Surd Normal(Surd x) {
+  if (x.q == 0) x.d = 0;
+  return x;
+}
+Surd operator+(const Surd& a, const Surd& b) { return Normal({a.p + b.p, a.q + b.q, a.d != 0 ? a.d : b.d}); }
+Surd operator*(const Surd& a, const Surd& b) {
+  const cpp_int d = a.d != 0 ? a.d : b.d;
+  return Normal({a.p * b.p + a.q * b.q * Rational(d), a.p * b.q + a.q * b.p, d});
+}
+Surd OfRational(const Rational& r) { return {r, 0, 0}; }
+
+// "√5", "2*√2", "1/2*√3*i", "i".
+std::string RootTerm(const Rational& q, const cpp_int& d) {
+  std::string text = abs(q) == 1 ? "" : Text(abs(q)) + "*";
+  if (d == -1) return text + "i";
+  text += "√" + Text(Rational(abs(d)));
+  return d < 0 ? text + "*i" : text;
+}
+
+std::string SurdText(const Surd& x) {
+  if (x.q == 0) return Text(x.p);
+  if (x.p == 0) return (x.q < 0 ? "-" : "") + RootTerm(x.q, x.d);
+  return Text(x.p) + (x.q < 0 ? " - " : " + ") + RootTerm(x.q, x.d);
+}
+
+std::string SurdFactorText(const Surd& x) {
+  const bool compound = x.p != 0 && x.q != 0;
+  const bool minus = x.p != 0 ? x.p < 0 : x.q < 0;
+  const Rational& single = x.q == 0 ? x.p : x.q;
+  return compound || minus || (!compound && denominator(single) != 1) ? "(" + SurdText(x) + ")" : SurdText(x);
+}
+
+// n = s^2*d, d square-free, its sign with d, by trial division.
+std::pair<cpp_int, cpp_int> SquareSplit(const cpp_int& n) {
+  cpp_int s = 1, d = n < 0 ? -1 : 1, rest = abs(n);
+  for (cpp_int k = 2; k * k <= rest; ++k) {
+    while (rest % (k * k) == 0) {
+      rest /= k * k;
+      s *= k;
+    }
+    if (rest % k == 0) {
+      rest /= k;
+      d *= k;
+    }
+  }
+  return {s, d * rest};
+}
+
+// The "+" root of a monic quadratic without rational roots.
+Surd PlusRoot(const Poly& q) {
+  const Rational disc = q[1] * q[1] - 4 * q[0];
+  const auto [s, d] = SquareSplit(numerator(disc) * denominator(disc));
+  return {-q[1] / 2, Rational(s, 2 * denominator(disc)), d};
+}
+
+// A root of a pair as the listing writes it: "(1 ± √5)/2", "1 - √2*i",
+// "±√3", for `which` -1 (both), 0 ("+"), 1 ("-").
+std::string PairText(const Surd& x, int which) {
+  const cpp_int c = boost::multiprecision::lcm(denominator(x.p), denominator(x.q));
+  const Rational a = x.p * Rational(c), b = x.q * Rational(c);
+  const std::string sign = which < 0 ? "±" : which == 0 ? "+" : "-";
+  const std::string text =
+      a == 0 ? (sign == "+" ? "" : sign) + RootTerm(b, x.d) : Text(a) + " " + sign + " " + RootTerm(b, x.d);
+  if (c == 1) return text;
+  return (a == 0 ? text : "(" + text + ")") + "/" + Text(Rational(c));
+}
+
+// "M21" of A - λE, "M44(M21)" of M21: the matrix it is taken from, and
+// the place.
+struct Place {
+  std::string parent;
+  int i, j;
+};
+std::optional<Place> PlaceOf(std::string_view name, char letter) {
+  if (name.size() < 3 || name[0] != letter || !AllDigits(name.substr(1, 2)) || name[1] == '0' ||
+      name[2] == '0')
+    return std::nullopt;
+  Place p{"A - λE", name[1] - '0', name[2] - '0'};
+  const std::string_view rest = name.substr(3);
+  if (rest.empty()) return p;
+  if (rest.size() < 3 || rest.front() != '(' || rest.back() != ')') return std::nullopt;
+  p.parent = std::string(rest.substr(1, rest.size() - 2));
+  return p;
+}
+
+// Every line of a listing of λ read in turn: what each line must be is
+// known from the lines before it, so that a line out of its place is a
+// fault there.
+class EigenReplay {
+ public:
+  explicit EigenReplay(const std::vector<std::string>& lines) : lines_(lines) {}
+  ReplayReport Run();
+
+ private:
+  struct Root {
+    enum class Kind { kRational, kPair, kApproximate } kind;
+    Rational value;  // kRational
+    Poly factor;     // the factor it is a root of: λ - value, the quadratic, the approximated one
+    int multiplicity;
+  };
+  struct Space {
+    std::string name;  // "λ1"
+    std::string multiplicities;
+    std::string family;  // empty: no vectors
+  };
+
+  bool More() const { return at_ < lines_.size(); }
+  std::string_view Line() const { return lines_[at_]; }
+  int LineNumber() const { return static_cast<int>(at_) + 1; }
+  void Fault(std::string what) { report_.faults.push_back({LineNumber(), std::move(what)}); }
+  void Fault(int line, std::string what) { report_.faults.push_back({line, std::move(what)}); }
+  // The next line must be `text`; it is read either way.
+  void Expect(const std::string& text, const char* kind) {
+    if (!More()) {
+      Fault("the listing ends before \"" + text + "\"");
+      return;
+    }
+    if (Line() != text)
+      Fault("written \"" + std::string(Line()) + "\", expected \"" + text + "\"");
+    else
+      ++report_.checked[kind];
+    ++at_;
+  }
+  void Unknown() {
+    ++report_.skipped;
+    Fault("a line out of its place: \"" + std::string(Line()) + "\"");
+    ++at_;
+  }
+
+  std::optional<PolyMatrix> PolyRows(int rows, int columns);
+  void ReadDeterminant();
+  bool ReadMinorHeader();
+  bool ReadExpansionLine();
+  bool ReadZeroEntries();
+  bool ReadCofactorLine();
+  bool ReadComputation();
+  struct SumTerm {
+    int sign;
+    Poly value;
+    int factors;
+    bool symbolic;
+    bool unwritten = false;   // a cofactor in it not written before
+    std::vector<Poly> parts;  // the factors' values
+  };
+  std::optional<std::vector<SumTerm>> TermsOfSum(std::string_view text, const std::string& matrix);
+  static bool IsPermutationExpansion(const std::vector<SumTerm>& terms, const PolyMatrix& m);
+  const PolyMatrix* PolyNamed(const std::string& name);
+  const PolyMatrix* MatrixOf(const std::optional<Place>& p);
+  Poly CofactorOf(const std::string& name);
+  void ReadRoots();
+  void ReadEigenvalues();
+  void ReadRationalVectors(const std::string& name, const Rational& r, int multiplicity);
+  void ReadSurdVectors(const std::string& name, const Surd& lambda, const Poly& q, int multiplicity);
+  void ReadCheck(const std::string& name, const std::string& fk, const std::vector<Surd>& f,
+                 const Surd& lambda);
+  std::string FamilyText(const std::string& name, int first, int count) const;
+  void EndSpace(const std::string& valued, int multiplicity, int first, int count);
+  void ReadAnswer();
+  int KernelOf(const Poly& g) const;
+
+  const std::vector<std::string>& lines_;
+  std::size_t at_ = 0;
+  ReplayReport report_;
+  Matrix a_;
+  int n_ = 0;
+  Poly characteristic_;
+  std::map<std::string, PolyMatrix> named_;
+  std::vector<Root> roots_;
+  std::vector<Space> spaces_;
+  int vectors_ = 0;  // F1, F2, ... so far
+  std::vector<std::string> lacking_, complex_;
+  bool real_ = true;
+  int geometric_ = 0;  // the vectors of the real eigenvalues, all together
+  // The expansions said, by matrix: along which line, and whether its zero
+  // entries were named; the computations and cofactors written.
+  struct Expansion {
+    bool column;
+    int k;
+    bool zerosNamed;
+  };
+  std::map<std::string, Expansion> expansions_;
+  std::set<std::string> computed_, cofactors_;
+};
+
+std::optional<PolyMatrix> EigenReplay::PolyRows(int rows, int columns) {
+  PolyMatrix m;
+  for (int r = 0; r < rows; ++r, ++at_) {
+    if (!More()) return std::nullopt;
+    // Entries two spaces or more apart; an entry has single spaces only.
+    std::vector<std::string_view> entries;
+    const std::string_view line = Line();
+    std::size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && line[i] == ' ') ++i;
+      const std::size_t begin = i;
+      while (i < line.size() && !(line[i] == ' ' && (i + 1 == line.size() || line[i + 1] == ' '))) ++i;
+      if (i > begin) entries.push_back(line.substr(begin, i - begin));
+    }
+    if (static_cast<int>(entries.size()) != columns) return std::nullopt;
+    m.emplace_back();
+    for (std::string_view e : entries) {
+      std::optional<Poly> p = ReadPoly(e);
+      if (!p) return std::nullopt;
+      m.back().push_back(std::move(*p));
+    }
+  }
+  // Laid out as a matrix: each column right-aligned, two spaces apart.
+  const auto width = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
+  std::vector<std::size_t> widths(static_cast<std::size_t>(columns), 0);
+  for (const auto& row : m)
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], width(PolyText(row[c])));
+  for (int r = 0; r < rows; ++r) {
+    std::string line;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const std::string entry = PolyText(m[static_cast<std::size_t>(r)][c]);
+      line += (c ? "  " : "") + std::string(widths[c] - width(entry), ' ') + entry;
+    }
+    const std::size_t index = at_ - static_cast<std::size_t>(rows - r);
+    if (lines_[index] != line)
+      Fault(static_cast<int>(index) + 1, "not laid out as a matrix: \"" + line + "\"");
+  }
+  return m;
+}
+
+ReplayReport EigenReplay::Run() {
+  Expect("A =", "A");
+  std::vector<Row> rows;
+  while (More()) {
+    const std::optional<MatrixLine> row = ReadMatrixLine(Line());
+    if (!row || row->bar != 0 || (!rows.empty() && row->values.size() != rows[0].size())) break;
+    rows.push_back(row->values);
+    ++at_;
+  }
+  a_.rows = rows;
+  n_ = a_.Rows();
+  if (n_ == 0 || !a_.Square()) {
+    Fault("no square A");
+    return std::move(report_);
+  }
+  const std::vector<Rational> c = FaddeevLeVerrier(a_.rows);
+  characteristic_ = Scaled(c, n_ % 2 ? Rational(-1) : Rational(1));
+
+  Expect("A - λE =", "A - λE");
+  PolyMatrix expected(static_cast<std::size_t>(n_));
+  for (int i = 1; i <= n_; ++i)
+    for (int j = 1; j <= n_; ++j)
+      expected[i - 1].push_back(Trimmed(i == j ? Poly{a_(i, j), -1} : Poly{a_(i, j)}));
+  const int first = LineNumber();
+  const std::optional<PolyMatrix> written = PolyRows(n_, n_);
+  if (!written || *written != expected)
+    Fault(first, "A - λE is not A with λ taken from its diagonal");
+  else
+    ++report_.checked["A - λE"];
+  named_["A - λE"] = expected;
+  ReadDeterminant();
+  ReadRoots();
+  ReadEigenvalues();
+  ReadAnswer();
+  while (More()) Unknown();
+  return std::move(report_);
+}
+
+const PolyMatrix* EigenReplay::PolyNamed(const std::string& name) {
+  const auto it = named_.find(name == "det(A - λE)" ? "A - λE" : name);
+  return it == named_.end() ? nullptr : &it->second;
+}
+
+// The matrix a place "A21(M12)", "M21" is in, where it is in one.
+const PolyMatrix* EigenReplay::MatrixOf(const std::optional<Place>& p) {
+  const PolyMatrix* m = p ? PolyNamed(p->parent) : nullptr;
+  return m && p->i <= static_cast<int>(m->size()) && p->j <= static_cast<int>(m->size()) ? m : nullptr;
+}
+
+Poly EigenReplay::CofactorOf(const std::string& name) {
+  const std::optional<Place> p = PlaceOf(name, 'A');
+  const PolyMatrix* m = MatrixOf(p);
+  if (!m) {
+    Fault("no matrix for " + name);
+    return {};
+  }
+  return Scaled(DeterminantOf(WithoutLine(*m, p->i, p->j)), (p->i + p->j) % 2 ? Rational(-1) : Rational(1));
+}
+
+void EigenReplay::ReadDeterminant() {
+  bool valued = false;
+  while (More() && Line() != "Характеристическое уравнение:") {
+    if (ReadMinorHeader() || ReadExpansionLine() || ReadZeroEntries() || ReadCofactorLine()) continue;
+    if (StartsWith(Line(), "det(A - λE) = ")) valued = true;
+    if (!ReadComputation()) Unknown();
+  }
+  if (!valued) Fault("no det(A - λE) computed");
+}
+
+// "M21 =" and its rows: A - λE (or the minor named) without row 2 and
+// column 1.
+bool EigenReplay::ReadMinorHeader() {
+  const std::string_view line = Line();
+  if (!EndsWith(line, " =")) return false;
+  const std::string name(line.substr(0, line.size() - 2));
+  const std::optional<Place> p = PlaceOf(name, 'M');
+  const PolyMatrix* parent = p ? PolyNamed(p->parent) : nullptr;
+  if (!parent) return false;
+  const int size = static_cast<int>(parent->size());
+  if (p->i > size || p->j > size) return false;
+  const auto e = expansions_.find(p->parent);
+  if (e == expansions_.end() || !e->second.zerosNamed || (e->second.column ? p->j : p->i) != e->second.k ||
+      (*parent)[p->i - 1][p->j - 1].empty())
+    Fault(name + " is no minor of a non-zero entry on the line " + p->parent + " is expanded along");
+  ++at_;
+  const int first = LineNumber();
+  const PolyMatrix expected = WithoutLine(*parent, p->i, p->j);
+  const std::optional<PolyMatrix> written = PolyRows(size - 1, size - 1);
+  if (!written || *written != expected)
+    Fault(first, name + " is not " + p->parent + " without row " + std::to_string(p->i) + " and column " +
+                     std::to_string(p->j));
+  else
+    ++report_.checked["minor"];
+  named_[name] = expected;
+  return true;
+}
+
+// "Разложение M21 по строке 4: в ней больше всего нулей (3)."
+bool EigenReplay::ReadExpansionLine() {
+  constexpr std::string_view head = "Разложение ";
+  const std::string_view line = Line();
+  if (!StartsWith(line, head)) return false;
+  const std::size_t by = line.find(" по ");
+  if (by == std::string_view::npos) return false;
+  const std::string name(line.substr(head.size(), by - head.size()));
+  const PolyMatrix* m = PolyNamed(name);
+  const std::string_view rest = line.substr(by + std::string_view(" по ").size());
+  const bool column = StartsWith(rest, "столбцу ");
+  if (!m || !(column || StartsWith(rest, "строке "))) return false;
+  const std::string_view after =
+      rest.substr(column ? std::string_view("столбцу ").size() : std::string_view("строке ").size());
+  const std::size_t colon = after.find(':');
+  if (colon == std::string_view::npos || !AllDigits(after.substr(0, colon))) return false;
+  const int k = static_cast<int>(Integer(after.substr(0, colon)));
+  const int size = static_cast<int>(m->size());
+  const auto zeros = [&](bool col, int t) {
+    int z = 0;
+    for (int s = 1; s <= size; ++s) z += (col ? (*m)[s - 1][t - 1] : (*m)[t - 1][s - 1]).empty();
+    return z;
+  };
+  int most = 0;
+  for (int t = 1; t <= size; ++t) most = std::max({most, zeros(false, t), zeros(true, t)});
+  const std::string matrix = name == "det(A - λE)" ? "A - λE" : name;
+  if (expansions_.count(matrix)) Fault("the expansion of " + name + " said a second time");
+  expansions_[matrix] = {column, k, k >= 1 && k <= size && zeros(column, k) == 0};
+  if (k < 1 || k > size) {
+    Fault("no line " + std::to_string(k) + " in " + name);
+  } else {
+    const int z = zeros(column, k);
+    const std::string expected =
+        std::string(column ? ": в нём" : ": в ней") + " больше всего нулей (" + std::to_string(z) + ").";
+    if (z != most)
+      Fault("line " + std::to_string(k) + " of " + name + " has " + std::to_string(z) + " zeros, another " +
+            std::to_string(most));
+    if (after.substr(colon) != expected && !(most == 0 && k == 1 && !column && EndsWith(line, " нет.")))
+      Fault("written \"" + std::string(line) + "\", the zeros are " + std::to_string(z));
+  }
+  ++report_.checked["expansion"];
+  ++at_;
+  return true;
+}
+
+// "Элементы при A23, A24, A25 равны нулю: эти слагаемые пропускаем.",
+// "Элемент при A21(M55) равен нулю: это слагаемое пропускаем."
+bool EigenReplay::ReadZeroEntries() {
+  const std::string_view line = Line();
+  const bool one = StartsWith(line, "Элемент при ");
+  const std::string_view head = one ? "Элемент при " : "Элементы при ";
+  const std::string_view tail =
+      one ? "равен нулю: это слагаемое пропускаем." : "равны нулю: эти слагаемые пропускаем.";
+  if (!StartsWith(line, head)) return false;
+  // Over two lines where one would run too long: the names, then the end.
+  const bool twoLines = !EndsWith(line, tail) && at_ + 1 < lines_.size() && lines_[at_ + 1] == tail;
+  if (!twoLines && !EndsWith(line, " " + std::string(tail))) return false;
+  const std::size_t end = twoLines ? line.size() : line.size() - tail.size() - 1;
+  std::string_view list = line.substr(head.size(), end - head.size());
+  std::string parent;
+  int named = 0;
+  for (;;) {
+    const std::size_t comma = list.find(", ");
+    const std::string_view name = list.substr(0, comma);
+    const std::optional<Place> p = PlaceOf(name, 'A');
+    const PolyMatrix* m = MatrixOf(p);
+    const auto e = p ? expansions_.find(p->parent) : expansions_.end();
+    if (!m || e == expansions_.end() || (!parent.empty() && p->parent != parent) ||
+        (e->second.column ? p->j : p->i) != e->second.k || !(*m)[p->i - 1][p->j - 1].empty())
+      Fault("the entry at " + std::string(name) + " is not a zero of the line expanded");
+    if (p) parent = p->parent;
+    ++named;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 2);
+  }
+  const PolyMatrix* m = PolyNamed(parent);
+  const auto e = expansions_.find(parent);
+  if (m && e != expansions_.end()) {
+    int zeros = 0;
+    for (int t = 1; t <= static_cast<int>(m->size()); ++t)
+      zeros += (e->second.column ? (*m)[t - 1][e->second.k - 1] : (*m)[e->second.k - 1][t - 1]).empty();
+    if (e->second.zerosNamed) Fault("the zero entries of " + parent + " named a second time");
+    if (zeros != named) Fault(std::to_string(zeros) + " zero entries on the line of " + parent);
+    e->second.zerosNamed = true;
+  }
+  ++report_.checked["expansion"];
+  at_ += twoLines ? 2 : 1;
+  return true;
+}
+
+// "A44(M21) = (-1)^(4+4)*(λ^2 - 6*λ + 8) = λ^2 - 6*λ + 8"
+bool EigenReplay::ReadCofactorLine() {
+  const std::string_view line = Line();
+  const std::string name(line.substr(0, line.find(" = (-1)^(")));
+  const std::optional<Place> p = PlaceOf(name, 'A');
+  const PolyMatrix* m = MatrixOf(p);
+  if (!m || name.size() == line.size()) return false;
+  const Poly minor = DeterminantOf(WithoutLine(*m, p->i, p->j));
+  const Poly cofactor = Scaled(minor, (p->i + p->j) % 2 ? Rational(-1) : Rational(1));
+  if (!computed_.count("M" + name.substr(1))) Fault(name + " before its minor is computed");
+  if (!cofactors_.insert(name).second) Fault(name + " written a second time");
+  const std::string expected = name + " = (-1)^(" + std::to_string(p->i) + "+" + std::to_string(p->j) + ")*" +
+                               PolyFactorText(minor) + " = " + PolyText(cofactor);
+  if (line != expected)
+    Fault("written \"" + std::string(line) + "\", expected \"" + expected + "\"");
+  else
+    ++report_.checked["cofactor"];
+  ++at_;
+  return true;
+}
+
+// A sum of products whose factors are polynomials as factors are written,
+// entries "a12" of the matrix and cofactors "A12(M11)": each term's sign,
+// value and number of factors, and whether it names an entry or a
+// cofactor. A term that reads as one polynomial ("1/2*λ^2") is one factor.
+std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::string_view text,
+                                                                         const std::string& matrix) {
+  std::vector<SumTerm> terms;
+  if (std::optional<Poly> whole = ReadPoly(text))
+    return std::vector<SumTerm>{{1, *whole, 1, false, false, {*whole}}};
+  for (const auto& [sign, term] : SumParts(text)) {
+    SumTerm t{sign, {Rational(1)}, 0, false, false, {}};
+    if (std::optional<Poly> whole = ReadPoly(term)) {
+      terms.push_back({sign, *whole, 1, false, false, {*whole}});
+      continue;
+    }
+    for (std::string_view f : ProductParts(term)) {
+      ++t.factors;
+      if (const std::optional<Place> entry = PlaceOf(f, 'a')) {
+        const PolyMatrix* m = PolyNamed(matrix);
+        if (!m || !entry->parent.empty() && entry->parent != "A - λE") return std::nullopt;
+        if (entry->i > static_cast<int>(m->size()) || entry->j > static_cast<int>(m->size()))
+          return std::nullopt;
+        t.value = Times(t.value, (*m)[entry->i - 1][entry->j - 1]);
+        t.parts.push_back((*m)[entry->i - 1][entry->j - 1]);
+        t.symbolic = true;
+      } else if (PlaceOf(f, 'A')) {
+        t.parts.push_back(CofactorOf(std::string(f)));
+        t.value = Times(t.value, t.parts.back());
+        t.symbolic = true;
+        t.unwritten = t.unwritten || !cofactors_.count(std::string(f));
+      } else if (std::optional<Poly> p = ReadPolyFactor(f)) {
+        t.value = Times(t.value, *p);
+        t.parts.push_back(*p);
+      } else {
+        return std::nullopt;
+      }
+    }
+    terms.push_back(std::move(t));
+  }
+  return terms;
+}
+
+// The terms as the formula's products of m: factor k from row k, their
+// columns every permutation once, each with its sign; a line with names
+// in it (an expansion) is no formula.
+bool EigenReplay::IsPermutationExpansion(const std::vector<SumTerm>& terms, const PolyMatrix& m) {
+  const std::size_t n = m.size();
+  if (std::any_of(terms.begin(), terms.end(), [](const auto& t) { return t.symbolic; })) return true;
+  std::vector<std::vector<int>> permutations;
+  std::vector<int> p(n);
+  std::iota(p.begin(), p.end(), 0);
+  do permutations.push_back(p);
+  while (std::next_permutation(p.begin(), p.end()));
+  if (terms.size() != permutations.size()) return false;
+  std::vector<bool> used(permutations.size());
+  // Each term matched to a permutation not yet used, trying every way.
+  const std::function<bool(std::size_t)> match = [&](std::size_t t) {
+    if (t == terms.size()) return true;
+    if (terms[t].parts.size() != n) return false;
+    for (std::size_t k = 0; k < permutations.size(); ++k) {
+      if (used[k]) continue;
+      const std::vector<int>& q = permutations[k];
+      int inversions = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) inversions += q[i] > q[j];
+      bool fits = (inversions % 2 ? -1 : 1) == terms[t].sign;
+      for (std::size_t i = 0; fits && i < n; ++i)
+        fits = terms[t].parts[i] == m[i][static_cast<std::size_t>(q[i])];
+      if (!fits) continue;
+      used[k] = true;
+      if (match(t + 1)) return true;
+      used[k] = false;
+    }
+    return false;
+  };
+  return match(0);
+}
+
+// "det(A - λE) = ..." or "M11 = ..." and the lines going on under its
+// "=", each worth the determinant of its matrix: products of polynomials
+// followed by their values, one for one, values followed by their sum, a
+// line with entries or cofactors by anything, the last line the value.
+bool EigenReplay::ReadComputation() {
+  const std::string_view line = Line();
+  const std::size_t is = line.find(" = ");
+  if (is == std::string_view::npos) return false;
+  const std::string name(line.substr(0, is));
+  const PolyMatrix* m = PolyNamed(name);
+  if (!m) return false;
+  if (!computed_.insert(name).second) Fault(name + " computed a second time");
+  const Poly det = DeterminantOf(*m);
+  if (name == "det(A - λE)" && det != characteristic_)
+    Fault("det(A - λE) is not the characteristic polynomial of Faddeev–LeVerrier");
+  std::string_view text = line.substr(is + 3);
+  std::optional<std::vector<SumTerm>> before;
+  for (bool first = true;; first = false) {
+    const std::optional<std::vector<SumTerm>> terms = TermsOfSum(text, name);
+    Poly value;
+    if (terms)
+      for (const SumTerm& t : *terms) value = Plus(value, t.value, t.sign);
+    if (!terms)
+      Fault("not a sum of products: \"" + std::string(text) + "\"");
+    else if (value != det)
+      Fault(name + " is " + PolyText(det) + ", this line gives " + PolyText(value));
+    else
+      ++report_.checked[first ? "computation" : "det value"];
+    if (terms)
+      for (const SumTerm& t : *terms)
+        if (t.unwritten && !t.value.empty())
+          Fault("a cofactor of a non-zero entry used before it is written");
+    if (terms && first && terms->size() > 1 && !IsPermutationExpansion(*terms, *m))
+      Fault("not the products of the formula: factor k from row k, every permutation once, with its sign");
+    if (terms && before) {
+      const bool symbolic =
+          std::any_of(before->begin(), before->end(), [](const SumTerm& t) { return t.symbolic; });
+      const bool products =
+          std::any_of(before->begin(), before->end(), [](const SumTerm& t) { return t.factors > 1; });
+      if (!symbolic && products) {
+        // The values, one for each product; where they read as one
+        // polynomial, that is the value too.
+        bool values = terms->size() == before->size();
+        for (std::size_t k = 0; values && k < terms->size(); ++k)
+          values = (*terms)[k].factors == 1 && (*terms)[k].sign == (*before)[k].sign &&
+                   (*terms)[k].value == (*before)[k].value;
+        std::string written;
+        for (std::size_t k = 0; k < before->size(); ++k)
+          written += std::string(k == 0 ? ((*before)[k].sign < 0 ? "-" : "")
+                                        : ((*before)[k].sign < 0 ? " - " : " + ")) +
+                     PolySummandText((*before)[k].value);
+        if (!values && text != written)
+          Fault("not the values of the products of the line before, one for each");
+      } else if (!symbolic && terms->size() != 1) {
+        Fault("not the sum of the values of the line before");
+      } else if (symbolic && std::none_of(terms->begin(), terms->end(),
+                                          [](const SumTerm& t) { return t.factors > 1 && !t.symbolic; })) {
+        Fault("not the entries times their cofactors' values");
+      }
+    }
+    const bool single = terms && terms->size() == 1 && (*terms)[0].factors == 1;
+    before = terms;
+    ++at_;
+    if (!More()) break;
+    const std::string_view next = Line();
+    const std::size_t spaces = next.find_first_not_of(' ');
+    if (spaces == 0 || spaces == std::string_view::npos || !StartsWith(next.substr(spaces), "= ")) break;
+    if (single) Fault("a line after the value of " + name);
+    text = next.substr(spaces + 2);
+  }
+  if (!before || before->size() != 1 || (*before)[0].factors != 1)
+    Fault(LineNumber() - 1, "the computation of " + name + " does not end in its value");
+  return true;
+}
+
+Poly Monic(const Poly& p) { return p.empty() ? p : Scaled(p, 1 / LeadingOf(p)); }
+
+// How many times `factor` divides p.
+int TimesDividing(Poly p, const Poly& factor) {
+  int k = 0;
+  for (;;) {
+    auto [q, r] = DividedBy(p, factor);
+    if (!r.empty() || p.empty()) return k;
+    p = std::move(q);
+    ++k;
+  }
+}
+
+// An entry of a vector with √d (d known from λ) as the listing writes one.
+std::optional<Surd> ReadSurd(std::string_view s, const cpp_int& d) {
+  const std::string base = RootTerm(1, d);
+  if (s.find(base.substr(0, base.size() > 1 ? 3 : 1)) == std::string_view::npos) {
+    const std::optional<Number> n = ReadNumber(s);
+    if (!n) return std::nullopt;
+    return OfRational(n->value);
+  }
+  Surd x{0, 0, d};
+  std::string_view term = s;
+  int sign = 1;
+  std::size_t cut = std::string_view::npos;
+  for (std::string_view sep : {" + ", " - "}) cut = std::min(cut, s.find(sep));
+  if (cut != std::string_view::npos) {
+    const std::optional<Number> p = ReadNumber(s.substr(0, cut));
+    if (!p) return std::nullopt;
+    x.p = p->value;
+    sign = s[cut + 1] == '-' ? -1 : 1;
+    term = s.substr(cut + 3);
+  } else if (StartsWith(term, "-")) {
+    sign = -1;
+    term.remove_prefix(1);
+  }
+  if (term == base) {
+    x.q = sign;
+  } else if (EndsWith(term, "*" + base)) {
+    const std::optional<Number> q = ReadNumber(term.substr(0, term.size() - base.size() - 1));
+    if (!q) return std::nullopt;
+    x.q = sign * q->value;
+  } else {
+    return std::nullopt;
+  }
+  x = Normal(x);
+  if (SurdText(x) != s) return std::nullopt;
+  return x;
+}
+
+void EigenReplay::ReadRoots() {
+  Expect("Характеристическое уравнение:", "equation");
+  Expect(PolyText(characteristic_) + " = 0", "equation");
+  Poly current = Monic(characteristic_), found{Rational(1)};
+  int multiplicity = 1;
+  std::vector<Poly> split;  // a quartic's two quadratics, to be solved
+  const auto found_ = [&](const Poly& f, int k) {
+    for (int t = 0; t < k; ++t) found = Times(found, f);
+  };
+  while (More()) {
+    const std::string_view line = Line();
+    // λ1 = ..., λ1,2 ≈ ...: the eigenvalues.
+    if (line.size() > 2 && StartsWith(line, "λ") && line[2] >= '1' && line[2] <= '9') break;
+    constexpr std::string_view squareFree = "Множитель без кратных корней, в степени ";
+    constexpr std::string_view horner = "λ = ";
+    constexpr std::string_view quadratic = "Квадратный множитель ";
+    if (StartsWith(line, squareFree) && EndsWith(line, ":")) {
+      const std::string_view k = line.substr(squareFree.size(), line.size() - squareFree.size() - 1);
+      multiplicity = AllDigits(k) ? static_cast<int>(Integer(k)) : 0;
+      ++at_;
+      const std::optional<Poly> f = More() ? ReadPoly(Line()) : std::nullopt;
+      if (!f || LeadingOf(*f) != 1 || DegreeOf(*f) < 1) {
+        Fault("no monic factor here");
+      } else {
+        current = *f;
+        ++report_.checked["factor"];
+      }
+      ++at_;
+    } else if (StartsWith(line, horner) && EndsWith(line, " по схеме Горнера:")) {
+      const std::size_t dash = line.find(" — корень; деление на ");
+      const std::optional<Number> r = dash == std::string_view::npos
+                                          ? std::nullopt
+                                          : ReadNumber(line.substr(horner.size(), dash - horner.size()));
+      if (!r) {
+        Unknown();
+        continue;
+      }
+      const Poly divisor{-r->value, Rational(1)};
+      const std::string expected =
+          "λ = " + Text(r->value) + " — корень; деление на " + PolyText(divisor) + " по схеме Горнера:";
+      if (line != expected) Fault("written \"" + std::string(line) + "\", expected \"" + expected + "\"");
+      ++at_;
+      // The dividend's coefficients, descending, and b(k) = b(k-1)*r + a(k).
+      Row top(current.rbegin(), current.rend()), bottom;
+      Rational b = 0;
+      for (const Rational& a : top) bottom.push_back(b = b * r->value + a);
+      const int columns = static_cast<int>(top.size());
+      for (const Row* want : {&top, &bottom}) {
+        const std::optional<MatrixLine> row = More() ? ReadMatrixLine(Line()) : std::nullopt;
+        if (!row || row->values != *want || row->bar != columns - 1)
+          Fault("Horner's row is " + Text(*want) + " with a bar before its last entry");
+        else
+          ++report_.checked["Horner"];
+        ++at_;
+      }
+      if (bottom.back() != 0)
+        Fault(LineNumber() - 1, Text(r->value) + " is no root: the remainder is " + Text(bottom.back()));
+      const Poly quotient = Trimmed(Poly(bottom.rbegin() + 1, bottom.rend()));
+      Expect(PolyText(current) + " = " + PolyFactorText(divisor) + "*" + PolyFactorText(quotient), "Horner");
+      roots_.push_back({Root::Kind::kRational, r->value, divisor, multiplicity});
+      found_(divisor, multiplicity);
+      current = quotient;
+    } else if (DegreeOf(current) == 1 && line == PolyText(current) + " = 0") {
+      const Rational r = -current[0] / current[1];
+      roots_.push_back({Root::Kind::kRational, r, Poly{-r, Rational(1)}, multiplicity});
+      found_(current, multiplicity);
+      current = {Rational(1)};
+      ++report_.checked["root"];
+      ++at_;
+    } else if (line == "Множитель 4-й степени раскладывается на два квадратных:") {
+      ++at_;
+      const std::string_view product = More() ? Line() : std::string_view();
+      const std::string head = PolyText(current) + " = ";
+      std::vector<std::string_view> parts = StartsWith(product, head)
+                                                ? ProductParts(product.substr(head.size()))
+                                                : std::vector<std::string_view>{};
+      std::vector<Poly> q;
+      for (std::string_view part : parts)
+        if (std::optional<Poly> p = ReadPolyFactor(part); p && DegreeOf(*p) == 2 && LeadingOf(*p) == 1)
+          q.push_back(*p);
+      if (q.size() != 2 || parts.size() != 2 || Times(q[0], q[1]) != current) {
+        Fault("not " + PolyText(current) + " as two quadratics");
+      } else {
+        split = q;
+        current = {Rational(1)};
+        ++report_.checked["factor"];
+      }
+      ++at_;
+    } else if (StartsWith(line, quadratic) && EndsWith(line, ", корни через дискриминант:")) {
+      const std::string_view text =
+          line.substr(quadratic.size(), line.size() - quadratic.size() -
+                                            std::string_view(", корни через дискриминант:").size());
+      std::optional<Poly> q = ReadPoly(text);
+      if (q && DegreeOf(current) == 2 && *q == current) {
+        current = {Rational(1)};
+      } else if (q && !split.empty() && *q == split.front()) {
+        split.erase(split.begin());
+      } else {
+        Fault("the quadratic is not the factor left");
+        q.reset();
+      }
+      ++at_;
+      if (q) {
+        const Rational a = (*q)[2], b = (*q)[1], c = (*q)[0], disc = b * b - 4 * a * c;
+        Expect("D = " + FactorOf(b) + "*" + FactorOf(b) + " - 4*" + FactorOf(a) + "*" + FactorOf(c) + " = " +
+                   Text(disc),
+               "discriminant");
+        const auto [s, d] = SquareSplit(numerator(disc) * denominator(disc));
+        if (d == 1 || disc == 0)
+          Fault(LineNumber() - 1, "the discriminant is a square: the roots are rational");
+        roots_.push_back({Root::Kind::kPair, 0, *q, multiplicity});
+        found_(*q, multiplicity);
+      }
+    } else if (line == "Множитель степени " + std::to_string(DegreeOf(current)) +
+                           " без рациональных корней: корни найдены приближённо (≈)." &&
+               DegreeOf(current) >= 3) {
+      roots_.push_back({Root::Kind::kApproximate, 0, current, multiplicity});
+      found_(current, multiplicity);
+      current = {Rational(1)};
+      ++report_.checked["factor"];
+      ++at_;
+    } else {
+      Unknown();
+    }
+  }
+  if (Scaled(found, n_ % 2 ? Rational(-1) : Rational(1)) != characteristic_)
+    Fault("the factors found, with their powers, do not make " + PolyText(characteristic_));
+}
+
+std::string EigenReplay::FamilyText(const std::string& name, int first, int count) const {
+  std::string sum, constants;
+  for (int k = 0; k < count; ++k) {
+    sum += (k ? " + " : "") + Named("c", k + 1) + "*" + Named("F", first + k);
+    constants += (k ? ", " : "") + Named("c", k + 1);
+  }
+  return name + ": X = " + sum + ", " + constants +
+         (count == 1 ? " не равно нулю" : " не равны нулю одновременно");
+}
+
+// n - rang g(A): the vectors of all the roots of g together.
+int EigenReplay::KernelOf(const Poly& g) const {
+  Matrix value{std::vector<Row>(static_cast<std::size_t>(n_), Row(static_cast<std::size_t>(n_))), 0};
+  for (int k = DegreeOf(g); k >= 0; --k) {
+    Matrix next = value;
+    for (int i = 1; i <= n_; ++i)
+      for (int j = 1; j <= n_; ++j) {
+        Rational s = 0;
+        for (int t = 1; t <= n_; ++t) s += value(i, t) * a_(t, j);
+        next(i, j) = s;
+      }
+    for (int i = 1; i <= n_; ++i) next(i, i) += g[static_cast<std::size_t>(k)];
+    value = next;
+  }
+  return n_ - RankOf(value, n_);
+}
+
+// The check of one vector: each entry of A*F written out, for a vector
+// with √d then λ*F, then the equality.
+void EigenReplay::ReadCheck(const std::string& name, const std::string& fk, const std::vector<Surd>& f,
+                            const Surd& lambda) {
+  Expect("Проверка:", "check");
+  std::string scaled;
+  for (int r = 1; r <= n_; ++r) {
+    std::string products;
+    Surd value{0, 0, 0};
+    for (int c = 1; c <= n_; ++c) {
+      const Surd& x = f[static_cast<std::size_t>(c - 1)];
+      products += (c > 1 ? " + " : "") + FactorOf(a_(r, c)) + "*" + SurdFactorText(x);
+      value = value + OfRational(a_(r, c)) * x;
+    }
+    const Surd expected = lambda * f[static_cast<std::size_t>(r - 1)];
+    if (!(value == expected)) Fault("entry " + std::to_string(r) + " of A*" + fk + " is not λ times F's");
+    Expect("c" + std::to_string(r) + "1 = " + products + " = " + SurdText(value), "check");
+    scaled += (r > 1 ? "; " : "") + SurdText(expected);
+  }
+  if (lambda.q != 0) Expect(name + "*" + fk + " = (" + scaled + ")^T", "λ*F");
+  Expect("A*" + fk + " = " + name + "*" + fk, "check");
+}
+
+// The line of both multiplicities after an eigenvalue's vectors F(first),
+// ..., F(first + count - 1); what the answer says of it.
+void EigenReplay::EndSpace(const std::string& valued, int multiplicity, int first, int count) {
+  const std::string name = valued.substr(0, valued.find(' '));
+  const std::string multiplicities = valued + ": алгебраическая кратность " + std::to_string(multiplicity) +
+                                     ", геометрическая " + std::to_string(count);
+  Expect(multiplicities, "multiplicities");
+  geometric_ += count;
+  if (count < multiplicity) lacking_.push_back(name);
+  spaces_.push_back({name, multiplicities, count > 0 ? FamilyText(name, first, count) : ""});
+}
+
+void EigenReplay::ReadRationalVectors(const std::string& name, const Rational& r, int multiplicity) {
+  Expect("Собственные векторы для " + name + " = " + Text(r) + ":", "eigenvectors");
+  Expect("M = A - " + name + "*E", "eigenvectors");
+  Matrix m = a_;
+  for (int i = 1; i <= n_; ++i) m(i, i) -= r;
+  // The system (A - λE)|0, from "M|0 =" to its last step, replayed as A|b
+  // is, said homogeneous as A|b says it; what only a whole system's
+  // listing has (its answer, its check) is the eigenvectors' here.
+  const std::size_t start = at_;
+  const std::string firstVector = "F" + std::to_string(vectors_ + 1) + " =";
+  while (More() && Line() != firstVector && !StartsWith(Line(), "λ") && Line() != "Ответ:") ++at_;
+  std::vector<std::string> system;
+  for (std::size_t i = start; i < at_; ++i) {
+    std::string line = lines_[i];
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"M|0", "A|b"}, {"rang M", "rang A"}}) {
+      for (std::size_t p = line.find(from); p != std::string::npos; p = line.find(from, p + to.size()))
+        line.replace(p, from.size(), to);
+    }
+    system.push_back(line);
+    if (i == start + static_cast<std::size_t>(n_)) system.push_back("Система однородная.");
+  }
+  if (system.empty() || system[0] != "A|b =") Fault(static_cast<int>(start) + 1, "no M|0 here");
+  for (int i = 1; i <= n_ && static_cast<std::size_t>(i) < system.size(); ++i) {
+    const std::optional<MatrixLine> row = ReadMatrixLine(system[static_cast<std::size_t>(i)]);
+    Row want = m.rows[static_cast<std::size_t>(i - 1)];
+    want.push_back(0);
+    if (!row || row->values != want || row->bar != n_)
+      Fault(static_cast<int>(start) + 1 + i,
+            "row " + std::to_string(i) + " of M|0 is not A - λE with 0 after it");
+  }
+  const ReplayReport replayed = ReplayListing(system);
+  const int end = static_cast<int>(system.size());
+  // The system's line s is the listing's line start + s, past the line
+  // said here one less; so are the lines a fault names.
+  const auto original = [&](int s) { return static_cast<int>(start) + (s <= n_ + 1 ? s : s - 1); };
+  for (const ReplayFault& f : replayed.faults) {
+    if (f.line == end && (f.what == "no answer block" || f.what == "no check of what the steps found" ||
+                          f.what == "a homogeneous family with no fundamental system and general solution"))
+      continue;
+    std::string what = f.what;
+    for (std::size_t p = what.find("line "); p != std::string::npos; p = what.find("line ", p + 1)) {
+      std::size_t e = p + 5;
+      while (e < what.size() && what[e] >= '0' && what[e] <= '9') ++e;
+      if (e == p + 5 || e - p > 9) continue;
+      const std::string mapped = std::to_string(original(std::stoi(what.substr(p + 5, e - p - 5))));
+      what.replace(p + 5, e - p - 5, mapped);
+    }
+    Fault(original(f.line), "in the system M|0: " + what);
+  }
+  for (const auto& [kind, count] : replayed.checked) report_.checked[kind] += count;
+  report_.skipped += replayed.skipped;
+  report_.unreplayed += replayed.unreplayed;
+
+  // F1, F2, ...: the fundamental system, a 1 at its own free unknown and 0
+  // at the others'.
+  const std::vector<int> pivots = PivotColumns(m, n_);
+  std::vector<int> free;
+  for (int c = 1; c <= n_; ++c)
+    if (std::find(pivots.begin(), pivots.end(), c) == pivots.end()) free.push_back(c);
+  const int first = vectors_ + 1;
+  std::vector<Row> vectors;
+  while (More() && Line() == "F" + std::to_string(vectors_ + 1) + " =") {
+    ++at_;
+    Row f;
+    for (int i = 0; i < n_ && More(); ++i, ++at_) {
+      const std::optional<MatrixLine> row = ReadMatrixLine(Line());
+      f.push_back(row && row->values.size() == 1 ? row->values[0] : Rational(0));
+      if (!row || row->values.size() != 1) Fault("not an entry of F");
+    }
+    const std::size_t j = vectors.size();
+    bool held = true;
+    for (int i = 1; i <= n_; ++i) {
+      Rational s = 0;
+      for (int c = 1; c <= n_; ++c) s += m(i, c) * f[static_cast<std::size_t>(c - 1)];
+      held = held && s == 0;
+    }
+    for (std::size_t t = 0; t < free.size(); ++t)
+      held = held && f[static_cast<std::size_t>(free[t] - 1)] == (t == j ? 1 : 0);
+    if (!held || j >= free.size())
+      Fault(LineNumber() - 1,
+            "F" + std::to_string(vectors_ + 1) + " is not a vector of the fundamental system of M");
+    else
+      ++report_.checked["F"];
+    vectors.push_back(f);
+    ++vectors_;
+  }
+  if (vectors.size() != free.size())
+    Fault(std::to_string(free.size()) + " vectors for " + name + ", written " +
+          std::to_string(vectors.size()));
+  const int count = static_cast<int>(vectors.size());
+  if (count > 0) Expect(FamilyText(name, first, count), "general solution");
+  for (int k = 0; k < count; ++k) {
+    std::vector<Surd> f;
+    for (const Rational& x : vectors[static_cast<std::size_t>(k)]) f.push_back(OfRational(x));
+    ReadCheck(name, Named("F", first + k), f, OfRational(r));
+  }
+  EndSpace(name + " = " + Text(r), multiplicity, first, count);
+}
+
+void EigenReplay::ReadSurdVectors(const std::string& name, const Surd& lambda, const Poly& q,
+                                  int multiplicity) {
+  const std::string value = PairText(lambda, lambda.q > 0 ? 0 : 1);
+  Expect("Собственные векторы для " + name + " = " + value + ":", "eigenvectors");
+  // The roots of an irreducible quadratic share n - rang q(A) vectors equally.
+  const int geometric = KernelOf(q) / 2;
+  const int first = vectors_ + 1;
+  std::vector<std::vector<Surd>> vectors;
+  for (;;) {
+    const std::string head = "F" + std::to_string(vectors_ + 1) + " = (";
+    if (!More() || !StartsWith(Line(), head) || !EndsWith(Line(), ")^T")) break;
+    std::string_view list = Line().substr(head.size(), Line().size() - head.size() - 3);
+    std::vector<Surd> f;
+    bool read = true;
+    for (;;) {
+      const std::size_t semicolon = list.find("; ");
+      const std::optional<Surd> x = ReadSurd(list.substr(0, semicolon), lambda.d);
+      read = read && x;
+      f.push_back(x ? *x : Surd{0, 0, 0});
+      if (semicolon == std::string_view::npos) break;
+      list.remove_prefix(semicolon + 2);
+    }
+    bool held = read && static_cast<int>(f.size()) == n_;
+    for (int i = 1; held && i <= n_; ++i) {
+      Surd s{0, 0, 0};
+      for (int c = 1; c <= n_; ++c) s = s + OfRational(a_(i, c)) * f[static_cast<std::size_t>(c - 1)];
+      held = s == lambda * f[static_cast<std::size_t>(i - 1)];
+    }
+    if (!held)
+      Fault("F" + std::to_string(vectors_ + 1) + " is not an eigenvector of " + name);
+    else
+      ++report_.checked["F"];
+    vectors.push_back(f);
+    ++vectors_;
+    ++at_;
+  }
+  // Independent as a fundamental system is: each with a 1 where the others
+  // have 0.
+  for (std::size_t j = 0; j < vectors.size(); ++j) {
+    bool own = false;
+    for (int i = 0; i < n_ && !own && static_cast<int>(vectors[j].size()) == n_; ++i) {
+      own = vectors[j][static_cast<std::size_t>(i)] == OfRational(1);
+      for (std::size_t t = 0; t < vectors.size(); ++t)
+        if (t != j && static_cast<int>(vectors[t].size()) == n_)
+          own = own && vectors[t][static_cast<std::size_t>(i)] == OfRational(0);
+    }
+    if (!own) Fault("the vectors of " + name + " are not a fundamental system");
+  }
+  const int count = static_cast<int>(vectors.size());
+  if (count != geometric)
+    Fault(std::to_string(geometric) + " vectors for " + name + ", written " + std::to_string(count));
+  if (count > 0) Expect(FamilyText(name, first, count), "general solution");
+  for (int k = 0; k < count; ++k)
+    if (static_cast<int>(vectors[static_cast<std::size_t>(k)].size()) == n_)
+      ReadCheck(name, Named("F", first + k), vectors[static_cast<std::size_t>(k)], lambda);
+  EndSpace(name + " = " + value, multiplicity, first, count);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+void EigenReplay::ReadEigenvalues() {
+  std::vector<Root> rational, pairs, approximate;
+  for (const Root& r : roots_)
+    (r.kind == Root::Kind::kRational ? rational
+     : r.kind == Root::Kind::kPair   ? pairs
+                                     : approximate)
+        .push_back(r);
+  std::stable_sort(rational.begin(), rational.end(),
+                   [](const Root& x, const Root& y) { return x.value < y.value; });
+  const auto multiplicityOf = [&](const Root& r) {
+    if (TimesDividing(characteristic_, r.factor) != r.multiplicity)
+      Fault(LineNumber() - 1,
+            "the multiplicity of this root in " + PolyText(characteristic_) + " is another");
+  };
+  const auto name = [](int k, int count) {
+    return "λ" + std::to_string(k) + (count == 2 ? "," + std::to_string(k + 1) : "");
+  };
+  const auto times = [](int m) { return " (кратность " + std::to_string(m) + ")"; };
+  int index = 1;
+  for (const Root& r : rational) {
+    Expect(name(index++, 1) + " = " + Text(r.value) + times(r.multiplicity), "root");
+    multiplicityOf(r);
+  }
+  for (const Root& r : pairs) {
+    Expect(name(index, 2) + " = " + PairText(PlusRoot(r.factor), -1) + times(r.multiplicity), "root");
+    multiplicityOf(r);
+    index += 2;
+  }
+  // The approximate ones: "λ3 ≈ 1,32472", "λ4,5 ≈ -0,5 ± 1,2*i", a sign
+  // change of their factor about each real one, each complex one almost
+  // a root.
+  struct Approximate {
+    std::string name, value;
+    int count;
+    const Root* root;
+  };
+  std::vector<Approximate> approximated;
+  for (const Root& r : approximate) {
+    int count = 0;
+    while (More()) {
+      const std::string single = name(index, 1) + " ≈ ", pair = name(index, 2) + " ≈ ";
+      const bool two = StartsWith(Line(), pair);
+      const std::string& head = two ? pair : single;
+      const std::string tail = times(r.multiplicity);
+      if (!(two || StartsWith(Line(), single)) || !EndsWith(Line(), tail)) break;
+      const std::string value(Line().substr(head.size(), Line().size() - head.size() - tail.size()));
+      bool near = false;
+      if (!two) {
+        if (const std::optional<Rational> x = ReadDecimal(value)) {
+          const Rational u = abs(*x) / 100000;
+          near = ValueAt(r.factor, *x - u) * ValueAt(r.factor, *x + u) < 0;
+        }
+      } else if (const std::size_t pm = value.find(" ± "); pm != std::string::npos && EndsWith(value, "*i")) {
+        const std::optional<Rational> re = ReadDecimal(value.substr(0, pm));
+        const std::optional<Rational> im = ReadDecimal(
+            value.substr(pm + std::string(" ± ").size(), value.size() - pm - std::string(" ± ").size() - 2));
+        if (re && im) {
+          const std::complex<double> z(static_cast<double>(*re), static_cast<double>(*im));
+          std::complex<double> v = 0;
+          double scale = 0;
+          for (auto c = r.factor.rbegin(); c != r.factor.rend(); ++c) {
+            v = v * z + static_cast<double>(*c);
+            scale = scale * std::abs(z) + std::abs(static_cast<double>(*c));
+          }
+          near = std::abs(v) <= 1e-3 * scale;
+        }
+      }
+      if (!near)
+        Fault("no root of " + PolyText(r.factor) + " at " + value);
+      else
+        ++report_.checked["approximate root"];
+      approximated.push_back({name(index, two ? 2 : 1), value, two ? 2 : 1, &r});
+      count += two ? 2 : 1;
+      index += two ? 2 : 1;
+      ++at_;
+    }
+    if (count != DegreeOf(r.factor))
+      Fault(std::to_string(count) + " roots written for " + PolyText(r.factor) + " of degree " +
+            std::to_string(DegreeOf(r.factor)));
+    multiplicityOf(r);
+  }
+
+  index = 1;
+  for (const Root& r : rational) ReadRationalVectors(name(index++, 1), r.value, r.multiplicity);
+  for (const Root& r : pairs) {
+    const Surd plus = PlusRoot(r.factor);
+    if (plus.d > 0) {
+      ReadSurdVectors(name(index, 1), plus, r.factor, r.multiplicity);
+      ReadSurdVectors(name(index + 1, 1), Surd{plus.p, -plus.q, plus.d}, r.factor, r.multiplicity);
+    } else {
+      const std::string both = name(index, 2) + " = " + PairText(plus, -1);
+      Expect(both + ": комплексные, действительных векторов нет.", "eigenvectors");
+      complex_.push_back(name(index, 2));
+      real_ = false;
+      spaces_.push_back(
+          {name(index, 2),
+           both + ": алгебраическая кратность " + std::to_string(r.multiplicity) + ", геометрическая 0", ""});
+    }
+    index += 2;
+  }
+  for (const Approximate& x : approximated) {
+    const std::string valued = x.name + " ≈ " + x.value;
+    if (x.count == 2) {
+      Expect(valued + ": комплексные, действительных векторов нет.", "eigenvectors");
+      complex_.push_back(x.name);
+      real_ = false;
+      spaces_.push_back({x.name,
+                         valued + ": алгебраическая кратность " + std::to_string(x.root->multiplicity) +
+                             ", геометрическая 0",
+                         ""});
+      continue;
+    }
+    Expect(x.name + ": корень найден приближённо, его собственные векторы точно не вычисляются.",
+           "eigenvectors");
+    const int geometric = KernelOf(x.root->factor) / DegreeOf(x.root->factor);
+    const std::string multiplicities = valued + ": алгебраическая кратность " +
+                                       std::to_string(x.root->multiplicity) + ", геометрическая " +
+                                       std::to_string(geometric);
+    Expect(multiplicities, "multiplicities");
+    geometric_ += geometric;
+    if (geometric < x.root->multiplicity) lacking_.push_back(x.name);
+    spaces_.push_back({x.name, multiplicities, ""});
+  }
+}
+
+void EigenReplay::ReadAnswer() {
+  for (std::size_t i = 0; i < spaces_.size(); ++i)
+    Expect((i == 0 ? "Ответ: " : "") + spaces_[i].multiplicities, "answer");
+  for (const Space& s : spaces_)
+    if (!s.family.empty()) Expect(s.family, "answer");
+  if (real_ && geometric_ == n_)
+    Expect("матрица диагонализируема", "answer");
+  else if (!lacking_.empty())
+    Expect(
+        "матрица не диагонализируема: у " + Joined(lacking_) + " собственных векторов меньше, чем кратность",
+        "answer");
+  else
+    Expect(
+        "матрица не диагонализируема над действительными числами: " + Joined(complex_) + " не действительные",
+        "answer");
+}
+
 }  // namespace
 
 int ReplayReport::Checked(const std::string& kind) const {
@@ -3318,7 +4672,10 @@ std::string ReplayReport::Text() const {
   return text;
 }
 
-ReplayReport ReplayListing(const std::vector<std::string>& lines) { return Replay(lines).Run(); }
+ReplayReport ReplayListing(const std::vector<std::string>& lines) {
+  if (std::find(lines.begin(), lines.end(), "A - λE =") != lines.end()) return EigenReplay(lines).Run();
+  return Replay(lines).Run();
+}
 
 ReplayReport ReplayListing(std::string_view text) {
   std::vector<std::string> lines;

@@ -37,6 +37,21 @@
 // matrix, so the steps after it are not checked up to the next matrix
 // written. A correct listing never gets a fault, and a listing of the exact
 // operations as they are written now has no line the replay does not know.
+//
+// A listing of λ (it has "A - λE =") is read by a replay of its own, line
+// after line in the order the listing must have: A - λE against A; every
+// line of det(A - λE), of each minor and cofactor, worth the determinant
+// computed again in its own polynomials, the last one the characteristic
+// polynomial of Faddeev–LeVerrier; each Horner table and quotient, each
+// discriminant, each root with its multiplicity (an approximate one by a
+// sign change of its factor), the factors found making the polynomial;
+// each system (A - λE)|0 replayed by the replay above as A|b is; each
+// fundamental system, family and check A*F = λ*F, with √d too; both
+// multiplicities and the answer. Its kinds of line: "A - λE",
+// "computation", "det value", "minor", "cofactor", "expansion",
+// "equation", "factor", "Horner", "discriminant", "root", "approximate
+// root", "eigenvectors", "F", "general solution", "check", "λ*F",
+// "multiplicities", "answer", and the system's.
 #pragma once
 
 #include <map>

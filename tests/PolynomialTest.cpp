@@ -39,7 +39,12 @@ TEST(PolynomialText, IsWrittenInTheListingStyle) {
       {P({0, half}), "1/2*λ", "(1/2*λ)", "1/2*λ"},
       {P({0, 0, half}), "1/2*λ^2", "(1/2*λ^2)", "1/2*λ^2"},
       {P({-3, 1}), "λ - 3", "(λ - 3)", "(λ - 3)"},
-      {P({3, -1}), "-λ + 3", "(-λ + 3)", "(-λ + 3)"},
+      {P({3, -1}), "3 - λ", "(3 - λ)", "(3 - λ)"},
+      {P({-3, -1}), "-3 - λ", "(-3 - λ)", "(-3 - λ)"},
+      {P({half, -1}), "1/2 - λ", "(1/2 - λ)", "(1/2 - λ)"},
+      {P({Rational(-7, 3), Rational(-2, 5)}), "-7/3 - 2/5*λ", "(-7/3 - 2/5*λ)", "(-7/3 - 2/5*λ)"},
+      {P({3, 1}), "λ + 3", "(λ + 3)", "(λ + 3)"},
+      {P({3, 0, -1}), "-λ^2 + 3", "(-λ^2 + 3)", "(-λ^2 + 3)"},
       {P({5, -1, 2, -1}), "-λ^3 + 2*λ^2 - λ + 5", "(-λ^3 + 2*λ^2 - λ + 5)", "(-λ^3 + 2*λ^2 - λ + 5)"},
       {P({Rational(-7, 3), 0, 0, 0, 1}), "λ^4 - 7/3", "(λ^4 - 7/3)", "(λ^4 - 7/3)"},
       {P({0, Rational(-2, 5), 0, 1}), "λ^3 - 2/5*λ", "(λ^3 - 2/5*λ)", "(λ^3 - 2/5*λ)"},
@@ -99,27 +104,8 @@ TEST(PolynomialArithmetic, KeepsTheLawsOfItsRing) {
 
 using lorvena_test::Values;
 
-// det(λE - A) = λ^n + c[n-1]*λ^(n-1) + … + c[0] by Faddeev–LeVerrier:
-// M1 = E, c[n-k] = -tr(A*Mk)/k, M(k+1) = A*Mk + c[n-k]*E.
-Polynomial FaddeevLeVerrier(const Values& a) {
-  const std::size_t n = a.size();
-  std::vector<Rational> c(n + 1);
-  c[n] = 1;
-  Values m(n, std::vector<Rational>(n));
-  for (std::size_t i = 0; i < n; ++i) m[i][i] = 1;
-  for (std::size_t k = 1; k <= n; ++k) {
-    Values am(n, std::vector<Rational>(n));
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = 0; j < n; ++j)
-        for (std::size_t t = 0; t < n; ++t) am[i][j] += a[i][t] * m[t][j];
-    Rational trace = 0;
-    for (std::size_t i = 0; i < n; ++i) trace += am[i][i];
-    c[n - k] = -trace / static_cast<int>(k);
-    m = am;
-    for (std::size_t i = 0; i < n; ++i) m[i][i] += c[n - k];
-  }
-  return P(std::move(c));
-}
+// det(λE - A) by Faddeev–LeVerrier (ExactTestKit.h).
+Polynomial FaddeevLeVerrier(const Values& a) { return P(lorvena_test::FaddeevLeVerrier(a)); }
 
 core::ExactMatrix ToExact(const Values& v) {
   const int n = static_cast<int>(v.size());

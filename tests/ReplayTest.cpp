@@ -82,6 +82,7 @@ const std::pair<std::string, std::vector<const char*>> kGoldenAnswers[] = {
     {"matrix_method_", {"X", "conclusion"}},
     {"expansion_", {"det value", "zero line"}},
     {"exact_", {"C"}},
+    {"eigen_", {"root"}},
 };
 
 std::vector<std::string> GoldenNames() {
@@ -308,6 +309,66 @@ INSTANTIATE_TEST_SUITE_P(
         RandomCase{"exact_sum", core::kExactSum, {"C"}, {"entry"}, 2},
         RandomCase{"exact_difference", core::kExactDifference, {"C"}, {"entry"}, 2}),
     [](const testing::TestParamInfo<RandomCase>& info) { return info.param.name; });
+
+// The eigenvalues' listings of random matrices similar to a block form of
+// known eigenvalues: integer ones, often repeated, now and then in a
+// Jordan block of 2; a pair a ± √d or a ± √d*i; the roots of λ^3 - λ - 1,
+// found approximately. A = E*J*E^-1 for elementary E (a row added k times
+// to another, the column the other way), so that every listing's
+// eigenvalues are J's.
+TEST(RandomReplay, EigenvaluesOfSimilarMatricesHoldAtEveryLine) {
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int> eigenvalue(-3, 3), k(-2, 2), pick(0, 9), place(0, 5);
+  const int roots[] = {2, 3, 5, -1, -2};
+  std::map<std::string, int> met;  // listings in which each kind was checked
+  const int listings = kRandomListings / 10;
+  for (int i = 0; i < listings; ++i) {
+    core::Calculator calc(i % 2 ? ',' : '.');
+    const int n = 1 + i % 6;
+    Values j(static_cast<std::size_t>(n), std::vector<Rational>(static_cast<std::size_t>(n)));
+    bool scalarBefore = false;
+    for (std::size_t r = 0; r < j.size();) {
+      const int kind = pick(random);
+      if (kind < 2 && r + 1 < j.size()) {
+        j[r][r] = j[r + 1][r + 1] = eigenvalue(random);
+        j[r][r + 1] = roots[place(random) % 5];
+        j[r + 1][r] = 1;
+        r += 2;
+        scalarBefore = false;
+      } else if ((kind == 2 || (r == 0 && i % 5 == 0)) && r + 2 < j.size()) {
+        // The companion matrix of λ^3 - λ - 1.
+        j[r + 1][r] = j[r + 2][r + 1] = j[r][r + 2] = j[r + 1][r + 2] = 1;
+        r += 3;
+        scalarBefore = false;
+      } else {
+        const bool repeated = scalarBefore && kind < 6;
+        j[r][r] = repeated ? j[r - 1][r - 1] : Rational(eigenvalue(random));
+        if (repeated && kind < 4) j[r - 1][r] = 1;
+        ++r;
+        scalarBefore = true;
+      }
+    }
+    for (int t = 0; t < n; ++t) {
+      const int a = place(random) % n, b = place(random) % n, times = k(random);
+      if (a == b) continue;
+      for (int c = 0; c < n; ++c) j[a][c] += times * j[b][c];
+      for (int r = 0; r < n; ++r) j[r][b] -= times * j[r][a];
+    }
+    const std::string listing = lorvena_test::Answer(calc, CellsOf(j), {}, core::kEigen).Text();
+    const ReplayReport r = ReplayListing(listing);
+    ASSERT_EQ(r.Text(), "") << "listing " << i << ":\n" << listing;
+    ASSERT_EQ(r.skipped, 0) << "a line the replay does not know, listing " << i << ":\n" << listing;
+    ASSERT_EQ(r.unreplayed, 0) << "listing " << i << ":\n" << listing;
+    ASSERT_GT(r.Checked("root") + r.Checked("approximate root"), 0) << "listing " << i << ":\n" << listing;
+    ASSERT_GT(r.Checked("answer"), 0) << "listing " << i << ":\n" << listing;
+    for (const auto& [kind, count] : r.checked) met[kind] += count > 0;
+  }
+  // Every kind of line met often: the random listings go down every branch.
+  for (const char* kind : {"A - λE", "computation", "det value", "minor", "cofactor", "expansion", "factor",
+                           "Horner", "discriminant", "root", "approximate root", "step", "verdict", "F",
+                           "check", "λ*F", "multiplicities", "eigenvectors"})
+    EXPECT_GT(met[kind], listings / 20) << kind;
+}
 
 // ---------------------------------------------------------------------------
 // The replay itself: golden listings made wrong in one line are caught
@@ -585,6 +646,41 @@ INSTANTIATE_TEST_SUITE_P(
                   9, "not what the ranks say"},
         WrongCase{"AnswerDropped", "det_2x2", "Ответ: det A = -2", nullptr, 6, "no answer block"},
         WrongCase{"AnswerTwice", "transpose_2x3", "A^T =", "Ответ: A^T =", 8, "a second answer block"},
+        // The eigenvalues' listing: A - λE, its determinant, the roots, the
+        // systems, the vectors and their checks, the answer
+        WrongCase{"EigenDiagonal", "eigen_3x3_distinct", "2 - λ      0       0", "-λ + 2      0       0", 6,
+                  "A - λE is not A with λ taken from its diagonal"},
+        WrongCase{"EigenLayout", "eigen_3x3_distinct", "    1  3 - λ       0", "   1  3 - λ       0", 7,
+                  "not laid out as a matrix"},
+        WrongCase{"EigenFormulaFactor", "eigen_3x3_distinct",
+                  "det(A - λE) = (2 - λ)*(3 - λ)*(-1 - λ) + 0*0*0 + 0*1*1 - 0*(3 - λ)*0 - (2 - λ)*0*1 - "
+                  "0*1*(-1 - λ)",
+                  "det(A - λE) = (2 - λ)*(3 - λ)*(-1 - λ) + 0*0*0 + 1*0*1 - 0*(3 - λ)*0 - (2 - λ)*0*1 - "
+                  "0*1*(-1 - λ)",
+                  9, "not the products of the formula"},
+        WrongCase{"EigenDeterminant", "eigen_2x2_complex", "            = λ^2 - 2*λ + 3",
+                  "            = λ^2 - 2*λ + 4", 9, "this line gives λ^2 - 2*λ + 4"},
+        WrongCase{"EigenCofactor", "eigen_4x4_cubic", "A11 = (-1)^(1+1)*(-λ^3 + λ + 1) = -λ^3 + λ + 1",
+                  "A11 = (-1)^(1+1)*(-λ^3 + λ + 1) = λ^3 - λ - 1", 20, "expected \"A11 = (-1)^(1+1)"},
+        WrongCase{"EigenHornerRow", "eigen_3x3_distinct", "1  -5  6  |  0", "1  -5  7  |  0", 16,
+                  "Horner's row"},
+        WrongCase{"EigenMultiplicity", "eigen_3x3_repeated_one_vector", "λ1 = 2 (кратность 2)",
+                  "λ1 = 2 (кратность 1)", 20, "expected \"λ1 = 2 (кратность 2)\""},
+        WrongCase{"EigenComplexRoot", "eigen_2x2_complex", "λ1,2 = 1 ± √2*i (кратность 1)",
+                  "λ1,2 = 1 ± √3*i (кратность 1)", 14, "expected \"λ1,2 = 1 ± √2*i (кратность 1)\""},
+        WrongCase{"EigenApproximateRoot", "eigen_4x4_cubic", "λ2 ≈ 1,32472 (кратность 1)",
+                  "λ2 ≈ 1,32572 (кратность 1)", 32, "no root of λ^3 - λ - 1"},
+        WrongCase{"EigenSystemStep", "eigen_3x3_distinct", "R3 = R3 - 1/4*R2", "R3 = R3 - 1/2*R2", 39,
+                  "in the system M|0: after the steps of line 36: row 3 is 0 -1 0 0"},
+        WrongCase{"EigenVectorEntry", "eigen_3x3_distinct", " 3", " 4", 90,
+                  "F2 is not a vector of the fundamental system"},
+        WrongCase{"EigenSurdVector", "eigen_2x2_irrational", "F2 = (1/2 - 1/2*√5; 1)^T",
+                  "F2 = (1/2 + 1/2*√5; 1)^T", 25, "F2 is not an eigenvector of λ2"},
+        WrongCase{"EigenSurdCheck", "eigen_2x2_irrational", "c21 = 1*(1/2 + 1/2*√5) + 0*1 = 1/2 + 1/2*√5",
+                  "c21 = 1*(1/2 + 1/2*√5) + 0*1 = 1/2 + √5", 20, "expected"},
+        WrongCase{"EigenVerdict", "eigen_3x3_repeated_one_vector",
+                  "матрица не диагонализируема: у λ1 собственных векторов меньше, чем кратность",
+                  "матрица диагонализируема", 83, "expected"},
         // How numbers and matrices are written
         WrongCase{"Layout", "det_2x2", "1  2", "1 2", 2, "not laid out as a matrix"},
         WrongCase{"NotReduced", "inverse_2x2", "3/2  -1/2", "6/4  -1/2", 17,

@@ -170,21 +170,33 @@ TEST(SolutionWriters, TheFormulaOverPolynomialsReadsAlikeInTextAndInLatex) {
   s.ComputeContinued(Chain{"det A", {f.products, f.values, Expression::Value(f.value)}, false});
   EXPECT_EQ(TextOf(s), (std::vector<std::string>{
                            "A =",
-                           "-λ + 1       2",
-                           "     3  -λ + 4",
-                           "det A = (-λ + 1)*(-λ + 4) - 2*3",
+                           "1 - λ      2",
+                           "    3  4 - λ",
+                           "det A = (1 - λ)*(4 - λ) - 2*3",
                            "      = (λ^2 - 5*λ + 4) - 6",
                            "      = λ^2 - 5*λ - 2",
                        }));
   EXPECT_EQ(
       core::WriteLatex(s),
       "\\begin{gather*}\n"
-      "A = \\begin{pmatrix}-\\lambda + 1 & 2 \\\\ 3 & -\\lambda + 4\\end{pmatrix} \\\\\n"
-      "\\begin{aligned} \\det A &= \\left(-\\lambda + 1\\right) \\cdot \\left(-\\lambda + 4\\right) - 2 "
+      "A = \\begin{pmatrix}1 - \\lambda & 2 \\\\ 3 & 4 - \\lambda\\end{pmatrix} \\\\\n"
+      "\\begin{aligned} \\det A &= \\left(1 - \\lambda\\right) \\cdot \\left(4 - \\lambda\\right) - 2 "
       "\\cdot 3 \\\\ &= \\left(\\lambda^{2} - 5 \\lambda + 4\\right) - 6 \\\\ &= \\lambda^{2} - 5 \\lambda - "
       "2 "
       "\\end{aligned}\n"
       "\\end{gather*}\n");
+}
+
+// The lines going on stand under the "=" of a name with λ in it, counted
+// in characters, not in bytes.
+TEST(SolutionWriters, ALineGoingOnStandsUnderTheEqualsSignOfANameWithLambda) {
+  auto f = core::FormulaOf(core::CharacteristicMatrix(Matrix(2, 2, {0, 5, 1, 0})));
+  core::Solution s;
+  s.ComputeContinued(Chain{"det(A - λE)", {f.products, Expression::Value(f.value)}, false});
+  EXPECT_EQ(TextOf(s), (std::vector<std::string>{
+                           "det(A - λE) = (-λ)*(-λ) - 5*1",
+                           "            = λ^2 - 5",
+                       }));
 }
 
 // det(A - λE) by the listing's own formula and expansion, on random 1 × 1
@@ -239,7 +251,9 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
   using P = core::Polynomial;
   const std::pair<P, const char*> polynomials[] = {
       {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
-      {P::FromCoefficients({Rational(3, 4), -2}), "-2 \\lambda + \\frac{3}{4}"},
+      {P::FromCoefficients({Rational(3, 4), -2}), "\\frac{3}{4} - 2 \\lambda"},
+      {P::FromCoefficients({Rational(-1, 2), -1}), "-\\frac{1}{2} - \\lambda"},
+      {P::FromCoefficients({0, -1}), "-\\lambda"},
       {P::FromCoefficients({0, 0, 1}), "\\lambda^{2}"},
       {P(), "0"},
       {P(-7), "-7"},
