@@ -274,15 +274,22 @@ class ExactRunTest : public QObject {
     QTRY_COMPARE(form->focusWidget(), focused);
     QTest::qWait(20);
     paints.count.clear();
+    QElapsedTimer took;
+    took.start();
     form->Button1->click();
     QVERIFY(form->Running());
     QTRY_VERIFY(!form->Running());
+    // A machine so loaded that the run took its 100 ms showed the disabled
+    // look, and then every input comes back painted.
+    const bool atOnce = took.elapsed() < 90;
     QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
     QTRY_VERIFY(paints.count[focused] > 0);
     QTest::qWait(50);
-    QCOMPARE(paints.count[cell], 0);
-    QCOMPARE(paints.count[form->aa], 0);
-    QCOMPARE(paints.count[form->ComboBox1], 0);
+    if (atOnce) {
+      QCOMPARE(paints.count[cell], 0);
+      QCOMPARE(paints.count[form->aa], 0);
+      QCOMPARE(paints.count[form->ComboBox1], 0);
+    }
 
     for (QWidget* w : watched) QVERIFY2(ShownAsDrawn(w), qPrintable(w->objectName()));
 
