@@ -762,14 +762,16 @@ void TForm1::StopExactRun() {
 }
 
 void TForm1::SetRunning(bool running) {
+  QWidget* const focused = running ? focusWidget() : nullptr;
+  const auto holdsFocus = [focused](QWidget* w) {
+    return focused && (w == focused || w->isAncestorOf(focused));
+  };
   if (running) {
     KeepGreyedReadable(Memo1->parentWidget());
     paintedPalette_ = Memo1->parentWidget()->palette().cacheKey();
     paintedInputs_.clear();
-    QWidget* const focused = focusWidget();
-    ForEachRunInput([this, focused](QWidget* w) {
-      const bool focus = focused && (focused == w || w->isAncestorOf(focused));
-      paintedInputs_.push_back({w, w->isEnabled(), w->isVisible(), focus || w->underMouse()});
+    ForEachRunInput([&](QWidget* w) {
+      paintedInputs_.push_back({w, w->isEnabled(), w->isVisible(), holdsFocus(w) || w->underMouse()});
     });
   }
   // What the run has read stays as it was until the run ends: the inputs
@@ -777,9 +779,16 @@ void TForm1::SetRunning(bool running) {
   // window system asks), so that a run that ends at once does not paint
   // the whole window twice, nor, as they come back as they were, at all.
   // All held before any is disabled: the focus leaves a disabled input for
-  // the next one, which would paint as it comes.
+  // the next one, which would paint as it comes. The one with the focus is
+  // disabled last, so that the focus leaves it once, past all the others,
+  // not from each input to the next through the whole window.
   if (running) ForEachRunInput([](QWidget* w) { w->setUpdatesEnabled(false); });
-  ForEachRunInput([running](QWidget* w) { w->setEnabled(!running); });
+  ForEachRunInput([&](QWidget* w) {
+    if (!holdsFocus(w)) w->setEnabled(!running);
+  });
+  ForEachRunInput([&](QWidget* w) {
+    if (holdsFocus(w)) w->setEnabled(!running);
+  });
   bool unpainted = false;
   if (running) {
     runningLook_->start();

@@ -306,6 +306,35 @@ class ExactRunTest : public QObject {
     for (QWidget* w : watched) w->removeEventFilter(&paints);
   }
 
+  // A run started from a cell hands the focus on once: the cell, disabled
+  // last, gives it past the other inputs, none of which gets it on the way.
+  void theFocusLeavesARunsInputsAtOnce() {
+    struct FocusIns : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) ++count;
+        return false;
+      }
+    } focusIns;
+    TypeFirst2x2();
+    Choose(core::kDeterminant);
+    std::vector<QWidget*> inputs = {form->aa, form->bb, form->ComboBox1->lineEdit(), form->Button3};
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) inputs.push_back(form->Cell(letter, r, c));
+    QLineEdit* start = form->Cell('z', 1, 1);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    for (QWidget* w : inputs) w->installEventFilter(&focusIns);
+    form->Button1->click();
+    QVERIFY(form->Running());
+    QVERIFY(!start->hasFocus());
+    QCOMPARE(focusIns.count, 0);
+    QTRY_VERIFY(!form->Running());
+    for (QWidget* w : inputs) w->removeEventFilter(&focusIns);
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
+  }
+
   // Ctrl+R copies the second matrix into the first, which the run has
   // read: not while it runs.
   void theReverseCopyWaitsForTheRun() {
