@@ -2,8 +2,8 @@
 // (offscreen): A^2 - 3*A + 2*E of a 6 × 6 integer matrix typed into the
 // selector, from the click on «Вычислить» to the answer area painted;
 // beside it the floor, the same text set into a fresh text area of the
-// same size and font and painted once. The click should stay within twice
-// the floor.
+// same size and font and painted once, measured in the same iterations
+// (the `ratio` counter). The click should stay within twice the floor.
 //   QT_QPA_PLATFORM=offscreen expression_bench
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -21,27 +21,22 @@ struct Window : bench::MainWindow {
   }
 };
 
-Window& TheWindow() {
-  static Window window;
-  return window;
-}
-
 void Compute(benchmark::State& state) {
-  Window& w = TheWindow();
-  bench::ClickToPainted(state, *w.form);
+  Window& w = bench::TheWindow<Window>();
+  bench::ClickToPaintedBesideItsFloor(state, *w.form);
   if (!w.form->AnswerLines().contains(QStringLiteral("Ответ: A^2 - 3*A + 2*E =")))
     state.SkipWithError("no answer");
 }
 
 void Floor(benchmark::State& state) {
-  Window& w = TheWindow();
+  Window& w = bench::TheWindow<Window>();
   bench::Computed(*w.form);
   bench::PaintedFloor(state, *w.form);
 }
 
 }  // namespace
 
-BENCHMARK(Compute)->Unit(benchmark::kMillisecond)->Name("Compute/A^2-3A+2E");
+BENCHMARK(Compute)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond)->Name("Compute/A^2-3A+2E");
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Name("Floor/A^2-3A+2E");
 
 int main(int argc, char** argv) { return bench::RunWindowBenchmarks(argc, argv); }

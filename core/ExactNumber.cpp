@@ -37,25 +37,38 @@ cpp_int DigitsValue(std::string_view digits) {
 
 // The decimal digits of an integer, eighteen at a time by to_chars: Boost's
 // own writer groups the digits as the global C++ locale says ("1 234"
-// under a Russian one).
+// under a Russian one). One that fits in 64 bits, as most entries of a
+// listing do, is written at once; a longer one is divided by a power of ten
+// that fits in one limb, Boost's short division, not its long one.
 std::string IntegerText(const cpp_int& value) {
-  if (value == 0) return "0";
-  static const cpp_int kChunk = TenToThe(18);
+  using boost::multiprecision::limb_type;
+  char buffer[24];
+  const bool negative = value.sign() < 0;
+  if (value.backend().size() == 1 && sizeof(limb_type) <= sizeof(std::uint64_t)) {
+    const std::uint64_t magnitude = *value.backend().limbs();
+    char* begin = buffer;
+    if (negative) *begin++ = '-';
+    return std::string(buffer, std::to_chars(begin, buffer + sizeof buffer, magnitude).ptr);
+  }
+  // 10^18, or 10^9 where a limb holds 32 bits.
+  constexpr bool kWide = sizeof(limb_type) >= sizeof(std::uint64_t);
+  constexpr int kDigits = kWide ? 18 : 9;
+  constexpr limb_type kChunk = kWide ? static_cast<limb_type>(1000000000000000000ULL) : 1000000000U;
   std::vector<std::uint64_t> chunks;  // least significant first
   cpp_int rest = abs(value);
+  cpp_int q;
+  cpp_int r;
   while (rest != 0) {
-    cpp_int q;
-    cpp_int r;
-    divide_qr(rest, kChunk, q, r);
+    boost::multiprecision::backends::eval_qr(rest.backend(), kChunk, q.backend(), r.backend());
     chunks.push_back(r.convert_to<std::uint64_t>());
-    rest = std::move(q);
+    rest.swap(q);
   }
-  std::string text = value < 0 ? "-" : "";
-  char buffer[24];
+  std::string text = negative ? "-" : "";
+  text.reserve(1 + chunks.size() * kDigits);
   for (std::size_t i = chunks.size(); i-- > 0;) {
     const char* end = std::to_chars(buffer, buffer + sizeof buffer, chunks[i]).ptr;
     const auto count = static_cast<std::size_t>(end - buffer);
-    if (i + 1 < chunks.size()) text.append(18 - count, '0');
+    if (i + 1 < chunks.size()) text.append(kDigits - count, '0');
     text.append(buffer, count);
   }
   return text;

@@ -203,6 +203,29 @@ TEST(ExactText, IntegersAndReducedFractionsWithAPositiveDenominator) {
   EXPECT_EQ(ExactText(Rational(0, 5)), "0");
 }
 
+// Integers at the edges of one limb and of the eighteen-digit groups the
+// digits are written in, zeros inside a group, and fractions of them, each
+// written as its decimal text reads.
+TEST(ExactText, LongIntegersDigitForDigit) {
+  const std::vector<std::string> integers = {
+      "9223372036854775807",
+      "9223372036854775808",
+      "18446744073709551615",
+      "18446744073709551616",
+      "999999999999999999",
+      "1000000000000000000",
+      "1000000000000000001",
+      "-1000000000000000000000000000000000001",
+      "-340282366920938463463374607431768211456",
+      "123456789012345678901234567890123456789012345678901234567890",
+  };
+  for (const std::string& text : integers) {
+    EXPECT_EQ(ExactText(Rational(cpp_int(text))), text);
+    EXPECT_EQ(ExactText(Rational(cpp_int(text), cpp_int("18446744073709551617"))),
+              text + "/18446744073709551617");
+  }
+}
+
 // Reduced once at the end, the sum is the one that reduces after each term:
 // terms over equal, coprime and shared denominators, negatives, zeros, and
 // sums that cancel to zero or to an integer.

@@ -27,6 +27,10 @@ AlignedRows::AlignedRows(QPlainTextEdit* area)
   rowFormat_.setFontFamilies({DrawnFace(kCourier)});
   rowFormat_.setFontFixedPitch(true);
   rowFormat_.setFontStyleHint(QFont::TypeWriter);
+  // Digits, signs and spaces in a fixed face need no shaping: their glyphs
+  // are the characters' own, one advance apart. Shaped, a row hundreds of
+  // characters long went through HarfBuzz whole each time it was laid out.
+  rowFormat_.setFontStyleStrategy(QFont::PreferNoShaping);
 }
 
 void AlignedRows::SetText(const QString& text, const std::vector<std::size_t>& matrixRows,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -187,6 +189,23 @@ class OnResize : public QObject {
 
  private:
   std::function<void()> resized_;
+};
+
+// Runs `painted` with each watched widget as it gets a paint event, and
+// the region it paints.
+class OnPaint : public QObject {
+ public:
+  OnPaint(QObject* parent, std::function<void(QObject*, const QRegion&)> painted)
+      : QObject(parent), painted_(std::move(painted)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_(watched, static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, const QRegion&)> painted_;
 };
 
 }  // namespace
@@ -646,12 +665,19 @@ void TForm1::ShowAnswer(const core::AnswerText& answer, std::shared_ptr<const co
   // where the names and the rows begin, the caret at the start of the last
   // line. The view is put there first and the caret then, where it is
   // seen already: moved to the end, the caret would scroll the area to the
-  // last line's end and back.
+  // last line's end and back. The view jumps there with the area's updates
+  // held: a visible area would scroll its pixels from the old view to the
+  // new one, laying out every line it passes on the way, where the new text
+  // is painted whole anyway.
   const core::Operation* op = Computed();
   const bool exact = op && op->exact;
   if (exact) {
+    QWidget* view = Memo1->viewport();
+    const bool updates = view->updatesEnabled();
+    view->setUpdatesEnabled(false);
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
     Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    view->setUpdatesEnabled(updates);
     Memo1->setTextCursor(QTextCursor(Memo1->document()->lastBlock()));
   } else {
     Memo1->moveCursor(QTextCursor::End);
@@ -675,6 +701,21 @@ void TForm1::StartExactRun() {
     runningLook_->setSingleShot(true);
     runningLook_->setInterval(100);
     connect(runningLook_, &QTimer::timeout, this, &TForm1::RepaintRunInputs);
+    // An input the window system has painted while it runs shows its
+    // disabled look, and one whose place its parent has painted (an input
+    // whose updates are held is left out) shows nothing: each is painted
+    // again as it comes back.
+    auto* paints = new OnPaint(this, [this](QObject* watched, const QRegion& region) {
+      for (PaintedInput& input : paintedInputs_)
+        if (input.widget == watched ||
+            (input.widget->parentWidget() == watched && region.intersects(input.widget->geometry())))
+          input.changes = true;
+    });
+    std::set<QWidget*> parents;
+    ForEachRunInput([paints, &parents](QWidget* w) {
+      w->installEventFilter(paints);
+      if (parents.insert(w->parentWidget()).second) w->parentWidget()->installEventFilter(paints);
+    });
     stepsNote_ = new QTimer(this);
     stepsNote_->setSingleShot(true);
     // Never early: a coarse timer may fire up to a twentieth before its time.
@@ -721,24 +762,45 @@ void TForm1::StopExactRun() {
 }
 
 void TForm1::SetRunning(bool running) {
-  if (running) KeepGreyedReadable(Memo1->parentWidget());
+  QWidget* const focused = running ? focusWidget() : nullptr;
+  const auto holdsFocus = [focused](QWidget* w) {
+    return focused && (w == focused || w->isAncestorOf(focused));
+  };
+  if (running) {
+    KeepGreyedReadable(Memo1->parentWidget());
+    paintedPalette_ = Memo1->parentWidget()->palette().cacheKey();
+    paintedInputs_.clear();
+    ForEachRunInput([&](QWidget* w) {
+      paintedInputs_.push_back({w, w->isEnabled(), w->isVisible(), holdsFocus(w) || w->underMouse()});
+    });
+  }
   // What the run has read stays as it was until the run ends: the inputs
   // are disabled at once, but repainted so only a moment in (or as the
   // window system asks), so that a run that ends at once does not paint
-  // the whole window twice.
-  ForEachRunInput([running](QWidget* w) {
-    if (running) w->setUpdatesEnabled(false);
-    w->setEnabled(!running);
+  // the whole window twice, nor, as they come back as they were, at all.
+  // All held before any is disabled: the focus leaves a disabled input for
+  // the next one, which would paint as it comes. The one with the focus is
+  // disabled last, so that the focus leaves it once, past all the others,
+  // not from each input to the next through the whole window.
+  if (running) ForEachRunInput([](QWidget* w) { w->setUpdatesEnabled(false); });
+  ForEachRunInput([&](QWidget* w) {
+    if (!holdsFocus(w)) w->setEnabled(!running);
   });
+  ForEachRunInput([&](QWidget* w) {
+    if (holdsFocus(w)) w->setEnabled(!running);
+  });
+  bool unpainted = false;
   if (running) {
     runningLook_->start();
   } else if (runningLook_) {
+    unpainted = runningLook_->isActive();
     runningLook_->stop();
-    RepaintRunInputs();
+    if (!unpainted) RepaintRunInputs();
   }
   if (QAction* settings = menuBar()->findChild<QAction*>(QStringLiteral("N2")))
     settings->setEnabled(!running);
   if (!running) ShowWhatIsRead();
+  if (unpainted) ShowInputsAsPainted();
   Memo1->setReadOnly(running);
   Button1->setText(running ? QStringLiteral("Остановить") : QStringLiteral("Вычислить"));
   stopKey_->setEnabled(running);
@@ -765,6 +827,30 @@ void TForm1::ForEachRunInput(const std::function<void(QWidget*)>& f) {
 
 void TForm1::RepaintRunInputs() {
   ForEachRunInput([](QWidget* w) { w->setUpdatesEnabled(true); });
+}
+
+void TForm1::ShowInputsAsPainted() {
+  // What setUpdatesEnabled(true) does but the repaint, for an input whose
+  // disabled look never reached the screen and that is back as it was
+  // painted: its pixels are right already.
+  const std::function<void(QWidget*)> unblock = [&unblock](QWidget* w) {
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QObject* child : w->children()) {
+      auto* part = qobject_cast<QWidget*>(child);
+      if (part && !part->isWindow() && !part->testAttribute(Qt::WA_ForceUpdatesDisabled)) unblock(part);
+    }
+  };
+  const bool samePalette = Memo1->parentWidget()->palette().cacheKey() == paintedPalette_;
+  for (const PaintedInput& input : paintedInputs_) {
+    QWidget* w = input.widget;
+    if (samePalette && !input.changes && w->isEnabled() == input.enabled && w->isVisible() == input.visible) {
+      w->setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+      unblock(w);
+    } else {
+      w->setUpdatesEnabled(true);
+    }
+  }
+  paintedInputs_.clear();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

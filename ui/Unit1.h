@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Calculator.h"
 #include "Controls.h"
@@ -160,6 +161,20 @@ class TForm1 : public QMainWindow, public core::CalcInputs {
   QTimer* runningLook_ = nullptr;
   void ForEachRunInput(const std::function<void(QWidget*)>& f);
   void RepaintRunInputs();
+  // Each input as it was last painted, taken as a run starts: a run that
+  // ends before the disabled look is shown leaves an input that is back as
+  // it was unpainted (the whole window is not painted again for an answer).
+  struct PaintedInput {
+    QWidget* widget;
+    bool enabled;
+    bool visible;
+    // The focus or the mouse on it (its look changes as it is disabled), or
+    // painted during the run.
+    bool changes;
+  };
+  std::vector<PaintedInput> paintedInputs_;
+  qint64 paintedPalette_ = 0;
+  void ShowInputsAsPainted();
   // Two seconds into a run, and as it goes on, whether its listing passed
   // its length: then the answer area says the run goes on to the result.
   QTimer* stepsNote_ = nullptr;

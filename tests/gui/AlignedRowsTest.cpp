@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
 #include <set>
 
 #include "AlignedRows.h"
@@ -94,6 +95,33 @@ class AlignedRowsTest : public WindowSuite {
     return faces;
   }
 
+  // Whether a row, drawn as it comes with no shaping, has the glyphs at the
+  // places the same text shaped in the same face gives them.
+  static bool DrawnAsShaped(const QTextBlock& block) {
+    block.document()->documentLayout()->blockBoundingRect(block);
+    // Each glyph and its place from the line's start, left to right.
+    const auto glyphs = [](const QList<QGlyphRun>& runs, qreal lineStart) {
+      QList<std::pair<quint32, qreal>> placed;
+      for (const QGlyphRun& run : runs)
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+          placed.append({run.glyphIndexes()[i], run.positions()[i].x() - lineStart});
+      std::sort(placed.begin(), placed.end(),
+                [](const auto& a, const auto& b) { return a.second < b.second; });
+      return placed;
+    };
+    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    if (formats.isEmpty()) return false;
+    QFont shapedFont = formats.front().format.font().resolve(block.document()->defaultFont());
+    if (!(shapedFont.styleStrategy() & QFont::PreferNoShaping)) return false;
+    shapedFont.setStyleStrategy(QFont::PreferDefault);
+    QTextLayout shaped(block.text(), shapedFont, block.document()->documentLayout()->paintDevice());
+    shaped.beginLayout();
+    shaped.createLine();
+    shaped.endLayout();
+    const auto drawn = glyphs(block.layout()->glyphRuns(0, block.length()), block.layout()->lineAt(0).x());
+    return !drawn.isEmpty() && drawn == glyphs(shaped.glyphRuns(), 0);
+  }
+
   QString Expected(const QString& family) const {
     const QFont f = form->Memo1->font();
     return QStringLiteral("%1 %2%3%4")
@@ -125,6 +153,7 @@ class AlignedRowsTest : public WindowSuite {
       if (b.text().isEmpty()) continue;
       const bool row = marked.count(static_cast<std::size_t>(b.blockNumber())) > 0;
       QCOMPARE(Drawn(b), QStringList(Expected(row ? rowFace : face)));
+      if (row) QVERIFY2(DrawnAsShaped(b), qPrintable(step + QStringLiteral(": ") + b.text()));
     }
     // The matrices: runs of consecutive rows.
     int matrices = 0;

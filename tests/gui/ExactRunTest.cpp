@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
+#include <map>
 #include <random>
 
 #include "ExactRun.h"
@@ -101,6 +103,16 @@ class ExactRunTest : public QObject {
                form->Button3->isEnabled() && form->Button4->isEnabled() && form->BitBtn1->isEnabled();
     for (int r = 1; r <= 6; ++r) all = all && form->Cell('z', r, 1)->isEnabled();
     return all && form->menuBar()->findChild<QAction*>(QStringLiteral("N2"))->isEnabled();
+  }
+
+  // What the window shows where `w` is, as `w` draws itself now.
+  bool ShownAsDrawn(QWidget* w) {
+    const QImage shown = form->screen()
+                             ->grabWindow(form->winId())
+                             .copy(QRect(w->mapTo(form, QPoint(0, 0)), w->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return shown == w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
   bool InputsDisabled() {
@@ -237,6 +249,90 @@ class ExactRunTest : public QObject {
     QTest::keyClick(form, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), kStopMs);
     cell->removeEventFilter(&paints);
+  }
+
+  // A run that ends at once gives its inputs back unpainted where they look
+  // as they did: painted again are only the one that had the focus, and
+  // each whose place the window painted during the run (where it showed
+  // nothing, or its disabled look).
+  void theInputsComeBackPaintedOnlyWhereTheirLookChanged() {
+    struct EnabledPaints : QObject {
+      std::map<QObject*, int> count;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->isEnabled()) ++count[watched];
+        return false;
+      }
+    } paints;
+    TypeFirst2x2();
+    Choose(core::kDeterminant);
+    QLineEdit* focused = form->Cell('z', 1, 1);
+    // Not the last one typed into, where the mouse is.
+    QLineEdit* cell = form->Cell('z', 1, 2);
+    QWidget* const watched[] = {focused, cell, form->aa, form->ComboBox1};
+    for (QWidget* w : watched) w->installEventFilter(&paints);
+    focused->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(form->focusWidget(), focused);
+    QTest::qWait(20);
+    paints.count.clear();
+    QElapsedTimer took;
+    took.start();
+    form->Button1->click();
+    QVERIFY(form->Running());
+    QTRY_VERIFY(!form->Running());
+    // A machine so loaded that the run took its 100 ms showed the disabled
+    // look, and then every input comes back painted.
+    const bool atOnce = took.elapsed() < 90;
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
+    QTRY_VERIFY(paints.count[focused] > 0);
+    QTest::qWait(50);
+    if (atOnce) {
+      QCOMPARE(paints.count[cell], 0);
+      QCOMPARE(paints.count[form->aa], 0);
+      QCOMPARE(paints.count[form->ComboBox1], 0);
+    }
+
+    for (QWidget* w : watched) QVERIFY2(ShownAsDrawn(w), qPrintable(w->objectName()));
+
+    // The whole window painted while the run goes on.
+    const QSize size = form->size();
+    form->Button1->click();
+    QVERIFY(form->Running());
+    form->resize(size + QSize(0, 1));
+    form->repaint();
+    QTRY_VERIFY(!form->Running());
+    form->resize(size);
+    QTest::qWait(50);
+    for (QWidget* w : watched) QVERIFY2(ShownAsDrawn(w), qPrintable(w->objectName()));
+    for (QWidget* w : watched) w->removeEventFilter(&paints);
+  }
+
+  // A run started from a cell hands the focus on once: the cell, disabled
+  // last, gives it past the other inputs, none of which gets it on the way.
+  void theFocusLeavesARunsInputsAtOnce() {
+    struct FocusIns : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) ++count;
+        return false;
+      }
+    } focusIns;
+    TypeFirst2x2();
+    Choose(core::kDeterminant);
+    std::vector<QWidget*> inputs = {form->aa, form->bb, form->ComboBox1->lineEdit(), form->Button3};
+    for (char letter : {'z', 'q'})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) inputs.push_back(form->Cell(letter, r, c));
+    QLineEdit* start = form->Cell('z', 1, 1);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    for (QWidget* w : inputs) w->installEventFilter(&focusIns);
+    form->Button1->click();
+    QVERIFY(form->Running());
+    QVERIFY(!start->hasFocus());
+    QCOMPARE(focusIns.count, 0);
+    QTRY_VERIFY(!form->Running());
+    for (QWidget* w : inputs) w->removeEventFilter(&focusIns);
+    QVERIFY(form->Memo1->toPlainText().contains(QStringLiteral("det A = -2")));
   }
 
   // Ctrl+R copies the second matrix into the first, which the run has
