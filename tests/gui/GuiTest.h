@@ -153,6 +153,7 @@ inline QString TypedPath(const QTemporaryDir& home, const QString& rest) {
   if (!folder.startsWith(QStringLiteral("C:\\"), Qt::CaseInsensitive)) return QStringLiteral("<not on C>");
   return folder.mid(3) + QLatin1Char('\\') + rest;
 #else
+  Q_UNUSED(home);
   return rest;
 #endif
 }
