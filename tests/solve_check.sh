@@ -353,5 +353,25 @@ latex 'Ответ:' --solve "A ~ B" --a "2 1 -1 8; 0 1/2 1/2 1; 0 2 1 5" --b "2 
 refused 2 "lorvena: «+» пишет ход решения только текстом: LaTeX (--latex) — у точных действий, от «det» до «A ~ B»" \
   --solve + --a 1 --b 2 --latex
 
+# A number in a message is written with the run's separator, as the
+# listing's numbers are: --separator's, or the locale's ("-": none named).
+overflow="lorvena: Floating point overflow.\nРезультат больше самого большого числа обычной арифметики (около 1%s8E308): уменьшите числа в клетках."
+while IFS=$'\t' read -r place point arguments; do
+  [ -n "$place" ] || continue
+  if $crlf && [ "$place" != - ]; then continue; fi
+  [ "$place" = - ] && place=
+  eval "args=($arguments)"
+  locale=$place refused 2 "$(printf "$overflow" "$point")" "${args[@]}"
+done <<EOF
+C	.	--solve "*" --a 1E308 --b 10
+ru_RU.UTF-8	,	--solve "*" --a 1E308 --b 10
+C	,	--solve "*" --a 1E308 --b 10 --separator ,
+ru_RU.UTF-8	.	--solve "*" --a 1E308 --b 10 --separator .
+C	.	--solve + --a "1E308 1" --b "1E308 2"
+ru_RU.UTF-8	,	--solve - --a "-1E308" --b "1E308"
+-	.	--solve - --a "-1E308" --b "1E308" --separator .
+-	,	--solve "*" --a "1E300 1" --b "1E10; 1" --separator ,
+EOF
+
 [ "$failures" -eq 0 ] && echo "every golden listing, the designed listings and every refusal came out as they should"
 exit $((failures > 0))
