@@ -277,9 +277,10 @@ column3	--column 3
 EOF
 
 # An unknown item: the message names every item of the table, from «*» to
-# «A ~ B» and any after it, and the range of the indexes.
+# «A ~ B» and any after it, and the range of the indexes. A word of letters
+# that reads as no expression is a mistyped item's name and is told so.
 cr=$'\r'
-for item in 99 100; do
+for item in 99 100 rank Kramer inverse transpose Гаусс; do
   solve --solve "$item" --a "1"
   if [ "$status" -ne 2 ] || [ -s "$work/out" ] ||
      ! grep -qxE "lorvena: неизвестное действие «$item»\. Действия — как в списке окна: «\*», «\+», «-», «det», «A\^-1», «A\^T», «rang», «A\|b», «A\*X=B», «Крамер», «A\^-1\*B», «det разл\.», «A\*B точно», «A\+B точно», «A-B точно», «A ~ B»(, «[^»]+»)*; или номер действия в списке, от 0 до [0-9]+$cr?" "$work/err"; then
@@ -310,12 +311,29 @@ if [ "$status" -ne 0 ] ||
   echo "FAIL: lorvena --solve A|b with --b: status $status, last line $(tail -n 1 "$work/out")"
   failures=$((failures + 1))
 fi
-solve --solve "2A + C" --a "1"
-if [ "$status" -ne 2 ] || ! grep -q "^lorvena: Выражение: неизвестная буква «C»\.$cr\?$" "$work/err"; then
-  echo "FAIL: lorvena --solve \"2A + C\": status $status (expected 2)"
-  sed 's/^/  stderr: /' "$work/err"
-  failures=$((failures + 1))
-fi
+# A genuinely unknown letter in an expression keeps the expression's
+# message; a word of matrices and functions alone is an expression.
+while IFS=$'\t' read -r item letter; do
+  solve --solve "$item" --a "1"
+  if [ "$status" -ne 2 ] || ! grep -q "^lorvena: Выражение: неизвестная буква «$letter»\.$cr\?$" "$work/err"; then
+    echo "FAIL: lorvena --solve \"$item\": status $status (expected 2)"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done <<EOF
+2A + C	C
+C	C
+2K	K
+det(K)	K
+EOF
+for item in AB detA trA "  ba  " AXE; do
+  solve --solve "$item" --a "1" --b "2"
+  if grep -q "неизвестное действие" "$work/err"; then
+    echo "FAIL: lorvena --solve \"$item\" is taken for an item's name"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done
 
 # --latex: the same solution as a LaTeX fragment, which compiles in the
 # README's minimal document (where pdflatex is given in LORVENA_PDFLATEX)

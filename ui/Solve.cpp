@@ -29,6 +29,12 @@ struct Refused {
 // A matrix as typed: its rows of cell texts.
 using Typed = std::vector<std::vector<std::string>>;
 
+// The expression's row by its own word, "выражение": the text is then
+// given in --expression.
+bool NamesExpressionRow(const QString& item) {
+  return item == QString::fromUtf8(core::ExpressionOperation().description);
+}
+
 // Each operation by its name in the selector's list ("det", "A ~ B") or by
 // its index there.
 const core::Operation& Item(const QString& item) {
@@ -38,11 +44,13 @@ const core::Operation& Item(const QString& item) {
   if (digits && item.size() <= 3)
     if (const core::Operation* op = core::OperationAt(item.toInt())) return *op;
   QStringList names;
-  // Any other text is an expression, as typed into the selector.
+  // Any other text is an expression, as typed into the selector; but a word
+  // that reads as none ("rank", "Kramer") was meant for an item's name.
   if (!digits && core::IsExpressionText(item.toStdString())) {
     for (const core::Operation& op : core::Operations())
       if (item == QString::fromUtf8(op.name) || item == QString::fromUtf8(op.shortName)) return op;
-    return core::ExpressionOperation();
+    if (NamesExpressionRow(item) || !core::IsUnknownWord(item.toStdString()))
+      return core::ExpressionOperation();
   }
   for (const core::Operation& op : core::Operations()) {
     const QString name = QString::fromUtf8(op.name);
