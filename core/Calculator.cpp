@@ -18,11 +18,11 @@ void CheckSizes(const Sizes& s) {
     if (size < 0 || size > kMaxSize) throw std::invalid_argument("matrix size out of range");
 }
 
-double StoreChecked(double value) {
+double StoreChecked(double value, char separator) {
   if (!std::isfinite(value))
     throw CalcError(kOverflowMessage, {},
-                    "Результат больше самого большого числа обычной арифметики (около 1,8E308): "
-                    "уменьшите числа в клетках.");
+                    std::string("Результат больше самого большого числа обычной арифметики (около 1") +
+                        separator + "8E308): уменьшите числа в клетках.");
   return value;
 }
 
@@ -158,7 +158,7 @@ void Calculator::ComputeProduct(const Sizes& s, AnswerText& answer) {
         text += '*';
         text += bText[j][k];
         const double term = MatrixA[r][j] * MatrixB[j][k];
-        TermSum[p] = StoreChecked(TermSum[p] + term);
+        TermSum[p] = StoreChecked(TermSum[p] + term, separator_);
         if (j < s.aa) {
           text += '+';
         } else {
@@ -250,7 +250,8 @@ void Calculator::ComputeExact(const Operation& op, const Sizes& s, const CalcInp
 template <class Op>
 void Calculator::ComputeEntrywise(const Sizes& s, AnswerText& answer, Op op) {
   for (int r = 1; r <= s.bb; ++r)
-    for (int c = 1; c <= s.aa; ++c) MatrixC[r][c] = StoreChecked(op(MatrixA[r][c], MatrixB[r][c]));
+    for (int c = 1; c <= s.aa; ++c)
+      MatrixC[r][c] = StoreChecked(op(MatrixA[r][c], MatrixB[r][c]), separator_);
   for (int r = 1; r <= s.bb; ++r) {
     answer.AppendLineBreak();
     for (int c = 1; c <= s.aa; ++c) {

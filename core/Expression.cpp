@@ -1146,4 +1146,21 @@ bool IsExpressionText(std::string_view text) {
   return false;
 }
 
+bool IsUnknownWord(std::string_view text) {
+  std::vector<Char> chars = Decode(text);
+  while (!chars.empty() && IsSpace(chars.back().code)) chars.pop_back();
+  std::size_t begin = 0;
+  while (begin < chars.size() && IsSpace(chars[begin].code)) ++begin;
+  if (chars.size() - begin < 2) return false;
+  for (std::size_t k = begin; k < chars.size(); ++k)
+    if (!IsLetter(chars[k].code)) return false;
+  // Letters alone read as an expression only as matrices and functions.
+  try {
+    Tokenizer(std::move(chars)).Tokens();
+    return false;
+  } catch (const CalcError&) {
+    return true;
+  }
+}
+
 }  // namespace core

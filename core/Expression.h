@@ -55,4 +55,9 @@ bool ExpressionReads(std::string_view text, char letter);
 // spaces.
 bool IsExpressionText(std::string_view text);
 
+// Whether the text is a word of two or more letters that reads as no
+// expression: "rank", "Kramer", "inverse", though not "AB", "detA" or
+// "trA". Such a word is meant for an operation's name.
+bool IsUnknownWord(std::string_view text);
+
 }  // namespace core

@@ -248,6 +248,10 @@ done <<EOF
 2	lorvena: действие «A^-1» не читает выбранной строки или столбца (--column)	--solve "A^-1" --a "1 2; 3 4" --column 2
 2	lorvena: выберите строку (--row) или столбец (--column), не то и другое	--solve "det разл." --a "1 2; 3 4" --row 1 --column 2
 2	lorvena: действие «*» не читает выражения (--expression)	--solve "*" --a 1 --b 2 --expression "2A"
+2	lorvena: действие «det» не читает выражения (--expression)	--solve det --a 1 --expression "det(A)"
+2	lorvena: два разных выражения: «2A» в --solve и «3A» в --expression; задайте одно, или --solve выражение --expression "…"	--solve 2A --a "1 2; 3 4" --expression 3A
+2	lorvena: два разных выражения: «A + B» в --solve и «A - B» в --expression; задайте одно, или --solve выражение --expression "…"	--solve "A + B" --a 1 --b 2 --expression "A - B"
+2	lorvena: действие «выражение» читает выражение: задайте его в --expression, например --expression "2A - 3B^T"	--solve выражение --a "1 2; 3 4"
 2	lorvena: действие «det» не читает выбранной строки или столбца (--line)	--solve det --a "1 2; 3 4" --line best
 2	lorvena: выберите линию одним параметром: --line, --row или --column	--solve "det разл." --a "1 2; 3 4" --line row1 --row 1
 2	lorvena: --line — «лучшая линия», «строка N» или «столбец N», как в списке окна, или best, rowN, columnN (N от 1 до 6), а не «строка 7»	--solve "det разл." --a "1 2; 3 4" --line "строка 7"
@@ -277,9 +281,10 @@ column3	--column 3
 EOF
 
 # An unknown item: the message names every item of the table, from «*» to
-# «A ~ B» and any after it, and the range of the indexes.
+# «A ~ B» and any after it, and the range of the indexes. A word of letters
+# that reads as no expression is a mistyped item's name and is told so.
 cr=$'\r'
-for item in 99 100; do
+for item in 99 100 rank Kramer inverse transpose Гаусс; do
   solve --solve "$item" --a "1"
   if [ "$status" -ne 2 ] || [ -s "$work/out" ] ||
      ! grep -qxE "lorvena: неизвестное действие «$item»\. Действия — как в списке окна: «\*», «\+», «-», «det», «A\^-1», «A\^T», «rang», «A\|b», «A\*X=B», «Крамер», «A\^-1\*B», «det разл\.», «A\*B точно», «A\+B точно», «A-B точно», «A ~ B»(, «[^»]+»)*; или номер действия в списке, от 0 до [0-9]+$cr?" "$work/err"; then
@@ -310,12 +315,37 @@ if [ "$status" -ne 0 ] ||
   echo "FAIL: lorvena --solve A|b with --b: status $status, last line $(tail -n 1 "$work/out")"
   failures=$((failures + 1))
 fi
-solve --solve "2A + C" --a "1"
-if [ "$status" -ne 2 ] || ! grep -q "^lorvena: Выражение: неизвестная буква «C»\.$cr\?$" "$work/err"; then
-  echo "FAIL: lorvena --solve \"2A + C\": status $status (expected 2)"
-  sed 's/^/  stderr: /' "$work/err"
-  failures=$((failures + 1))
-fi
+# A genuinely unknown letter in an expression keeps the expression's
+# message; a word of matrices and functions alone is an expression.
+while IFS=$'\t' read -r item letter; do
+  solve --solve "$item" --a "1"
+  if [ "$status" -ne 2 ] || ! grep -q "^lorvena: Выражение: неизвестная буква «$letter»\.$cr\?$" "$work/err"; then
+    echo "FAIL: lorvena --solve \"$item\": status $status (expected 2)"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done <<EOF
+2A + C	C
+C	C
+2K	K
+det(K)	K
+EOF
+for item in AB detA trA "  ba  " AXE; do
+  solve --solve "$item" --a "1" --b "2"
+  if grep -q "неизвестное действие" "$work/err"; then
+    echo "FAIL: lorvena --solve \"$item\" is taken for an item's name"
+    sed 's/^/  stderr: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done
+
+# The expression given apart from the item, by the expression's row's own
+# word or with the item saying the same text: the listing of the item alone.
+{ tr -d '\r' < "$golden_dir/expression_2a_minus_3bt.txt"; echo; } | as_written > "$work/expected"
+for item in выражение "2A − 3Bᵀ" " 2A − 3Bᵀ "; do
+  expect_listing "$work/expected" --separator , --solve "$item" --expression "2A − 3Bᵀ" \
+    --a "1 2; 3 4" --b "0 1/2; -1 3"
+done
 
 # --latex: the same solution as a LaTeX fragment, which compiles in the
 # README's minimal document (where pdflatex is given in LORVENA_PDFLATEX)
@@ -350,8 +380,33 @@ latex '\sim' --solve "A|b" --a "1 2 -1 1 3; 2 4 0 1 4; -1 -2 3 -2 -5"
 latex 'x_{2}' --solve Крамер --a "1/2 1; 3 -2" --b "1; 0,5"
 latex 'A^{-1}' --solve "A^-1*B" --a "2 1; 1 1" --b "3 1; 2 0"
 latex 'Ответ:' --solve "A ~ B" --a "2 1 -1 8; 0 1/2 1/2 1; 0 2 1 5" --b "2 1 -1 8; 0 1/2 1/2 1; 0 0 -1 9"
-refused 2 "lorvena: «+» пишет ход решения только текстом: LaTeX (--latex) — у точных действий, от «det» до «A ~ B»" \
-  --solve + --a 1 --b 2 --latex
+latex '\lambda' --solve "λ" --a "2 0 0; 1 3 0; 0 1 -1"
+latex 'Ответ' --solve выражение --expression "A^2 - 3A + 2E" --a "1 2; 3 4"
+exact="«det», «A^-1», «A^T», «rang», «A|b», «A*X=B», «Крамер», «A^-1*B», «det разл.», «A*B точно», «A+B точно», «A-B точно», «A ~ B», «λ»"
+for item in "*" + -; do
+  refused 2 "lorvena: «$item» пишет ход решения только текстом: LaTeX (--latex) — у точных действий ($exact) и у выражений" \
+    --solve "$item" --a 1 --b 2 --latex
+done
+
+# A number in a message is written with the run's separator, as the
+# listing's numbers are: --separator's, or the locale's ("-": none named).
+overflow="lorvena: Floating point overflow.\nРезультат больше самого большого числа обычной арифметики (около 1%s8E308): уменьшите числа в клетках."
+while IFS=$'\t' read -r place point arguments; do
+  [ -n "$place" ] || continue
+  if $crlf && [ "$place" != - ]; then continue; fi
+  [ "$place" = - ] && place=
+  eval "args=($arguments)"
+  locale=$place refused 2 "$(printf "$overflow" "$point")" "${args[@]}"
+done <<EOF
+C	.	--solve "*" --a 1E308 --b 10
+ru_RU.UTF-8	,	--solve "*" --a 1E308 --b 10
+C	,	--solve "*" --a 1E308 --b 10 --separator ,
+ru_RU.UTF-8	.	--solve "*" --a 1E308 --b 10 --separator .
+C	.	--solve + --a "1E308 1" --b "1E308 2"
+ru_RU.UTF-8	,	--solve - --a "-1E308" --b "1E308"
+-	.	--solve - --a "-1E308" --b "1E308" --separator .
+-	,	--solve "*" --a "1E300 1" --b "1E10; 1" --separator ,
+EOF
 
 [ "$failures" -eq 0 ] && echo "every golden listing, the designed listings and every refusal came out as they should"
 exit $((failures > 0))

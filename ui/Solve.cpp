@@ -29,6 +29,12 @@ struct Refused {
 // A matrix as typed: its rows of cell texts.
 using Typed = std::vector<std::vector<std::string>>;
 
+// The expression's row by its own word, "выражение": the text is then
+// given in --expression.
+bool NamesExpressionRow(const QString& item) {
+  return item == QString::fromUtf8(core::ExpressionOperation().description);
+}
+
 // Each operation by its name in the selector's list ("det", "A ~ B") or by
 // its index there.
 const core::Operation& Item(const QString& item) {
@@ -38,11 +44,13 @@ const core::Operation& Item(const QString& item) {
   if (digits && item.size() <= 3)
     if (const core::Operation* op = core::OperationAt(item.toInt())) return *op;
   QStringList names;
-  // Any other text is an expression, as typed into the selector.
+  // Any other text is an expression, as typed into the selector; but a word
+  // that reads as none ("rank", "Kramer") was meant for an item's name.
   if (!digits && core::IsExpressionText(item.toStdString())) {
     for (const core::Operation& op : core::Operations())
       if (item == QString::fromUtf8(op.name) || item == QString::fromUtf8(op.shortName)) return op;
-    return core::ExpressionOperation();
+    if (NamesExpressionRow(item) || !core::IsUnknownWord(item.toStdString()))
+      return core::ExpressionOperation();
   }
   for (const core::Operation& op : core::Operations()) {
     const QString name = QString::fromUtf8(op.name);
@@ -186,12 +194,23 @@ core::ChosenLine ChosenLineOf(const SolveRequest& request, const core::Operation
 std::string ExpressionOf(const SolveRequest& request, const core::Operation& op) {
   const QString name = QString::fromUtf8(op.name);
   const bool reads = op.alsoReads == core::AlsoReads::kExpression;
+  const bool named = reads && NamesExpressionRow(request.item);
   if (!request.expression) {
+    if (named)
+      throw Refused{QStringLiteral("действие «%1» читает выражение: задайте его в --expression, "
+                                   "например --expression \"2A - 3B^T\"")
+                        .arg(request.item)};
     // The item itself is the expression: --solve "2A - 3B^T".
     if (reads) return request.item.toStdString();
     return {};
   }
   if (!reads) throw Refused{QStringLiteral("действие «%1» не читает выражения (--expression)").arg(name)};
+  // Two expressions, the item's and the option's: neither is taken over
+  // the other.
+  if (!named && request.item.trimmed() != request.expression->trimmed())
+    throw Refused{QStringLiteral("два разных выражения: «%1» в --solve и «%2» в --expression; "
+                                 "задайте одно, или --solve выражение --expression \"…\"")
+                      .arg(request.item, *request.expression)};
   return request.expression->toStdString();
 }
 
@@ -205,11 +224,14 @@ QString BoxText(const std::exception& e) {
 
 QString Listing(const SolveRequest& request) {
   const core::Operation& op = Item(request.item);
-  if (request.latex && !op.exact)
-    throw Refused{
-        QStringLiteral("«%1» пишет ход решения только текстом: LaTeX (--latex) — у точных действий, "
-                       "от «det» до «A ~ B»")
-            .arg(QString::fromUtf8(op.name))};
+  if (request.latex && !op.exact) {
+    QStringList exact;
+    for (const core::Operation& each : core::Operations())
+      if (each.exact) exact << QStringLiteral("«%1»").arg(QString::fromUtf8(each.name));
+    throw Refused{QStringLiteral("«%1» пишет ход решения только текстом: LaTeX (--latex) — у точных действий "
+                                 "(%2) и у выражений")
+                      .arg(QString::fromUtf8(op.name), exact.join(QStringLiteral(", ")))};
+  }
   char separator = LocaleSeparator();
   if (request.separator) {
     if (*request.separator != QLatin1String(",") && *request.separator != QLatin1String("."))

@@ -60,6 +60,14 @@ for platform in xcb ""; do
     failures=$((failures + 1))
   fi
 done
+# The help names every option the program reads.
+help=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help 2>&1)
+for option in --help --version --reset --solve --a --b --separator --row --column --expression --line --latex; do
+  if ! grep -qE -- "(^| |\[)$option( |,|$)" <<<"$help"; then
+    echo "lorvena --help names no $option"
+    failures=$((failures + 1))
+  fi
+done
 # Qt's own options are Qt's: with them --help still answers.
 run 0 '^Использование' '^$' -platform offscreen --help
 [ "$failures" -eq 0 ] && echo "the command line answers as it should"
