@@ -561,8 +561,8 @@ Step Combined(Fits& fits, int rows, int x, int y, int pivot) {
 
 // Each row other than those kept as they are: as it is, scaled, or itself
 // (times a number) plus a multiple of another row of A, whichever matches
-// B's row best (FitKey's on a tie, then the simplest). With `pivot` the other row is that
-// one; without, any.
+// B's row best (on a tie FitKey's choice, then the simplest form). With
+// `pivot` the other row is that one; without, any.
 Step RowsAtOnce(Fits& fits, int rows, int pivot) {
   Step s{.kind = pivot ? Kind::kEliminate : Kind::kTogether, .pivot = pivot};
   for (int i = 1; i <= rows; ++i) {
