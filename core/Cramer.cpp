@@ -31,10 +31,13 @@ Solution CramerSteps(const ExactMatrix& a, const ExactMatrix& b, char separator)
       return Expression{Expression::Style::kWrittenOut,
                         {Term{false, {std::move(dividend)}, std::move(divisor)}}};
     };
-    out.Compute(Chain{Numbered('x', k),
-                      {quotient(Factor::Name("det " + name), Factor::Name("det A")),
-                       quotient(Factor::Number(detK), Factor::Number(det)), Expression::Value(x.back())},
-                      true});
+    // The quotient of the two numbers, then its value where that reads
+    // otherwise: "14/7 = 2", but "4/5" once.
+    Chain chain{Numbered('x', k), {quotient(Factor::Name("det " + name), Factor::Name("det A"))}, true};
+    Expression numbers = quotient(Factor::Number(detK), Factor::Number(det));
+    if (ExpressionText(numbers) != ExactText(x.back())) chain.steps.push_back(std::move(numbers));
+    chain.steps.push_back(Expression::Value(x.back()));
+    out.Compute(std::move(chain));
   }
   out.BeginCheck();
   WriteSystemCheck(out, a, x, rightSides);

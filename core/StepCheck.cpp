@@ -116,12 +116,40 @@ int RankOf(const Field& f, std::vector<Residue> m, int rows, int columns) {
   return rank;
 }
 
+// How simple the fraction a residue stands for is: |n| + d for the n/d
+// (d > 0) with both below 2^30 that has it, found by Euclid's algorithm as
+// a rational reconstruction; kNoSmallFraction where there is none, as for
+// factors of a thousand digits. An integer has d = 1.
+constexpr std::uint64_t kNoSmallFraction = std::uint64_t{1} << 62;
+constexpr Residue kSmall = Residue{1} << 30;
+
+std::pair<std::uint64_t, bool> Height(const Field& f, Residue r) {
+  __extension__ using Signed = __int128;
+  Residue r0 = f.Prime(), r1 = r;
+  Signed t0 = 0, t1 = 1;
+  while (r1 >= kSmall) {
+    const Residue q = r0 / r1;
+    std::tie(r0, r1) = std::pair(r1, r0 - q * r1);
+    std::tie(t0, t1) = std::pair(t1, t0 - static_cast<Signed>(q) * t1);
+  }
+  const Signed d = t1 < 0 ? -t1 : t1;
+  if (d == 0 || d >= static_cast<Signed>(kSmall)) return {kNoSmallFraction, false};
+  return {r1 + static_cast<std::uint64_t>(d), d == 1};
+}
+
 // ---------------------------------------------------------------------------
 // Each row of B is weighed as a*At + k*Au of A's rows as they stood: a copy
 // (a = 1, k = 0), a scaling (k = 0), an addition (a = 1) or both (a and k
 // free). A fit holds the factors that match most entries of the row, the
 // columns they were read from (so that the exact factors can be worked out
 // from the same entries) and the entries the fit misses.
+//
+// Where B differs from several fits in as many entries, the one a teacher
+// would take for the student's is kept: first the one that gives B's new
+// zeros (an entry 0 in B where A's row has none there: the elimination the
+// student was doing), then the one that adds a row above the changed one
+// (forward elimination's order), then the one of the simpler factors (the
+// fewest factors, then the fewest digits).
 
 enum class Form { kCopy, kScale, kAdd, kBoth };
 
@@ -130,9 +158,20 @@ struct RowFit {
   int own = 0;    // t: A's row that B's row is a multiple of
   int other = 0;  // u: A's row added, 0 for none
   int misses = 0;
+  int zeros = 0;             // B's new zeros in the row that the fit does not give
+  std::uint64_t height = 0;  // the number of factors, then their sizes: Simplicity's
   Residue a = 1, k = 0;
   int c1 = 0, c2 = 0;  // the columns the factors were read from
 };
+
+// Whether row i of the result reads a row below it: against the order of
+// forward elimination.
+bool Backward(const RowFit& fit, int i) { return fit.other > i; }
+
+// The order in which fits of one row of B are preferred, the first the best.
+std::tuple<int, int, bool, std::uint64_t> FitKey(const RowFit& fit, int i) {
+  return {fit.misses, fit.zeros, Backward(fit, i), fit.height};
+}
 
 class Fits {
  public:
@@ -160,7 +199,7 @@ class Fits {
   // B's row i as A's row t.
   RowFit Copy(int i, int t) const {
     RowFit fit{.form = Form::kCopy, .own = t};
-    for (int c = 0; c < columns_; ++c) fit.misses += B(i, c) != A(t, c);
+    Weigh(i, t, 0, fit);
     return fit;
   }
 
@@ -176,26 +215,35 @@ class Fits {
   Residue A(int r, int c) const { return a_[static_cast<std::size_t>((r - 1) * columns_ + c)]; }
   Residue B(int r, int c) const { return b_[static_cast<std::size_t>((r - 1) * columns_ + c)]; }
 
-  int Misses(int i, int t, int u, Residue a, Residue k) const {
+  // Whether B's entry (i, c) is a new zero: 0 where A's row i has none.
+  bool NewZero(int i, int c) const { return B(i, c) == 0 && i <= rowsA_ && A(i, c) != 0; }
+
+  // The fit's misses, the new zeros it does not give and its height.
+  void Weigh(int i, int t, int u, RowFit& fit) const {
     const Field& f = field_;
-    int misses = 0;
+    fit.misses = fit.zeros = 0;
     for (int c = 0; c < columns_; ++c) {
-      Residue v = f.Mul(a, A(t, c));
-      if (u) v = f.Add(v, f.Mul(k, A(u, c)));
-      misses += v != B(i, c);
+      Residue v = fit.a == 1 ? A(t, c) : f.Mul(fit.a, A(t, c));
+      if (u) v = f.Add(v, f.Mul(fit.k, A(u, c)));
+      fit.misses += v != B(i, c);
+      fit.zeros += v != 0 && NewZero(i, c);
     }
-    return misses;
+    fit.height = Simplicity(fit, u);
   }
 
   // The factor read from each entry in turn, the one that matches most
-  // entries kept (the first on a tie).
+  // entries kept (on a tie the one FitKey prefers, then the first).
   std::optional<RowFit> Fit(int kind, int i, int t, int u) const {
     CheckRun();
     const Field& f = field_;
     std::optional<RowFit> best;
     const auto consider = [&](RowFit fit) {
-      fit.misses = Misses(i, t, u, fit.a, fit.k);
-      if (!best || fit.misses < best->misses) best = fit;
+      Weigh(i, t, u, fit);
+      // One factor: the one that gives more of B's new zeros; two: FitKey's.
+      const bool better =
+          !best || (kind < 2 ? std::pair(fit.misses, fit.zeros) < std::pair(best->misses, best->zeros)
+                             : FitKey(fit, i) < FitKey(*best, i));
+      if (better) best = fit;
     };
     if (kind == 0) {
       for (int c = 0; c < columns_; ++c) {
@@ -221,10 +269,38 @@ class Fits {
             consider({.form = Form::kBoth, .own = t, .other = u, .a = a, .k = k, .c1 = c1 + 1, .c2 = c2 + 1});
         }
       // Two factors match any two entries: a fit is a finding only where
-      // a third entry bears it out.
-      if (best && best->misses > 0 && columns_ - best->misses < 3) best.reset();
+      // a third entry bears it out, or where it reads as an integer
+      // elimination (in a row of three, "R2 = 2*R2 - 3*R1" with one slip).
+      if (best && best->misses > 0 && columns_ - best->misses < 3 && !Eliminates(*best)) best.reset();
     }
     return best;
+  }
+
+  // The number of factors (none for a copy, two for a*At + k*Au), then the
+  // sum of their sizes: the smaller the simpler.
+  std::uint64_t Simplicity(const RowFit& fit, int u) const {
+    const auto size = [this](Residue r) {
+      return std::min(Height(field_, r).first, std::uint64_t{2} * kSmall);
+    };
+    const std::uint64_t factors = (fit.a != 1 ? 1 : 0) + (u ? 1 : 0);
+    return (factors << 40) + (fit.a != 1 ? size(fit.a) : 0) + (u ? size(fit.k) : 0);
+  }
+
+  // The largest size of an entry of A's row t, Height's.
+  std::uint64_t LargestIn(int t) const {
+    std::uint64_t largest = 0;
+    for (int c = 0; c < columns_; ++c) largest = std::max(largest, Height(field_, A(t, c)).first);
+    return largest;
+  }
+
+  // Whether a*At + k*Au reads as integer elimination: a a whole number
+  // above 1, k a whole number, a no larger than Au's entries and k no
+  // larger than At's, as when they are taken from the pivot column.
+  bool Eliminates(const RowFit& fit) const {
+    const auto [a, integerA] = Height(field_, fit.a);
+    const auto [k, integerK] = Height(field_, fit.k);
+    return integerA && fit.a < kSmall && fit.a > 1 && integerK && a <= LargestIn(fit.other) &&
+           k <= LargestIn(fit.own);
   }
 
   const std::optional<RowFit>& Memo(int kind, int i, int t, int u) {
@@ -267,6 +343,9 @@ struct Step {
   int pivot = 0;
   std::vector<int> leftOut = {};
   int misses = 0;
+  int zeros = 0;     // B's new zeros the step does not give
+  int backward = 0;  // rows that read a row below them
+  std::uint64_t height = 0;
   int count = 0;
 
   const RowFit& Row(int i) const { return rows[static_cast<std::size_t>(i - 1)]; }
@@ -424,6 +503,13 @@ bool Invertible(const Field& f, const Step& s) {
 
 Step Finished(Step s) {
   s.misses = Misses(s);
+  s.zeros = s.backward = 0;
+  s.height = 0;
+  for (int i = 1; i <= static_cast<int>(s.rows.size()); ++i) {
+    s.zeros += s.Row(i).zeros;
+    s.backward += Backward(s.Row(i), i);
+    s.height += s.Row(i).height;
+  }
   s.count = 0;
   for (int i = 1; i <= static_cast<int>(s.rows.size()); ++i) s.count += s.Changes(i);
   if (s.kind == Kind::kCombined || s.kind == Kind::kSwap || s.kind == Kind::kScale || s.kind == Kind::kAdd) {
@@ -475,14 +561,14 @@ Step Combined(Fits& fits, int rows, int x, int y, int pivot) {
 
 // Each row other than those kept as they are: as it is, scaled, or itself
 // (times a number) plus a multiple of another row of A, whichever matches
-// B's row best (the simplest on a tie). With `pivot` the other row is that
-// one; without, any.
+// B's row best (on a tie FitKey's choice, then the simplest form). With
+// `pivot` the other row is that one; without, any.
 Step RowsAtOnce(Fits& fits, int rows, int pivot) {
   Step s{.kind = pivot ? Kind::kEliminate : Kind::kTogether, .pivot = pivot};
   for (int i = 1; i <= rows; ++i) {
     RowFit best = fits.Copy(i, i);
-    const auto take = [&best](const std::optional<RowFit>& fit) {
-      if (fit && fit->misses < best.misses) best = *fit;
+    const auto take = [&best, i](const std::optional<RowFit>& fit) {
+      if (fit && FitKey(*fit, i) < FitKey(best, i)) best = *fit;
     };
     if (i != pivot) {
       take(fits.Scale(i, i));
@@ -736,16 +822,22 @@ int Differences(const ExactMatrix& x, const ExactMatrix& y) {
   return n;
 }
 
-// The nearest step: its result differs from B in the fewest entries (the
-// simplest step, the first in the order of Candidates, on a tie). Where no
+// The nearest step: its result differs from B in the fewest entries. Of
+// steps as near, the one a teacher would take for the student's: the one
+// that gives the most of B's new zeros (the zeros below a pivot that the
+// student was making), then the one whose rows read fewer rows below them
+// (forward elimination's order: "R2 = 2*R2 - 3*R1" before "R2 = R2 -
+// 3*R3"), then the one of the fewest operations, then the one of the
+// simplest factors, then the first kind in the order of Kind. Where no
 // step comes nearer to B than A itself, there is none.
 std::optional<Worked> NearestStep(const ExactMatrix& a, const ExactMatrix& b,
                                   const std::vector<Step>& steps) {
   const int unchanged = a.Rows() == b.Rows() ? Differences(a, b) : -1;
   const Step* nearest = nullptr;
-  std::tuple<int, int, Kind> best;
+  using Key = std::tuple<int, int, int, int, std::uint64_t, Kind>;
+  Key best;
   for (const Step& s : steps) {
-    const std::tuple<int, int, Kind> key{s.misses, s.count, s.kind};
+    const Key key{s.misses, s.zeros, s.backward, s.count, s.height, s.kind};
     if ((unchanged < 0 || s.misses < unchanged) && (!nearest || key < best)) {
       nearest = &s;
       best = key;

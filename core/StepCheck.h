@@ -41,8 +41,11 @@
 //                              listing does not claim that B is equivalent
 //
 // and after the last two the nearest step (the one whose result differs
-// from B in the fewest entries), its result and every entry where B
-// differs: "строка 2, столбец 3: ожидалось -3, записано 3".
+// from B in the fewest entries; of steps as near, the one the student
+// meant: the one that gives B's new zeros, then the one that adds a row
+// above the changed one, then the one of fewer and simpler factors), its
+// result and every entry where B differs: "строка 2, столбец 3: ожидалось
+// -3, записано 3".
 #pragma once
 
 #include "Solution.h"

@@ -167,6 +167,8 @@ const GoldenCase kCases[] = {
     // The systems as they are set, the expansion and the exact A*B, A+B, A-B.
     GoldenCase{"cramer_3x3", kCramer, kThreeByThree, kRightSides},
     GoldenCase{"cramer_2x2_fractions", kCramer, {{"1/2", "1"}, {"3", "-2"}}, {{"1"}, {"0,5"}}},
+    // Quotients already in lowest terms: each written once, "4/5 ~ 0,8".
+    GoldenCase{"cramer_2x2_lowest_terms", kCramer, {{"2", "1"}, {"1", "3"}}, {{"3"}, {"5"}}},
     GoldenCase{"cramer_singular", kCramer, {{"1", "2"}, {"2", "4"}}, {{"3"}, {"6"}}},
     GoldenCase{"cramer_4x4",
                kCramer,

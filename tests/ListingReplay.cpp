@@ -2172,9 +2172,11 @@ bool Replay::ReadCramerUnknown(std::string_view line) {
     Fault(at_, "x" + std::to_string(k) + " before det " + ak + " and a non-zero det A were found");
     return true;
   }
-  const std::string expected = "x" + std::to_string(k) + " = det " + ak +
-                               " / det A = " + FactorOf(dk->second) + "/" + FactorOf(d->second) + " = ";
   const Rational x = dk->second / d->second;
+  // The quotient of the numbers is left out where it reads as its value.
+  const std::string quotient = FactorOf(dk->second) + "/" + FactorOf(d->second);
+  const std::string expected = "x" + std::to_string(k) + " = det " + ak +
+                               " / det A = " + (quotient == Text(x) ? "" : quotient + " = ");
   const std::optional<Value> v =
       StartsWith(line, expected) ? ReadValue(line.substr(expected.size())) : std::nullopt;
   if (!v || !v->number.canonical || v->number.value != x) {

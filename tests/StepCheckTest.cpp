@@ -814,4 +814,102 @@ TEST(StepChains, AWrongEntryIsNamed) {
   }
 }
 
+// A student's slip: a right step of each kind with one entry written
+// wrong, where other steps come as near to B. The step named is the one a
+// teacher would take for the student's (the one that gives B's new zeros,
+// then the one that adds a row above the changed one, then the one of the
+// fewest and simplest factors), and the entry named is the wrong one.
+struct Slip {
+  const char* what;
+  Cells a, b;
+  const char* nearest;
+  std::pair<int, int> wrong;
+};
+
+TEST(StepCheck, ASlipIsNamedInTheStepTheStudentMeant) {
+  const Slip slips[] = {
+      {"a swap",
+       {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "10"}},
+       {{"4", "5", "6"}, {"1", "2", "4"}, {"7", "8", "10"}},
+       "R1 <-> R2",
+       {2, 3}},
+      {"a swap of fractions, 3 x 4",
+       {{"1/2", "1", "2", "3"}, {"2", "1/3", "1", "4"}, {"0", "1", "5", "6"}},
+       {{"0", "1", "5", "6"}, {"2", "1/3", "1", "4"}, {"1/2", "1", "2", "7"}},
+       "R1 <-> R3",
+       {3, 4}},
+      {"a scaling by a fraction",
+       {{"2", "4", "6"}, {"1", "3", "5"}, {"3", "1", "2"}},
+       {{"1", "2", "4"}, {"1", "3", "5"}, {"3", "1", "2"}},
+       "R1 = 1/2*R1",
+       {1, 3}},
+      {"a scaling, 3 x 4",
+       {{"1", "2", "3", "4"}, {"0", "3", "6", "9"}, {"2", "1", "1", "1"}},
+       {{"1", "2", "3", "4"}, {"0", "1", "2", "5"}, {"2", "1", "1", "1"}},
+       "R2 = 1/3*R2",
+       {2, 4}},
+      {"R2 = R2 - k*R1",
+       {{"1", "2", "3"}, {"2", "5", "7"}, {"3", "1", "2"}},
+       {{"1", "2", "3"}, {"0", "1", "2"}, {"3", "1", "2"}},
+       "R2 = R2 - 2*R1",
+       {2, 3}},
+      {"R2 = R2 - k*R1 of a fraction, 3 x 4",
+       kSystem,
+       {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "2"}, {"-2", "1", "2", "-3"}},
+       "R2 = R2 + 3/2*R1",
+       {2, 4}},
+      // B's new zero is the student's: R2 = R2 + R1 misses it.
+      {"R2 = R2 - R3, the zero made",
+       {{"1", "-1", "1"}, {"1", "3", "5"}, {"1", "1", "1"}},
+       {{"1", "-1", "1"}, {"0", "2", "6"}, {"1", "1", "1"}},
+       "R2 = R2 - R3",
+       {2, 3}},
+      // R2 = R2 - 3*R3 is as near, but reads the row below.
+      {"R2 = 2*R2 - 3*R1, the last entry",
+       {{"2", "1", "3"}, {"3", "2", "1"}, {"1", "4", "2"}},
+       {{"2", "1", "3"}, {"0", "1", "-5"}, {"1", "4", "2"}},
+       "R2 = 2*R2 - 3*R1",
+       {2, 3}},
+      {"R2 = 2*R2 - 3*R1, the middle entry",
+       {{"2", "1", "3"}, {"3", "2", "1"}, {"1", "4", "2"}},
+       {{"2", "1", "3"}, {"0", "2", "-7"}, {"1", "4", "2"}},
+       "R2 = 2*R2 - 3*R1",
+       {2, 2}},
+      // R2 = R2 - R3 is as near, but reads the row below.
+      {"R2 = 2*R2 - 3*R1, no zero made",
+       {{"1", "2", "3"}, {"2", "5", "7"}, {"0", "1", "1"}},
+       {{"1", "2", "3"}, {"1", "4", "6"}, {"0", "1", "1"}},
+       "R2 = 2*R2 - 3*R1",
+       {2, 3}},
+      {"R2 = 2*R2 - 3*R1, 3 x 4",
+       {{"2", "3", "1", "9"}, {"3", "-2", "4", "11"}, {"5", "1", "-3", "4"}},
+       {{"2", "3", "1", "9"}, {"0", "-13", "5", "-6"}, {"5", "1", "-3", "4"}},
+       "R2 = 2*R2 - 3*R1",
+       {2, 4}},
+      {"two rows against one pivot",
+       {{"2", "1", "3"}, {"3", "2", "1"}, {"5", "1", "2"}},
+       {{"2", "1", "3"}, {"0", "1", "-7"}, {"0", "-3", "-12"}},
+       "R2 = 2*R2 - 3*R1, R3 = 2*R3 - 5*R1",
+       {3, 3}},
+      {"two rows against one pivot of fractions, 3 x 4",
+       kSystem,
+       {{"2", "1", "-1", "8"}, {"0", "1/2", "1/2", "1"}, {"0", "2", "2", "5"}},
+       "R2 = R2 + 3/2*R1, R3 = R3 + R1",
+       {3, 3}},
+      {"two rows from A's rows",
+       {{"1", "1", "1"}, {"2", "3", "1"}, {"1", "2", "3"}},
+       {{"1", "1", "1"}, {"1", "2", "0"}, {"-1", "-1", "3"}},
+       "R2 = R2 - R1, R3 = R3 - R2 (одновременно, по строкам A)",
+       {3, 3}},
+  };
+  for (const Slip& slip : slips) {
+    const Verdict v = Checked(slip.a, slip.b);
+    EXPECT_EQ(v.answer, "Ответ: шаг неверен") << slip.what << "\n" << v.text;
+    EXPECT_NE(v.text.find(std::string("\nБлижайший шаг: ") + slip.nearest + "\r\n"), std::string::npos)
+        << slip.what << "\n"
+        << v.text;
+    EXPECT_EQ(v.differing, (std::vector<std::pair<int, int>>{slip.wrong})) << slip.what << "\n" << v.text;
+  }
+}
+
 }  // namespace
