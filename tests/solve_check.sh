@@ -391,13 +391,15 @@ done
 
 # A number in a message is written with the run's separator, as the
 # listing's numbers are: --separator's, or the locale's ("-": none named).
-overflow="lorvena: Floating point overflow.\nРезультат больше самого большого числа обычной арифметики (около 1%s8E308): уменьшите числа в клетках."
+overflow() {
+  printf 'lorvena: Floating point overflow.\nРезультат больше самого большого числа обычной арифметики (около 1%s8E308): уменьшите числа в клетках.' "$1"
+}
 while IFS=$'\t' read -r place point arguments; do
   [ -n "$place" ] || continue
   if $crlf && [ "$place" != - ]; then continue; fi
   [ "$place" = - ] && place=
   eval "args=($arguments)"
-  locale=$place refused 2 "$(printf "$overflow" "$point")" "${args[@]}"
+  locale=$place refused 2 "$(overflow "$point")" "${args[@]}"
 done <<EOF
 C	.	--solve "*" --a 1E308 --b 10
 ru_RU.UTF-8	,	--solve "*" --a 1E308 --b 10
