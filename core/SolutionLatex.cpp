@@ -286,8 +286,16 @@ std::string LatexName(const std::string& name) {
       continue;
     }
     if (name.compare(i, 2, "λ") == 0) {
-      out += "\\lambda ";
-      i += 2;
+      // A numbered one takes its number, or a pair's two, as an index:
+      // "λ1" -> "\lambda_{1}", "λ2,3" -> "\lambda_{2,3}".
+      std::size_t j = i + 2;
+      while (j < name.size() && IsDigit(name[j])) ++j;
+      if (j + 1 < name.size() && j > i + 2 && name[j] == ',' && IsDigit(name[j + 1]))
+        for (++j; j < name.size() && IsDigit(name[j]);) ++j;
+      out += "\\lambda";
+      if (j > i + 2) out += "_{" + name.substr(i + 2, j - i - 2) + "}";
+      if (j < name.size() && IsLetter(name[j])) out += ' ';
+      i = j;
       continue;
     }
     if (name.compare(i, 3, "√") == 0) {

@@ -244,6 +244,12 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"(Aij)^T", "(A_{ij})^{T}"},
       {"C = A*B", "C = A \\cdot B"},
       {"det(A - λE)", "\\det(A - \\lambda E)"},
+      {"λ1", "\\lambda_{1}"},
+      {"λ12", "\\lambda_{12}"},
+      {"λ2,3", "\\lambda_{2,3}"},
+      {"λ1*F1", "\\lambda_{1} \\cdot F_{1}"},
+      {"λ1,2 = ±√2", "\\lambda_{1,2} = \\pm \\sqrt{2}"},
+      {"λ - 2", "\\lambda - 2"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
