@@ -4613,7 +4613,7 @@ void EigenReplay::ReadEigenvalues() {
       real_ = false;
       spaces_.push_back(
           {name(index, 2),
-           both + ": алгебраическая кратность " + std::to_string(r.multiplicity) + ", геометрическая 0", ""});
+           both + ": кратность " + std::to_string(r.multiplicity) + ", действительных векторов нет", ""});
     }
     index += 2;
   }
@@ -4623,10 +4623,10 @@ void EigenReplay::ReadEigenvalues() {
       Expect(valued + ": комплексные, действительных векторов нет.", "eigenvectors");
       complex_.push_back(x.name);
       real_ = false;
-      spaces_.push_back({x.name,
-                         valued + ": алгебраическая кратность " + std::to_string(x.root->multiplicity) +
-                             ", геометрическая 0",
-                         ""});
+      spaces_.push_back(
+          {x.name,
+           valued + ": кратность " + std::to_string(x.root->multiplicity) + ", действительных векторов нет",
+           ""});
       continue;
     }
     Expect(x.name + ": корень найден приближённо, его собственные векторы точно не вычисляются.",

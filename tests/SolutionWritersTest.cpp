@@ -3,12 +3,14 @@
 // compared with its golden form, so that both say the same values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "DeterminantParts.h"
 #include "EntryDeterminant.h"
+#include "ExactOperations.h"
 #include "ExactTestKit.h"
 #include "Solution.h"
 #include "SolutionLatex.h"
@@ -265,6 +267,40 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {P(-7), "-7"},
   };
   for (const auto& [p, latex] : polynomials) EXPECT_EQ(core::LatexPolynomial(p), latex) << core::ExactText(p);
+}
+
+// The eigenvalues' listing in LaTeX: each numbered λ keeps its number as
+// an index, and M = A - λ1*E reads as λ1 times E; a complex pair has
+// its multiplicity and no geometric one.
+TEST(SolutionWriters, NumberedEigenvaluesKeepTheirIndexInLatex) {
+  struct Case {
+    std::vector<Rational> a;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {{2, 0, 1, 3},
+       {"\\lambda_{1} = 2\\ \\text{(кратность $1$)}", "\\text{Собственные векторы для $\\lambda_{1} = 2$:}",
+        "M = A - \\lambda_{1} E", "A \\cdot F_{2} = \\lambda_{2} \\cdot F_{2}",
+        "\\lambda_{2}\\text{: } X = c_{1} \\cdot F_{2}, \\quad c_{1} \\ne 0",
+        "\\lambda_{2} = 3\\text{: алгебраическая кратность $1$, геометрическая $1$}"}},
+      {{0, -1, 1, 0},
+       {"\\lambda_{1,2} = \\pm i\\ \\text{(кратность $1$)}",
+        "\\lambda_{1,2} = \\pm i\\text{: комплексные, действительных векторов нет.}",
+        "\\lambda_{1,2} = \\pm i\\text{: кратность $1$, действительных векторов нет}",
+        "\\text{матрица не диагонализируема над действительными числами: $\\lambda_{1,2}$ не "
+        "действительные}"}},
+  };
+  for (const Case& c : cases) {
+    const std::string latex = core::WriteLatex(core::EigenSteps(Matrix(2, 2, c.a), '.'));
+    std::vector<std::string> lines;
+    for (std::size_t begin = 0, end; (end = latex.find('\n', begin)) != std::string::npos; begin = end + 1) {
+      std::string line = latex.substr(begin, end - begin);
+      if (line.size() >= 3 && line.compare(line.size() - 3, 3, " \\\\") == 0) line.resize(line.size() - 3);
+      lines.push_back(std::move(line));
+    }
+    for (const char* line : c.lines)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\nin\n" << latex;
+  }
 }
 
 }  // namespace
