@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DeterminantParts.h"
@@ -257,16 +258,49 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
   EXPECT_EQ(core::LatexNumber(Rational(12)), "12");
   using P = core::Polynomial;
-  const std::pair<P, const char*> polynomials[] = {
-      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
-      {P::FromCoefficients({Rational(3, 4), -2}), "\\frac{3}{4} - 2 \\lambda"},
-      {P::FromCoefficients({Rational(-1, 2), -1}), "-\\frac{1}{2} - \\lambda"},
-      {P::FromCoefficients({0, -1}), "-\\lambda"},
-      {P::FromCoefficients({0, 0, 1}), "\\lambda^{2}"},
-      {P(), "0"},
-      {P(-7), "-7"},
+  constexpr auto kEntry = core::PolynomialForm::kEntry;
+  constexpr auto kValue = core::PolynomialForm::kValue;
+  const std::tuple<P, core::PolynomialForm, const char*> polynomials[] = {
+      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), kValue, "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
+      {P::FromCoefficients({Rational(3, 4), -2}), kEntry, "\\frac{3}{4} - 2 \\lambda"},
+      {P::FromCoefficients({Rational(3, 4), -2}), kValue, "-2 \\lambda + \\frac{3}{4}"},
+      {P::FromCoefficients({Rational(-1, 2), -1}), kEntry, "-\\frac{1}{2} - \\lambda"},
+      {P::FromCoefficients({Rational(-1, 2), -1}), kValue, "-\\lambda - \\frac{1}{2}"},
+      {P::FromCoefficients({0, -1}), kEntry, "-\\lambda"},
+      {P::FromCoefficients({0, 0, 1}), kValue, "\\lambda^{2}"},
+      {P(), kEntry, "0"},
+      {P(-7), kValue, "-7"},
   };
-  for (const auto& [p, latex] : polynomials) EXPECT_EQ(core::LatexPolynomial(p), latex) << core::ExactText(p);
+  for (const auto& [p, form, latex] : polynomials)
+    EXPECT_EQ(core::LatexPolynomial(p, form), latex) << core::ExactText(p);
+}
+
+// In det(A - λE) the entries are written as A - λE has them, constant
+// first ("2*(8 - λ)"), the values of minors, cofactors and products in
+// descending powers ("(-3*λ - 6)"), in the text and in LaTeX.
+TEST(SolutionWriters, EntriesOfAMinusLambdaEConstantFirstValuesInDescendingPowers) {
+  core::Solution s;
+  core::WriteExpansion(s, core::CharacteristicMatrix(Matrix(3, 3, {1, 2, 0, 3, 4, 5, 6, 7, 8})),
+                       {"A - λE", "det(A - λE)", ""});
+  const std::vector<std::string> text = TextOf(s);
+  const std::string latex = core::WriteLatex(s);
+  const std::pair<const char*, const char*> cases[] = {
+      {"6  8 - λ", "\\begin{pmatrix}3 & 5 \\\\ 6 & 8 - \\lambda\\end{pmatrix}"},
+      {"M12 = 3*(8 - λ) - 5*6", "M_{12} &= 3 \\cdot \\left(8 - \\lambda\\right) - 5 \\cdot 6"},
+      {"    = (-3*λ + 24) - 30", "&= \\left(-3 \\lambda + 24\\right) - 30"},
+      {"    = -3*λ - 6", "&= -3 \\lambda - 6 \\end"},
+      {"A12 = (-1)^(1+2)*(-3*λ - 6) = 3*λ + 6",
+       "A_{12} = (-1)^{1+2} \\cdot \\left(-3 \\lambda - 6\\right) = 3 \\lambda + 6"},
+      {"det(A - λE) = (1 - λ)*A11 + 2*A12 + 0*A13",
+       "\\det(A - \\lambda E) &= \\left(1 - \\lambda\\right) \\cdot A_{11} + 2 \\cdot A_{12}"},
+      {"            = (1 - λ)*(λ^2 - 12*λ - 3) + 2*(3*λ + 6)",
+       "&= \\left(1 - \\lambda\\right) \\cdot \\left(\\lambda^{2} - 12 \\lambda - 3\\right) + 2 \\cdot "
+       "\\left(3 \\lambda + 6\\right)"},
+  };
+  for (const auto& [line, fragment] : cases) {
+    EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << line;
+    EXPECT_NE(latex.find(fragment), std::string::npos) << fragment << "\nin\n" << latex;
+  }
 }
 
 // The eigenvalues' listing in LaTeX: each numbered λ keeps its number as
