@@ -308,8 +308,15 @@ std::string LatexName(const std::string& name) {
       continue;
     }
     if (name.compare(i, 2, "±") == 0 || name.compare(i, 3, "≈") == 0) {
-      out += name[i] == '\xc2' ? "\\pm " : "\\approx ";
+      out += name[i] == '\xc2' ? "\\pm" : "\\approx";
       i += name[i] == '\xc2' ? 2 : 3;
+      if (i < name.size() && name[i] != ' ') out += ' ';
+      continue;
+    }
+    // A decimal comma, "1,32472", is not a comma in math mode.
+    if (c == ',' && i > 0 && IsDigit(name[i - 1]) && i + 1 < name.size() && IsDigit(name[i + 1])) {
+      out += "{,}";
+      ++i;
       continue;
     }
     out += c;

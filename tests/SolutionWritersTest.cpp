@@ -253,6 +253,9 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"λ1*F1", "\\lambda_{1} \\cdot F_{1}"},
       {"λ1,2 = ±√2", "\\lambda_{1,2} = \\pm \\sqrt{2}"},
       {"λ - 2", "\\lambda - 2"},
+      {"λ2 ≈ 1,32472", "\\lambda_{2} \\approx 1{,}32472"},
+      {"λ3,4 ≈ -0,662359 ± 0,56228*i", "\\lambda_{3,4} \\approx -0{,}662359 \\pm 0{,}56228 \\cdot i"},
+      {"λ1,2 = ±i", "\\lambda_{1,2} = \\pm i"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
