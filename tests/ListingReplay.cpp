@@ -3983,7 +3983,7 @@ std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::st
       ++t.factors;
       if (const std::optional<Place> entry = PlaceOf(f, 'a')) {
         const PolyMatrix* m = PolyNamed(matrix);
-        if (!m || !entry->parent.empty() && entry->parent != "A - λE") return std::nullopt;
+        if (!m || (!entry->parent.empty() && entry->parent != "A - λE")) return std::nullopt;
         if (entry->i > static_cast<int>(m->size()) || entry->j > static_cast<int>(m->size()))
           return std::nullopt;
         t.value = Times(t.value, (*m)[entry->i - 1][entry->j - 1]);
