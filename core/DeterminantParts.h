@@ -41,7 +41,7 @@ FormulaOfEntries<EntryOf<M>> FormulaOf(const M& a) {
     Term product{p.minus, {}, {}};
     Entry value(1);
     for (const auto& [r, c] : p.factors) {
-      product.factors.push_back(Factor::Number(a(r, c)));
+      product.factors.push_back(Factor::Entry(a(r, c)));
       value = Entry(value * a(r, c));
     }
     f.products.terms.push_back(std::move(product));
@@ -159,10 +159,10 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
     const int i = line.Row(t), j = line.Column(t);
     const Entry& entry = m(i, j);
     const std::string cofactor = Indexed('A', i, j) + names.below;
-    formula.terms.push_back(Term{
-        false,
-        {namedEntries ? Factor::Name(Indexed('a', i, j)) : Factor::Number(entry), Factor::Name(cofactor)},
-        {}});
+    formula.terms.push_back(
+        Term{false,
+             {namedEntries ? Factor::Name(Indexed('a', i, j)) : Factor::Entry(entry), Factor::Name(cofactor)},
+             {}});
     if (entry == zero) continue;
     const Entry minor = WriteMinor(out, m.Without(i, j), Indexed('M', i, j) + names.below);
     const Entry cofactorValue = (i + j) % 2 == 0 ? minor : Entry(zero - minor);
@@ -172,7 +172,7 @@ EntryOf<M> WriteExpansion(Solution& out, const M& m, const ExpansionNames& names
                        Expression::Value(cofactorValue)},
                       false});
     const Entry term = Entry(entry * cofactorValue);
-    products.terms.push_back(Term{false, {Factor::Number(entry), Factor::Number(cofactorValue)}, {}});
+    products.terms.push_back(Term{false, {Factor::Entry(entry), Factor::Number(cofactorValue)}, {}});
     values.terms.push_back(Term{false, {Factor::Number(term)}, {}});
     value = Entry(value + term);
   }

@@ -249,8 +249,8 @@ Solution EigenSteps(const ExactMatrix& a, char separator) {
     const int index = firstIndex[s.root] + std::max(s.which, 0);
     if (!root.IsReal()) {
       if (s.which == 0)
-        out.Say(Phrase::kMultiplicities,
-                {Valued(LambdaName(firstIndex[s.root], 2), root, -1, separator), root.multiplicity, 0});
+        out.Say(Phrase::kPairMultiplicity,
+                {Valued(LambdaName(firstIndex[s.root], 2), root, -1, separator), root.multiplicity});
       continue;
     }
     out.Say(Phrase::kMultiplicities,

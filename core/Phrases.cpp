@@ -243,6 +243,8 @@ constexpr Entry kCatalogue[] = {
     {Phrase::kNamedEquationNoSolution, "уравнение {} решений не имеет",
      "\\text{уравнение } {} \\text{ решений не имеет}"},
     {Phrase::kSurdCheckEntry, "{} = {} = {}", "{} = {} = {}"},
+    {Phrase::kPairMultiplicity, "{}: кратность {}, действительных векторов нет",
+     "{}\\text{: кратность ${}$, действительных векторов нет}"},
 };
 
 constexpr bool InOrder() {
@@ -251,7 +253,7 @@ constexpr bool InOrder() {
   return true;
 }
 static_assert(InOrder(), "each phrase stands at its own place");
-static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kSurdCheckEntry) + 1);
+static_assert(static_cast<int>(std::size(kCatalogue)) == static_cast<int>(Phrase::kPairMultiplicity) + 1);
 
 constexpr const char* kRefusals[] = {
     "Матрицы нельзя перемножить: в первой {}, во второй {}.",

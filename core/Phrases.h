@@ -158,6 +158,8 @@ enum class Phrase {
   kNamedEquationNoSolution,  // "X*A = B"
   // An entry of A*F for a vector with entries p + q*√d.
   kSurdCheckEntry,  // "c11", the products, their value
+  // A complex pair in the answer: no geometric multiplicity over the reals.
+  kPairMultiplicity,  // "λ1,2 = ±i", the algebraic multiplicity
 };
 
 // The phrase as the text listing says it.

@@ -136,11 +136,11 @@ int Terms(const Polynomial& p) {
 
 }  // namespace
 
-std::string ExactText(const Polynomial& p) {
+std::string ExactText(const Polynomial& p, PolynomialForm form) {
   if (p.IsZero()) return "0";
   // An entry of A - λE as a notebook writes it: the constant first where
   // λ comes with a minus, "2 - λ", "-1/2 - 3*λ".
-  if (p.Degree() == 1 && p.Leading() < 0 && p.Coefficient(0) != 0) {
+  if (form == PolynomialForm::kEntry && p.Degree() == 1 && p.Leading() < 0 && p.Coefficient(0) != 0) {
     const Rational magnitude = -p.Leading();
     return ExactText(p.Coefficient(0)) + " - " + (magnitude == 1 ? "" : ExactText(magnitude) + "*") + "λ";
   }
@@ -164,15 +164,15 @@ std::string ExactText(const Polynomial& p) {
   return text;
 }
 
-std::string FactorText(const Polynomial& p) {
-  const std::string text = ExactText(p);
+std::string FactorText(const Polynomial& p, PolynomialForm form) {
+  const std::string text = ExactText(p, form);
   const bool fraction = Terms(p) == 1 && denominator(p.Leading()) != 1;
   if (Terms(p) > 1 || p.Leading() < 0 || fraction) return "(" + text + ")";
   return text;
 }
 
-std::string SummandText(const Polynomial& p) {
-  const std::string text = ExactText(p);
+std::string SummandText(const Polynomial& p, PolynomialForm form) {
+  const std::string text = ExactText(p, form);
   if (Terms(p) > 1 || p.Leading() < 0) return "(" + text + ")";
   return text;
 }

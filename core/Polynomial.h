@@ -80,20 +80,26 @@ Polynomial ExactQuotient(const Polynomial& a, const Polynomial& b);
 // The greatest common divisor, monic; 0 only when both are 0.
 Polynomial Gcd(Polynomial a, Polynomial b);
 
+// A value, in descending powers ("-λ + 2"), or an entry of A - λE as a
+// notebook writes it, a constant less a multiple of λ constant first
+// ("2 - λ", "-3 - λ", "1/2 - 2*λ").
+enum class PolynomialForm { kValue, kEntry };
+
 // The polynomial in the listing style: descending powers, a coefficient 1
 // left out ("λ^2"), a product sign before the letter ("1/2*λ^2"), the
-// terms joined by " + " and " - " ("λ - 3"), "0" for zero; only a
-// constant less a multiple of λ, as the diagonal of A - λE has it, is
-// written constant first ("2 - λ", "-3 - λ", "1/2 - 2*λ").
-std::string ExactText(const Polynomial& p);
+// terms joined by " + " and " - " ("λ - 3"), "0" for zero; as an entry,
+// a constant less a multiple of λ constant first.
+std::string ExactText(const Polynomial& p, PolynomialForm form = PolynomialForm::kValue);
+// An entry of A - λE, for the matrices that hold them.
+inline std::string EntryText(const Polynomial& p) { return ExactText(p, PolynomialForm::kEntry); }
 
 // As a factor of a product: in brackets when it has more than one term,
 // starts with "-", or has a fraction for its coefficient ("(λ - 3)",
 // "(-λ)", "(1/2)", "(1/2*λ)"), otherwise as it is ("2*λ", "λ^2", "5").
-std::string FactorText(const Polynomial& p);
+std::string FactorText(const Polynomial& p, PolynomialForm form = PolynomialForm::kValue);
 
 // As a term of a sum or a difference: in brackets when it has more than
 // one term or starts with "-" ("(λ - 3)", "(-2*λ)"), otherwise as it is.
-std::string SummandText(const Polynomial& p);
+std::string SummandText(const Polynomial& p, PolynomialForm form = PolynomialForm::kValue);
 
 }  // namespace core

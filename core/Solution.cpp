@@ -17,6 +17,12 @@ Factor Factor::Number(const Polynomial& value) {
   return f;
 }
 
+Factor Factor::Entry(const Polynomial& value) {
+  Factor f = Number(value);
+  f.entry = true;
+  return f;
+}
+
 Factor Factor::Name(std::string name) {
   Factor f;
   f.kind = Kind::kName;
@@ -120,9 +126,11 @@ std::string FactorIn(const Factor& f, Expression::Style style, bool alone) {
     case Factor::Kind::kNumber:
       if (style == Expression::Style::kCombination) return ExactText(f.number);
       return alone ? SummandText(f.number) : FactorText(f.number);
-    case Factor::Kind::kPolynomial:
-      if (style == Expression::Style::kCombination) return ExactText(f.polynomial);
-      return alone ? SummandText(f.polynomial) : FactorText(f.polynomial);
+    case Factor::Kind::kPolynomial: {
+      const PolynomialForm form = f.entry ? PolynomialForm::kEntry : PolynomialForm::kValue;
+      if (style == Expression::Style::kCombination) return ExactText(f.polynomial, form);
+      return alone ? SummandText(f.polynomial, form) : FactorText(f.polynomial, form);
+    }
     case Factor::Kind::kName:
       return f.name;
     case Factor::Kind::kMinusOne: {

@@ -40,11 +40,15 @@ struct Factor {
   Rational number;
   Polynomial polynomial;
   std::string name;
+  bool entry = false;         // kPolynomial: an entry of A - λE, "(2 - λ)"
   std::vector<int> exponent;  // kMinusOne: {i, j} or {k}
   ExactMatrix matrix;         // kDeterminantOf
 
   static Factor Number(const Rational& value);
   static Factor Number(const Polynomial& value);
+  // An entry of a matrix: a number, or a polynomial written as an entry.
+  static Factor Entry(const Rational& value) { return Number(value); }
+  static Factor Entry(const Polynomial& value);
   static Factor Name(std::string name);
   static Factor MinusOne(std::vector<int> exponent);
   static Factor DeterminantOf(const ExactMatrix& m);

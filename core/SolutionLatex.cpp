@@ -35,16 +35,16 @@ std::string Bracketed(const Rational& value) {
 }
 
 std::string LatexEntry(const Rational& value) { return LatexNumber(value); }
-std::string LatexEntry(const Polynomial& value) { return LatexPolynomial(value); }
+std::string LatexEntry(const Polynomial& value) { return LatexPolynomial(value, PolynomialForm::kEntry); }
 std::string ExpressionLatex(const Expression& e);
 std::string LatexEntry(const Expression& e) { return ExpressionLatex(e); }
 
 // A polynomial in brackets where it has more than one term or starts with
 // a minus.
-std::string BracketedPolynomial(const Polynomial& p) {
+std::string BracketedPolynomial(const Polynomial& p, PolynomialForm form) {
   int terms = 0;
   for (const Rational& c : p.Coefficients()) terms += c != 0;
-  const std::string text = LatexPolynomial(p);
+  const std::string text = LatexPolynomial(p, form);
   return terms > 1 || p.Leading() < 0 ? "\\left(" + text + "\\right)" : text;
 }
 
@@ -75,9 +75,11 @@ std::string FactorLatex(const Factor& f, Expression::Style style, bool alone) {
       if (style == Expression::Style::kCombination) return LatexNumber(f.number);
       if (alone) return Bracketed(f.number);
       return f.number < 0 ? "\\left(" + LatexNumber(f.number) + "\\right)" : LatexNumber(f.number);
-    case Factor::Kind::kPolynomial:
-      return style == Expression::Style::kCombination ? LatexPolynomial(f.polynomial)
-                                                      : BracketedPolynomial(f.polynomial);
+    case Factor::Kind::kPolynomial: {
+      const PolynomialForm form = f.entry ? PolynomialForm::kEntry : PolynomialForm::kValue;
+      return style == Expression::Style::kCombination ? LatexPolynomial(f.polynomial, form)
+                                                      : BracketedPolynomial(f.polynomial, form);
+    }
     case Factor::Kind::kName:
       return LatexName(f.name);
     case Factor::Kind::kMinusOne:
@@ -212,10 +214,10 @@ std::string LatexNumber(const Rational& value) {
          magnitude.substr(slash + 1) + "}";
 }
 
-std::string LatexPolynomial(const Polynomial& p) {
+std::string LatexPolynomial(const Polynomial& p, PolynomialForm form) {
   // From the listing's own text, "-1/2*λ^3 + λ - 5", term by term: the
   // signs and spaces kept, each coefficient a number, the letter \lambda.
-  const std::string text = ExactText(p);
+  const std::string text = ExactText(p, form);
   const std::string lambda = "λ";
   std::string out;
   std::size_t i = 0;
@@ -286,8 +288,16 @@ std::string LatexName(const std::string& name) {
       continue;
     }
     if (name.compare(i, 2, "λ") == 0) {
-      out += "\\lambda ";
-      i += 2;
+      // A numbered one takes its number, or a pair's two, as an index:
+      // "λ1" -> "\lambda_{1}", "λ2,3" -> "\lambda_{2,3}".
+      std::size_t j = i + 2;
+      while (j < name.size() && IsDigit(name[j])) ++j;
+      if (j + 1 < name.size() && j > i + 2 && name[j] == ',' && IsDigit(name[j + 1]))
+        for (++j; j < name.size() && IsDigit(name[j]);) ++j;
+      out += "\\lambda";
+      if (j > i + 2) out += "_{" + name.substr(i + 2, j - i - 2) + "}";
+      if (j < name.size() && IsLetter(name[j])) out += ' ';
+      i = j;
       continue;
     }
     if (name.compare(i, 3, "√") == 0) {
@@ -298,8 +308,15 @@ std::string LatexName(const std::string& name) {
       continue;
     }
     if (name.compare(i, 2, "±") == 0 || name.compare(i, 3, "≈") == 0) {
-      out += name[i] == '\xc2' ? "\\pm " : "\\approx ";
+      out += name[i] == '\xc2' ? "\\pm" : "\\approx";
       i += name[i] == '\xc2' ? 2 : 3;
+      if (i < name.size() && name[i] != ' ') out += ' ';
+      continue;
+    }
+    // A decimal comma, "1,32472", is not a comma in math mode.
+    if (c == ',' && i > 0 && IsDigit(name[i - 1]) && i + 1 < name.size() && IsDigit(name[i + 1])) {
+      out += "{,}";
+      ++i;
       continue;
     }
     out += c;

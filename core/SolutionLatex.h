@@ -30,7 +30,7 @@ std::string WriteLatex(const Solution& s);
 
 std::string LatexNumber(const Rational& value);
 // -\lambda^{3} + 2 \lambda^{2} - \lambda + 5
-std::string LatexPolynomial(const Polynomial& p);
+std::string LatexPolynomial(const Polynomial& p, PolynomialForm form = PolynomialForm::kValue);
 // A listing's ASCII name in math mode.
 std::string LatexName(const std::string& name);
 

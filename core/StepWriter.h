@@ -100,7 +100,10 @@ void WriteMatrix(Out& out, const M& m, int bar = 0) {
   std::vector<std::size_t> width(static_cast<std::size_t>(m.Columns()), 0);
   for (int r = 1; r <= m.Rows(); ++r) {
     for (int c = 1; c <= m.Columns(); ++c) {
-      text[r - 1].push_back(ExactText(m(r, c)));
+      if constexpr (requires { EntryText(m(r, c)); })
+        text[r - 1].push_back(EntryText(m(r, c)));  // polynomials: "2 - λ"
+      else
+        text[r - 1].push_back(ExactText(m(r, c)));
       width[c - 1] = std::max(width[c - 1], Width(text[r - 1].back()));
     }
   }

@@ -3375,14 +3375,15 @@ int TermsOf(const Poly& p) {
 }
 
 // As a listing writes a polynomial: descending powers, "1/2*λ^2", "λ - 3",
-// and a constant less a multiple of λ constant first, "2 - λ".
-std::string PolyText(const Poly& p) {
+// "-λ + 2"; an entry of A - λE, a constant less a multiple of λ, constant
+// first, "2 - λ".
+std::string PolyText(const Poly& p, bool entry = false) {
   if (p.empty()) return "0";
   const auto monomial = [](const Rational& magnitude, int k) {
     std::string text = magnitude == 1 ? "" : Text(magnitude) + "*";
     return text + "λ" + (k > 1 ? "^" + std::to_string(k) : "");
   };
-  if (p.size() == 2 && p[1] < 0 && p[0] != 0) return Text(p[0]) + " - " + monomial(-p[1], 1);
+  if (entry && p.size() == 2 && p[1] < 0 && p[0] != 0) return Text(p[0]) + " - " + monomial(-p[1], 1);
   std::string text;
   for (int k = DegreeOf(p); k >= 0; --k) {
     const Rational& c = p[static_cast<std::size_t>(k)];
@@ -3393,16 +3394,17 @@ std::string PolyText(const Poly& p) {
   return text;
 }
 
-std::string PolyFactorText(const Poly& p) {
+std::string PolyFactorText(const Poly& p, bool entry = false) {
   const bool fraction = TermsOf(p) == 1 && denominator(LeadingOf(p)) != 1;
-  return TermsOf(p) > 1 || LeadingOf(p) < 0 || fraction ? "(" + PolyText(p) + ")" : PolyText(p);
+  return TermsOf(p) > 1 || LeadingOf(p) < 0 || fraction ? "(" + PolyText(p, entry) + ")" : PolyText(p, entry);
 }
 
 std::string PolySummandText(const Poly& p) {
   return TermsOf(p) > 1 || LeadingOf(p) < 0 ? "(" + PolyText(p) + ")" : PolyText(p);
 }
 
-// A polynomial written exactly as PolyText writes it; nothing otherwise.
+// A polynomial written exactly as PolyText writes it, as a value or as an
+// entry; nothing otherwise.
 std::optional<Poly> ReadPoly(std::string_view s) {
   Poly p;
   std::size_t i = 0;
@@ -3445,14 +3447,14 @@ std::optional<Poly> ReadPoly(std::string_view s) {
     i = next + 3;
   }
   p = Trimmed(std::move(p));
-  if (PolyText(p) != s) return std::nullopt;
+  if (PolyText(p) != s && PolyText(p, true) != s) return std::nullopt;
   return p;
 }
 
 std::optional<Poly> ReadPolyFactor(std::string_view s) {
   const bool bracketed = s.size() > 2 && s.front() == '(' && s.back() == ')';
   std::optional<Poly> p = ReadPoly(bracketed ? s.substr(1, s.size() - 2) : s);
-  if (!p || PolyFactorText(*p) != s) return std::nullopt;
+  if (!p || (PolyFactorText(*p) != s && PolyFactorText(*p, true) != s)) return std::nullopt;
   return p;
 }
 
@@ -3728,8 +3730,9 @@ std::optional<PolyMatrix> EigenReplay::PolyRows(int rows, int columns) {
     if (static_cast<int>(entries.size()) != columns) return std::nullopt;
     m.emplace_back();
     for (std::string_view e : entries) {
+      // An entry of A - λE is written as an entry, "2 - λ", not "-λ + 2".
       std::optional<Poly> p = ReadPoly(e);
-      if (!p) return std::nullopt;
+      if (!p || PolyText(*p, true) != e) return std::nullopt;
       m.back().push_back(std::move(*p));
     }
   }
@@ -3740,11 +3743,12 @@ std::optional<PolyMatrix> EigenReplay::PolyRows(int rows, int columns) {
   };
   std::vector<std::size_t> widths(static_cast<std::size_t>(columns), 0);
   for (const auto& row : m)
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], width(PolyText(row[c])));
+    for (std::size_t c = 0; c < row.size(); ++c)
+      widths[c] = std::max(widths[c], width(PolyText(row[c], true)));
   for (int r = 0; r < rows; ++r) {
     std::string line;
     for (std::size_t c = 0; c < widths.size(); ++c) {
-      const std::string entry = PolyText(m[static_cast<std::size_t>(r)][c]);
+      const std::string entry = PolyText(m[static_cast<std::size_t>(r)][c], true);
       line += (c ? "  " : "") + std::string(widths[c] - width(entry), ' ') + entry;
     }
     const std::size_t index = at_ - static_cast<std::size_t>(rows - r);
@@ -3981,7 +3985,7 @@ std::optional<std::vector<EigenReplay::SumTerm>> EigenReplay::TermsOfSum(std::st
       ++t.factors;
       if (const std::optional<Place> entry = PlaceOf(f, 'a')) {
         const PolyMatrix* m = PolyNamed(matrix);
-        if (!m || !entry->parent.empty() && entry->parent != "A - λE") return std::nullopt;
+        if (!m || (!entry->parent.empty() && entry->parent != "A - λE")) return std::nullopt;
         if (entry->i > static_cast<int>(m->size()) || entry->j > static_cast<int>(m->size()))
           return std::nullopt;
         t.value = Times(t.value, (*m)[entry->i - 1][entry->j - 1]);
@@ -4615,7 +4619,7 @@ void EigenReplay::ReadEigenvalues() {
       real_ = false;
       spaces_.push_back(
           {name(index, 2),
-           both + ": алгебраическая кратность " + std::to_string(r.multiplicity) + ", геометрическая 0", ""});
+           both + ": кратность " + std::to_string(r.multiplicity) + ", действительных векторов нет", ""});
     }
     index += 2;
   }
@@ -4625,10 +4629,10 @@ void EigenReplay::ReadEigenvalues() {
       Expect(valued + ": комплексные, действительных векторов нет.", "eigenvectors");
       complex_.push_back(x.name);
       real_ = false;
-      spaces_.push_back({x.name,
-                         valued + ": алгебраическая кратность " + std::to_string(x.root->multiplicity) +
-                             ", геометрическая 0",
-                         ""});
+      spaces_.push_back(
+          {x.name,
+           valued + ": кратность " + std::to_string(x.root->multiplicity) + ", действительных векторов нет",
+           ""});
       continue;
     }
     Expect(x.name + ": корень найден приближённо, его собственные векторы точно не вычисляются.",

@@ -28,6 +28,9 @@ TEST(PolynomialText, IsWrittenInTheListingStyle) {
   struct Case {
     Polynomial p;
     std::string text, factor, summand;
+    // As an entry of A - λE, where it differs from the value: a constant
+    // less a multiple of λ, constant first.
+    std::string entry = "", entryFactor = "";
   } cases[] = {
       {P({}), "0", "0", "0"},
       {P({5}), "5", "5", "5"},
@@ -39,10 +42,11 @@ TEST(PolynomialText, IsWrittenInTheListingStyle) {
       {P({0, half}), "1/2*λ", "(1/2*λ)", "1/2*λ"},
       {P({0, 0, half}), "1/2*λ^2", "(1/2*λ^2)", "1/2*λ^2"},
       {P({-3, 1}), "λ - 3", "(λ - 3)", "(λ - 3)"},
-      {P({3, -1}), "3 - λ", "(3 - λ)", "(3 - λ)"},
-      {P({-3, -1}), "-3 - λ", "(-3 - λ)", "(-3 - λ)"},
-      {P({half, -1}), "1/2 - λ", "(1/2 - λ)", "(1/2 - λ)"},
-      {P({Rational(-7, 3), Rational(-2, 5)}), "-7/3 - 2/5*λ", "(-7/3 - 2/5*λ)", "(-7/3 - 2/5*λ)"},
+      {P({3, -1}), "-λ + 3", "(-λ + 3)", "(-λ + 3)", "3 - λ", "(3 - λ)"},
+      {P({-3, -1}), "-λ - 3", "(-λ - 3)", "(-λ - 3)", "-3 - λ", "(-3 - λ)"},
+      {P({half, -1}), "-λ + 1/2", "(-λ + 1/2)", "(-λ + 1/2)", "1/2 - λ", "(1/2 - λ)"},
+      {P({Rational(-7, 3), Rational(-2, 5)}), "-2/5*λ - 7/3", "(-2/5*λ - 7/3)", "(-2/5*λ - 7/3)",
+       "-7/3 - 2/5*λ", "(-7/3 - 2/5*λ)"},
       {P({3, 1}), "λ + 3", "(λ + 3)", "(λ + 3)"},
       {P({3, 0, -1}), "-λ^2 + 3", "(-λ^2 + 3)", "(-λ^2 + 3)"},
       {P({5, -1, 2, -1}), "-λ^3 + 2*λ^2 - λ + 5", "(-λ^3 + 2*λ^2 - λ + 5)", "(-λ^3 + 2*λ^2 - λ + 5)"},
@@ -54,6 +58,13 @@ TEST(PolynomialText, IsWrittenInTheListingStyle) {
     EXPECT_EQ(core::ExactText(c.p), c.text);
     EXPECT_EQ(core::FactorText(c.p), c.factor) << c.text;
     EXPECT_EQ(core::SummandText(c.p), c.summand) << c.text;
+    const std::string entry = c.entry.empty() ? c.text : c.entry;
+    const std::string entryFactor = c.entryFactor.empty() ? c.factor : c.entryFactor;
+    EXPECT_EQ(core::EntryText(c.p), entry) << c.text;
+    EXPECT_EQ(core::FactorText(c.p, core::PolynomialForm::kEntry), entryFactor) << c.text;
+    // Two terms: in brackets as a summand too.
+    EXPECT_EQ(core::SummandText(c.p, core::PolynomialForm::kEntry), c.entry.empty() ? c.summand : entryFactor)
+        << c.text;
   }
 }
 

@@ -678,6 +678,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "F2 = (1/2 + 1/2*√5; 1)^T", 25, "F2 is not an eigenvector of λ2"},
         WrongCase{"EigenSurdCheck", "eigen_2x2_irrational", "c21 = 1*(1/2 + 1/2*√5) + 0*1 = 1/2 + 1/2*√5",
                   "c21 = 1*(1/2 + 1/2*√5) + 0*1 = 1/2 + √5", 20, "expected"},
+        // A complex pair has no real vectors: a geometric multiplicity for
+        // it, exact or approximate, is refused
+        WrongCase{"EigenPairGeometric", "eigen_2x2_complex",
+                  "Ответ: λ1,2 = 1 ± √2*i: кратность 1, действительных векторов нет",
+                  "Ответ: λ1,2 = 1 ± √2*i: алгебраическая кратность 1, геометрическая 0", 16, "expected"},
+        WrongCase{"EigenApproximatePairGeometric", "eigen_4x4_cubic",
+                  "λ3,4 ≈ -0,662359 ± 0,56228*i: кратность 1, действительных векторов нет",
+                  "λ3,4 ≈ -0,662359 ± 0,56228*i: алгебраическая кратность 1, геометрическая 1", 99,
+                  "expected"},
         WrongCase{"EigenVerdict", "eigen_3x3_repeated_one_vector",
                   "матрица не диагонализируема: у λ1 собственных векторов меньше, чем кратность",
                   "матрица диагонализируема", 83, "expected"},

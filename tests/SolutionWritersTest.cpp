@@ -3,12 +3,15 @@
 // compared with its golden form, so that both say the same values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DeterminantParts.h"
 #include "EntryDeterminant.h"
+#include "ExactOperations.h"
 #include "ExactTestKit.h"
 #include "Solution.h"
 #include "SolutionLatex.h"
@@ -244,21 +247,97 @@ TEST(SolutionWriters, NamesAndNumbersInLatex) {
       {"(Aij)^T", "(A_{ij})^{T}"},
       {"C = A*B", "C = A \\cdot B"},
       {"det(A - λE)", "\\det(A - \\lambda E)"},
+      {"λ1", "\\lambda_{1}"},
+      {"λ12", "\\lambda_{12}"},
+      {"λ2,3", "\\lambda_{2,3}"},
+      {"λ1*F1", "\\lambda_{1} \\cdot F_{1}"},
+      {"λ1,2 = ±√2", "\\lambda_{1,2} = \\pm \\sqrt{2}"},
+      {"λ - 2", "\\lambda - 2"},
+      {"λ2 ≈ 1,32472", "\\lambda_{2} \\approx 1{,}32472"},
+      {"λ3,4 ≈ -0,662359 ± 0,56228*i", "\\lambda_{3,4} \\approx -0{,}662359 \\pm 0{,}56228 \\cdot i"},
+      {"λ1,2 = ±i", "\\lambda_{1,2} = \\pm i"},
   };
   for (const auto& [name, latex] : names) EXPECT_EQ(core::LatexName(name), latex) << name;
   EXPECT_EQ(core::LatexNumber(Rational(-7, 3)), "-\\frac{7}{3}");
   EXPECT_EQ(core::LatexNumber(Rational(12)), "12");
   using P = core::Polynomial;
-  const std::pair<P, const char*> polynomials[] = {
-      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
-      {P::FromCoefficients({Rational(3, 4), -2}), "\\frac{3}{4} - 2 \\lambda"},
-      {P::FromCoefficients({Rational(-1, 2), -1}), "-\\frac{1}{2} - \\lambda"},
-      {P::FromCoefficients({0, -1}), "-\\lambda"},
-      {P::FromCoefficients({0, 0, 1}), "\\lambda^{2}"},
-      {P(), "0"},
-      {P(-7), "-7"},
+  constexpr auto kEntry = core::PolynomialForm::kEntry;
+  constexpr auto kValue = core::PolynomialForm::kValue;
+  const std::tuple<P, core::PolynomialForm, const char*> polynomials[] = {
+      {P::FromCoefficients({-5, 1, 0, Rational(-1, 2)}), kValue, "-\\frac{1}{2} \\lambda^{3} + \\lambda - 5"},
+      {P::FromCoefficients({Rational(3, 4), -2}), kEntry, "\\frac{3}{4} - 2 \\lambda"},
+      {P::FromCoefficients({Rational(3, 4), -2}), kValue, "-2 \\lambda + \\frac{3}{4}"},
+      {P::FromCoefficients({Rational(-1, 2), -1}), kEntry, "-\\frac{1}{2} - \\lambda"},
+      {P::FromCoefficients({Rational(-1, 2), -1}), kValue, "-\\lambda - \\frac{1}{2}"},
+      {P::FromCoefficients({0, -1}), kEntry, "-\\lambda"},
+      {P::FromCoefficients({0, 0, 1}), kValue, "\\lambda^{2}"},
+      {P(), kEntry, "0"},
+      {P(-7), kValue, "-7"},
   };
-  for (const auto& [p, latex] : polynomials) EXPECT_EQ(core::LatexPolynomial(p), latex) << core::ExactText(p);
+  for (const auto& [p, form, latex] : polynomials)
+    EXPECT_EQ(core::LatexPolynomial(p, form), latex) << core::ExactText(p);
+}
+
+// In det(A - λE) the entries are written as A - λE has them, constant
+// first ("2*(8 - λ)"), the values of minors, cofactors and products in
+// descending powers ("(-3*λ - 6)"), in the text and in LaTeX.
+TEST(SolutionWriters, EntriesOfAMinusLambdaEConstantFirstValuesInDescendingPowers) {
+  core::Solution s;
+  core::WriteExpansion(s, core::CharacteristicMatrix(Matrix(3, 3, {1, 2, 0, 3, 4, 5, 6, 7, 8})),
+                       {"A - λE", "det(A - λE)", ""});
+  const std::vector<std::string> text = TextOf(s);
+  const std::string latex = core::WriteLatex(s);
+  const std::pair<const char*, const char*> cases[] = {
+      {"6  8 - λ", "\\begin{pmatrix}3 & 5 \\\\ 6 & 8 - \\lambda\\end{pmatrix}"},
+      {"M12 = 3*(8 - λ) - 5*6", "M_{12} &= 3 \\cdot \\left(8 - \\lambda\\right) - 5 \\cdot 6"},
+      {"    = (-3*λ + 24) - 30", "&= \\left(-3 \\lambda + 24\\right) - 30"},
+      {"    = -3*λ - 6", "&= -3 \\lambda - 6 \\end"},
+      {"A12 = (-1)^(1+2)*(-3*λ - 6) = 3*λ + 6",
+       "A_{12} = (-1)^{1+2} \\cdot \\left(-3 \\lambda - 6\\right) = 3 \\lambda + 6"},
+      {"det(A - λE) = (1 - λ)*A11 + 2*A12 + 0*A13",
+       "\\det(A - \\lambda E) &= \\left(1 - \\lambda\\right) \\cdot A_{11} + 2 \\cdot A_{12}"},
+      {"            = (1 - λ)*(λ^2 - 12*λ - 3) + 2*(3*λ + 6)",
+       "&= \\left(1 - \\lambda\\right) \\cdot \\left(\\lambda^{2} - 12 \\lambda - 3\\right) + 2 \\cdot "
+       "\\left(3 \\lambda + 6\\right)"},
+  };
+  for (const auto& [line, fragment] : cases) {
+    EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << line;
+    EXPECT_NE(latex.find(fragment), std::string::npos) << fragment << "\nin\n" << latex;
+  }
+}
+
+// The eigenvalues' listing in LaTeX: each numbered λ keeps its number as
+// an index, and M = A - λ1*E reads as λ1 times E; a complex pair has
+// its multiplicity and no geometric one.
+TEST(SolutionWriters, NumberedEigenvaluesKeepTheirIndexInLatex) {
+  struct Case {
+    std::vector<Rational> a;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {{2, 0, 1, 3},
+       {"\\lambda_{1} = 2\\ \\text{(кратность $1$)}", "\\text{Собственные векторы для $\\lambda_{1} = 2$:}",
+        "M = A - \\lambda_{1} E", "A \\cdot F_{2} = \\lambda_{2} \\cdot F_{2}",
+        "\\lambda_{2}\\text{: } X = c_{1} \\cdot F_{2}, \\quad c_{1} \\ne 0",
+        "\\lambda_{2} = 3\\text{: алгебраическая кратность $1$, геометрическая $1$}"}},
+      {{0, -1, 1, 0},
+       {"\\lambda_{1,2} = \\pm i\\ \\text{(кратность $1$)}",
+        "\\lambda_{1,2} = \\pm i\\text{: комплексные, действительных векторов нет.}",
+        "\\lambda_{1,2} = \\pm i\\text{: кратность $1$, действительных векторов нет}",
+        "\\text{матрица не диагонализируема над действительными числами: $\\lambda_{1,2}$ не "
+        "действительные}"}},
+  };
+  for (const Case& c : cases) {
+    const std::string latex = core::WriteLatex(core::EigenSteps(Matrix(2, 2, c.a), '.'));
+    std::vector<std::string> lines;
+    for (std::size_t begin = 0, end; (end = latex.find('\n', begin)) != std::string::npos; begin = end + 1) {
+      std::string line = latex.substr(begin, end - begin);
+      if (line.size() >= 3 && line.compare(line.size() - 3, 3, " \\\\") == 0) line.resize(line.size() - 3);
+      lines.push_back(std::move(line));
+    }
+    for (const char* line : c.lines)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\nin\n" << latex;
+  }
 }
 
 }  // namespace
