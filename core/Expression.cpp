@@ -1,5 +1,6 @@
 #include "Expression.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -770,11 +771,23 @@ class Evaluator {
     return Scaled(n, -1, x.m, true, true);
   }
 
+  // A power of a power grows its numbers twentyfold at each step, and the
+  // arithmetic on them far faster than what is written: past this many
+  // characters a power is refused at once, long before the listing's
+  // bound, rather than computed for hours.
+  static constexpr std::size_t kMaxPowerCharacters = 20000;
+  void PowerFits(const Node& n, std::size_t characters) {
+    if (characters > kMaxPowerCharacters)
+      Fail(Text(n) + ": в степени получились бы числа длиннее " + std::to_string(kMaxPowerCharacters) +
+           " знаков.");
+  }
+
   Value PowerOf(const Node& n) {
     const int k = n.exponent;
     Value x = Evaluate(*n.left);
     if (x.kind != Value::kMatrix) {
       if (x.number == 0 && k < 0) Fail(Text(n) + ": деление на ноль.");
+      PowerFits(n, static_cast<std::size_t>(k < 0 ? -k : k) * Written(x.number));
       Budget(static_cast<std::size_t>(k < 0 ? -k : k) * Written(x.number));
       Rational v = 1;
       for (int i = 0; i < (k < 0 ? -k : k); ++i) v *= x.number;
@@ -805,6 +818,11 @@ class Evaluator {
       if (k == -1) return {Value::kMatrix, 0, std::move(factor)};
     }
     const int times = k < 0 ? -k : k;
+    // Each product adds an entry's length and the digits of a sum of n.
+    std::size_t longest = 0;
+    for (int r = 1; r <= factor.Rows(); ++r)
+      for (int c = 1; c <= factor.Columns(); ++c) longest = std::max(longest, Written(factor(r, c)) + 1);
+    PowerFits(n, static_cast<std::size_t>(times) * longest);
     if (!powerSaid_) {
       out_.Say(Phrase::kPowerByProducts);
       powerSaid_ = true;

@@ -325,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "число от -20 до 20."},
         WrongCase{"A^", "Выражение, знак 3: после «^» ожидается показатель: целое число от -20 до 20 или T."},
         WrongCase{"A^1,5", "Выражение, знак 4: перед «,5» нет знака действия: нужен «+», «-» или «*»."},
+        // A power of powers refused before its numbers pass 20,000 characters,
+        // not computed for hours.
+        WrongCase{"(((3^20)^20)^20)^20",
+                  "Выражение: (((3^20)^20)^20)^20: в степени получились бы числа длиннее 20000 знаков."},
+        WrongCase{"((((2/3)^20)^20)^20)^20*A",
+                  "Выражение: ((((2/3)^20)^20)^20)^20: в степени получились бы числа длиннее 20000 знаков."},
         WrongCase{"A/2", "Выражение, знак 2: делить можно только число на число: дробь пишется p/q."},
         WrongCase{"1/0*A", "Выражение, знак 3: деление на ноль."},
         WrongCase{"1,2,3A", "Выражение, знак 4: в числе «1,2,» два разделителя."},
@@ -377,8 +383,10 @@ TEST(ExpressionLength, TwoHundredCharactersAreRead) {
       std::holds_alternative<ExactMatrix>(core::EvaluateExpression(text, ToMatrix(kA), ToMatrix(kB))));
 }
 
-// Powers of powers grow past any listing: the run ends with the line that
-// says so, soon, not after computing numbers of millions of digits.
+// Powers of powers grow past any listing: the run ends soon, with the
+// line that says the listing is too long or, before that, the refusal of
+// a power whose numbers would be too long to compute, not after computing
+// numbers of millions of digits.
 TEST(ExpressionLength, PowersPastTheListingsBoundEndItSoon) {
   for (const char* text : {"((((A^20)^20)^20)^20)^20", "((((2^20)^20)^20)^20)^20*A"}) {
     FakeWindow w({{"2", "-1"}, {"1/3", "1"}}, {{"0"}});
@@ -387,8 +395,14 @@ TEST(ExpressionLength, PowersPastTheListingsBoundEndItSoon) {
     core::Calculator calc(',');
     core::AnswerText answer;
     const auto start = std::chrono::steady_clock::now();
-    calc.Button1Click(w, answer);
-    EXPECT_EQ(answer.Text(), core::kTooLongLine) << text;
+    try {
+      calc.Button1Click(w, answer);
+      EXPECT_EQ(answer.Text(), core::kTooLongLine) << text;
+    } catch (const core::CalcError& e) {
+      EXPECT_NE(std::string(e.what()).find("в степени получились бы числа длиннее 20000 знаков."),
+                std::string::npos)
+          << e.what();
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << text;
   }
 }
