@@ -8,9 +8,7 @@ void SaySkippedTerms(Solution& out, const std::vector<std::string>& cofactors) {
     out.Say(Phrase::kSkipOneTerm, {cofactors});
     return;
   }
-  std::string names;
-  for (const std::string& name : cofactors) names += (names.empty() ? "" : ", ") + name;
-  if (Width(Filled(PhraseText(Phrase::kSkipTerms), {names})) <= 80) {
+  if (NamesFitOneLine(Phrase::kSkipTerms, cofactors)) {
     out.Say(Phrase::kSkipTerms, {cofactors});
     return;
   }

@@ -164,13 +164,6 @@ void WriteCheck(Solution& out, const ExactMatrix& a, const std::vector<Rational>
   }
 }
 
-// "x21, x22"
-std::string JoinedNames(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 // "x3 — свободная неизвестная, любое число", "x3, x4 — свободные ...".
 void SayFree(Solution& out, const std::vector<std::string>& names) {
   if (names.size() == 1) out.Say(Phrase::kOneFreeUnknown, {names});
@@ -275,7 +268,7 @@ void WriteEquationFamily(Solution& out, const ExactMatrix& a, const ExactMatrix&
   out.Show("X", x);
   // On one line where it fits in 80 characters, else a line for each
   // column's free entries.
-  if (Width(Filled(PhraseText(Phrase::kFreeUnknowns), {JoinedNames(free)})) <= 80) {
+  if (NamesFitOneLine(Phrase::kFreeUnknowns, free)) {
     SayFree(out, free);
     return;
   }

@@ -323,6 +323,12 @@ std::string FilledPhrase(const char* phrase, const std::vector<PhraseValue>& val
   return Filled(phrase, texts);
 }
 
+bool NamesFitOneLine(Phrase phrase, const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return Width(Filled(PhraseText(phrase), {joined})) <= 80;
+}
+
 Lines WriteText(const Solution& s) {
   Writer w;
   PartWriter write{w, s.separator};

@@ -207,6 +207,11 @@ class Solution {
 // line and the answer block, counted against the run's limits afresh.
 Lines WriteText(const Solution& s);
 
+// Whether a phrase with names joined by ", " ("x21, x22") keeps within
+// the 80 characters a sentence of a listing may take; a longer one is
+// said over lines of its own.
+bool NamesFitOneLine(Phrase phrase, const std::vector<std::string>& names);
+
 // A phrase with its values: counts in digits, numbers and names as the
 // writer writes them, a list of names joined by ", ".
 // Row numbers and steps as `rows` and `step` write them.
