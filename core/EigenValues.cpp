@@ -147,7 +147,8 @@ class Bracket {
  public:
   Bracket(const IntegerCoefficients& p, const Polynomial& derivative, const Interval& i) : p_(p) {
     const Integer da = denominator(i.a), db = denominator(i.b);
-    shift_ = std::max(boost::multiprecision::msb(da), boost::multiprecision::msb(db));
+    shift_ = static_cast<decltype(shift_)>(
+        std::max(boost::multiprecision::msb(da), boost::multiprecision::msb(db)));
     const Integer one = Integer(1) << shift_;
     lo_ = numerator(i.a) * (one / da);
     hi_ = numerator(i.b) * (one / db);

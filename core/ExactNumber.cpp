@@ -99,7 +99,7 @@ std::optional<Rational> DecimalValue(std::string_view text, std::string_view who
   Rational value(DigitsValue(digits));
   if (value == 0) return Rational(0);
   if (point > 0) value *= TenToThe(point);
-  if (point < 0) value /= TenToThe(-point);
+  if (point < 0) value = Rational(numerator(value), TenToThe(-point));
   return parts->negative ? Rational(-value) : value;
 }
 
@@ -176,7 +176,7 @@ std::string ApproxText(const Rational& value, char separator) {
       (static_cast<double>(msb(numerator(magnitude))) - static_cast<double>(msb(denominator(magnitude)))) *
       0.30102999566398120));
   const auto power = [](std::int64_t k) {
-    return k >= 0 ? Rational(TenToThe(k)) : Rational(1) / TenToThe(-k);
+    return k >= 0 ? Rational(TenToThe(k)) : Rational(cpp_int(1), TenToThe(-k));
   };
   while (magnitude >= power(e + 1)) ++e;
   while (magnitude < power(e)) --e;

@@ -18,6 +18,16 @@
 #include <string>
 #include <string_view>
 
+namespace boost::multiprecision::backends {
+// A fraction is never divided by an integer as such: Boost 1.81 answers 1
+// for 1 divided by any integer (its shortcut for a dividend of 1 returns
+// the dividend). Such a quotient is made as Rational(p, q), or as the
+// quotient of two fractions; these two make its use fail to compile.
+void eval_divide(rational_adaptor<cpp_int_backend<>>& result, const rational_adaptor<cpp_int_backend<>>& a,
+                 cpp_int_backend<> divisor) = delete;
+void eval_divide(rational_adaptor<cpp_int_backend<>>& result, cpp_int_backend<> divisor) = delete;
+}  // namespace boost::multiprecision::backends
+
 namespace core {
 
 using Rational = boost::multiprecision::cpp_rational;

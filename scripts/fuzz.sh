@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/deps.sh clang libclang-rt-14-dev cmake make
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+boost=$(bash scripts/boost.sh)
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BOOST_INCLUDE="$boost" \
   -DLORVENA_BUILD_GUI=OFF -DLORVENA_BUILD_TESTS=OFF -DLORVENA_SANITIZE=ON -DLORVENA_FUZZ=ON > /dev/null
 cmake --build build/fuzz -j "$(nproc)"
 # Without coverage instrumentation in the core libFuzzer would mutate blindly.

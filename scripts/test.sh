@@ -6,16 +6,18 @@
 # benchmarks are built but not timed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh g++ cmake make ninja-build qt6-base-dev libboost-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
+bash scripts/deps.sh g++ cmake make ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation qt6-translations-l10n \
   dpkg-dev desktop-file-utils appstream libx11-dev libxdamage-dev valgrind lintian mandoc man-db qt6-wayland weston \
   xvfb xauth x11-utils xdotool openbox python3-pyatspi at-spi2-core dbus orca shellcheck clang-format-14 \
   texlive-latex-base texlive-lang-cyrillic
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# Boost's headers, 1.81, from the cache (scripts/boost.sh says why).
+boost=$(bash scripts/boost.sh)
 # The options are given every time: a build folder once configured without
 # the tests keeps them off otherwise, and a run that finds no test fails.
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BUILD_TESTS=ON -DLORVENA_BUILD_GUI=ON)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVENA_BUILD_TESTS=ON -DLORVENA_BUILD_GUI=ON -DLORVENA_BOOST_INCLUDE="$boost")
 cmake -S . -B build/test "${options[@]}" -DLORVENA_SANITIZE=OFF
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure --no-tests=error -j "$jobs"

@@ -18,8 +18,9 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "LORVENA_WIN_QT:PATH=$qt" "$bui
   fresh=(--fresh)
 fi
 log=$build/configure.log
+boost=$(bash scripts/boost.sh)
 if ! cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLORVENA_BUILD_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLORVENA_BUILD_TESTS=ON -DLORVENA_BOOST_INCLUDE="$boost" \
   -DLORVENA_WIN_QT:PATH="$qt" -DQt6_DIR="$qt/lib/cmake/Qt6" \
   -DLORVENA_FIND_ROOT_EXTRA="$qt" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

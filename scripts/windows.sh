@@ -28,7 +28,7 @@ case $what in
   *) echo "usage: bash scripts/windows.sh [qt|source]" >&2; exit 2 ;;
 esac
 
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev-tools qt6-base-dev libboost-dev \
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev-tools qt6-base-dev \
   qt6-translations-l10n dpkg-dev xz-utils patch wine wine64 xvfb xauth locales fonts-liberation nsis \
   zip unzip binutils-mingw-w64-x86-64 googletest x11-utils xdotool icoutils
 

@@ -54,7 +54,8 @@ class ExactRunTest : public QObject {
     QCOMPARE(form->OperationIndex(), operation);
   }
 
-  // A 6 x 6 of long decimals: its inverse takes seconds.
+  // A 6 x 6 of long decimals: its listing passes its length, its inverse
+  // takes a moment and its eigenvalues far longer.
   void TypeLongMatrix(char letter = 'z', unsigned seed = 7) {
     TypeOver(letter == 'z' ? form->aa : form->aa2, QStringLiteral("6"));
     TypeOver(letter == 'z' ? form->bb : form->bb2, QStringLiteral("6"));
@@ -130,7 +131,7 @@ class ExactRunTest : public QObject {
 
   void aLongRunKeepsTheWindowPaintingAndStopsOnEsc() {
     TypeLongMatrix();
-    Choose(core::kInverse);
+    Choose(core::kEigen);
     Click(form->Button1);
     QVERIFY(form->Running());
     QCOMPARE(form->Button1->text(), QStringLiteral("Остановить"));
@@ -381,38 +382,29 @@ class ExactRunTest : public QObject {
 
   // A listing past its length: two seconds into the run the area says the
   // steps will not be shown and the answer is on its way, and a stop still
-  // stops the run. Run to its end, the area shows the line saying so, the
+  // stops the run (the eigenvalues of the long 6 x 6, which run far longer).
+  // Run to its end (its inverse), the area shows the line saying so, the
   // check's outcome and the answer block; the save writes what is shown.
   void aListingPastItsLengthAnswersWithItsResult() {
     TypeLongMatrix();
-    ChooseAndMake(core::kInverse);
+    ChooseAndMake(core::kEigen);
     const QString note = QString::fromUtf8(core::PhraseText(core::Phrase::kStepsDroppedWhileComputing));
-    // The run's length is the machine's: where it ends before two seconds
-    // there is no note to see, and the answer is checked alone.
-    for (const bool stop : {true, false}) {
-      QElapsedTimer running;
-      running.start();
-      Click(form->Button1);
-      QTest::qWait(1800);
-      if (!form->Running()) {
-        qInfo("the run ended before two seconds: no note to see");
-        break;
-      }
-      QCOMPARE(form->Memo1->toPlainText(), QString());
-      // As soon as the steps are dropped: on a loaded machine that is later.
-      QTRY_VERIFY_WITH_TIMEOUT(form->Memo1->toPlainText() == note || !form->Running(), 10000);
-      if (!form->Running()) {
-        qInfo("the run ended before its note");
-        break;
-      }
-      QVERIFY2(running.elapsed() >= 2000, qPrintable(QString::number(running.elapsed())));
-      if (stop) {
-        QTest::keyClick(form, Qt::Key_Escape);
-        QVERIFY(Ready());
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
-        ThreadsEndWithinHalfASecond();
-      }
-    }
+    QElapsedTimer running;
+    running.start();
+    Click(form->Button1);
+    QTest::qWait(1800);
+    QVERIFY2(form->Running(), "the run ended before two seconds: make it longer");
+    QCOMPARE(form->Memo1->toPlainText(), QString());
+    // As soon as the steps are dropped: on a loaded machine that is later.
+    QTRY_VERIFY_WITH_TIMEOUT(form->Memo1->toPlainText() == note, 20000);
+    QVERIFY2(running.elapsed() >= 2000, qPrintable(QString::number(running.elapsed())));
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(Ready());
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Вычисление остановлено."));
+    ThreadsEndWithinHalfASecond();
+
+    ChooseAndMake(core::kInverse);
+    Click(form->Button1);
     QTRY_VERIFY_WITH_TIMEOUT(Ready(), 60000);
     const QStringList shown = form->AnswerLines();
     QCOMPARE(shown.size(), 9);
@@ -438,8 +430,8 @@ class ExactRunTest : public QObject {
 
   // Every exact operation on the longest numbers the cells take: a stop
   // gives the window back, ready, at once, and the run's thread ends by
-  // itself soon after. The entrywise operations and the transpose end
-  // before any stop can come; they still must answer.
+  // itself soon after. An operation that ends before the stop can come (the
+  // transpose does) must still answer.
   void aStopGivesTheWindowBackAtOnce_data() {
     QTest::addColumn<int>("operation");
     for (const core::Operation& op : core::Operations())
@@ -452,7 +444,7 @@ class ExactRunTest : public QObject {
     TypeLongMatrix('q', 11);
     ChooseAndMake(operation);
     Click(form->Button1);
-    QTest::qWait(150);
+    QTest::qWait(40);
     if (!form->Running()) {
       qInfo("answered before the stop");
       QVERIFY2(form->Memo1->toPlainText().contains(QStringLiteral("Ответ")),

@@ -15,6 +15,7 @@ mkdir -p "$project/scripts" "$project/.ci"
 cp "$root/scripts/test.sh" "$project/scripts/"
 cp "$root/.ci/run" "$project/.ci/"
 printf '#!/bin/sh\nexit 0\n' > "$project/scripts/deps.sh"
+printf '#!/bin/sh\necho /usr/include\n' > "$project/scripts/boost.sh"
 for step in fuzz windows; do
   printf '#!/bin/sh\necho %s >> "%s/steps"\n' "$step" "$scratch" > "$project/scripts/$step.sh"
 done
