@@ -75,12 +75,17 @@ def on_showing(event):
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 
 
+def listen():
+    """Forgets what was heard: called before the action whose notification
+    is awaited, which may come before the wait starts."""
+    del notifications[:]
+
+
 def announced(expected, seconds=10.0):
-    """Waits for a notification with the text `expected`; what was heard
-    meanwhile, for a failure's message."""
-    start = len(notifications)
-    found = wait_for(lambda: True if expected in notifications[start:] else None, seconds)
-    heard = notifications[start:]
+    """Waits for a notification with the text `expected`, heard since the
+    last listen(); what was heard, for a failure's message."""
+    found = wait_for(lambda: True if expected in notifications else None, seconds)
+    heard = notifications[:]
     del notifications[:]
     return found is not None, heard
 
@@ -249,6 +254,7 @@ try:
               "Вторая матрица, строка 2, столбец 1": "7", "Вторая матрица, строка 2, столбец 2": "8"}
     for name, value in values.items():
         set_text(names[name], value)
+    listen()
     press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
     expected = "+\n1*5+2*7 | 11 |     =19\n1*6+2*8 | 12 |     =22\n\n3*5+4*7 | 21 |     =43\n3*6+4*8 | 22 |     =50"
     answer = by_name(app, "Ответ")
@@ -264,6 +270,7 @@ try:
 
     # An exact operation: the first line of its answer block.
     type_over(field, "det")
+    listen()
     press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
     expect_announced("Ответ: det A = -2", "«det»")
 
@@ -279,9 +286,11 @@ try:
         if alert is None:
             fail("a failed save shows no error box")
         else:
+            listen()
             press(by_name(alert, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
         expect_announced("Ответ не сохранён.", "a failed save")
         set_text(path, os.path.join(home, "ответ.txt"))
+        listen()
         press(by_name(app, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
         expect_announced("Ответ сохранён в файл.", "a save")
         if not os.path.exists(os.path.join(home, "ответ.txt")):
@@ -306,8 +315,8 @@ try:
         press(by_name(settings, "OK", {pyatspi.ROLE_PUSH_BUTTON}))
     wait_for(lambda: None if by_name(app, "Настройки", {pyatspi.ROLE_DIALOG}) else True, 5)
 
-    # A long run stopped: a 6 × 6 of long decimals, whose inverse takes
-    # seconds.
+    # A long run stopped: a 6 × 6 of long decimals, whose eigenvalues take
+    # minutes.
     for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
         set_text(fields[name], "6")
     time.sleep(0.3)
@@ -316,12 +325,13 @@ try:
         for c in range(1, 7):
             digits = "".join(str((r * 7 + c * 3 + k * k) % 10) for k in range(990))
             set_text(names[f"Первая матрица, строка {r}, столбец {c}"], f"{'-' if (r * c) % 2 else ''}{r + c},{digits}")
-    type_over(field, "A^-1")
+    type_over(field, "λ")
     press(by_name(app, "Вычислить", {pyatspi.ROLE_PUSH_BUTTON}))
     stop = wait_for(lambda: by_name(app, "Остановить", {pyatspi.ROLE_PUSH_BUTTON}), 5)
     if stop is None:
-        fail("no «Остановить» while the inverse is computed")
+        fail("no «Остановить» while the eigenvalues are computed")
     else:
+        listen()
         press(stop)
         expect_announced("Вычисление остановлено.", "a stopped run")
     for name in ("Столбцы первой матрицы", "Строки первой матрицы"):
