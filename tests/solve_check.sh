@@ -29,9 +29,10 @@ solve() {
   status=0
   if $crlf; then
     "${program[@]}" "$@" > "$work/out" 2> "$work/err" || status=$?
-    # Wine on a busy machine now and then starts nothing (status 53, not a
-    # byte written): once more, said so.
-    if [ "$status" -gt 2 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]; then
+    # Wine on a busy machine now and then starts nothing (status 53, or 1,
+    # not a byte written; the program itself never fails without a word):
+    # once more, said so.
+    if [ "$status" -ne 0 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]; then
       echo "note: Wine ran nothing for lorvena $* (status $status); once more"
       status=0
       "${program[@]}" "$@" > "$work/out" 2> "$work/err" || status=$?

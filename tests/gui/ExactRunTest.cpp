@@ -242,7 +242,7 @@ class ExactRunTest : public QObject {
     QCOMPARE(paints.count, 0);
 
     TypeLongMatrix();
-    Choose(core::kInverse);
+    Choose(core::kEigen);
     Click(form->Button1);
     QVERIFY(InputsDisabled());
     QTRY_VERIFY_WITH_TIMEOUT(paints.count > 0, 1000);
@@ -529,7 +529,7 @@ class ExactRunTest : public QObject {
 
   void closingTheWindowDuringARunEndsItAtOnce() {
     TypeLongMatrix();
-    Choose(core::kInverse);
+    Choose(core::kEigen);
     Click(form->Button1);
     QVERIFY(form->Running());
     QTest::qWait(100);
