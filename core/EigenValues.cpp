@@ -369,6 +369,10 @@ std::vector<Rational> RationalRoots(const Polynomial& squareFree) {
     // root with a short denominator (an integer, most often) is found
     // early without a continued fraction computed at every step.
     for (int step = 0;; ++step) {
+      // A step evaluates p at a fraction whose denominator doubles each
+      // time: with long coefficients the halvings run for minutes, each a
+      // few milliseconds, and a stop must not wait for them.
+      CheckRun();
       if (x.RootAtB()) {
         roots.push_back(x.B());
         break;
