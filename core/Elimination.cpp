@@ -1,18 +1,26 @@
 #include "Elimination.h"
 
+#include "RunLimits.h"
+
 namespace core {
 namespace {
 
-// Rtarget -= factor * Rsource, recorded as a step.
+// Rtarget -= factor * Rsource, recorded as a step. A stop is seen at every
+// entry: with fractions of thousands of digits one column's steps take a
+// second, and a stop must not wait for them.
 void AddMultiple(ExactMatrix& m, int target, const Rational& factor, int source, RowSteps& steps) {
-  for (int c = 1; c <= m.Columns(); ++c)
+  for (int c = 1; c <= m.Columns(); ++c) {
+    CheckRun();
     if (m(source, c) != 0) m(target, c) -= factor * m(source, c);
+  }
   steps.operations.push_back({RowOperation::Kind::kAddMultiple, target, source, factor});
 }
 
 void Scale(ExactMatrix& m, int row, const Rational& factor, RowSteps& steps) {
-  for (int c = 1; c <= m.Columns(); ++c)
+  for (int c = 1; c <= m.Columns(); ++c) {
+    CheckRun();
     if (m(row, c) != 0) m(row, c) *= factor;
+  }
   steps.operations.push_back({RowOperation::Kind::kScale, row, 0, factor});
 }
 

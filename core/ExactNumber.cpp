@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NumberText.h"
+#include "RunLimits.h"
 
 namespace core {
 namespace {
@@ -201,6 +202,9 @@ std::string ApproxText(const Rational& value, char separator) {
 }
 
 void ProductSum::Add(const Rational& x, const Rational& y) {
+  // A check's entry of long fractions takes a while: a stop is seen at
+  // each product.
+  CheckRun();
   if (x == 0 || y == 0) return;
   cpp_int top = numerator(x) * numerator(y);
   cpp_int bottom = denominator(x) * denominator(y);

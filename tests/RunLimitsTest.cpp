@@ -3,8 +3,10 @@
 // limited.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Calculator.h"
@@ -162,6 +164,44 @@ TEST(RunLimits, AListingCountsEachOfItsBytesOnce) {
         EXPECT_EQ(answer.Text().substr(0, past.size()), past) << w.operation << ", limit " << limit;
     }
   }
+}
+
+// A stop asked for from another thread while the elimination works on
+// fractions of thousands of digits (990-digit decimals over 700-digit
+// integers, whose inverse runs for seconds): the run ends within half a
+// second. Each column's steps took a second here, and the stop waited for
+// them.
+TEST(RunLimits, AStopInALongEliminationEndsTheRunAtOnce) {
+  FakeWindow w = Inverse6x6();
+  std::mt19937 random(7);
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 6; ++c) {
+      std::string digits, below;
+      for (int k = 0; k < 990; ++k) digits += static_cast<char>('0' + random() % 10);
+      for (int k = 0; k < 700; ++k) below += static_cast<char>('1' + random() % 9);
+      w.cells[core::CellName('z', r, c)] =
+          (r * c % 2 ? "-" : "") + std::to_string(r + c) + "," + digits + "/" + below;
+    }
+  core::RunLimits limits;
+  bool stopped = false;
+  std::thread run([&] {
+    core::RunScope scope(limits);
+    core::Calculator calc(',');
+    core::AnswerText answer;
+    try {
+      calc.Button1Click(w, answer);
+    } catch (const core::RunStopped&) {
+      stopped = true;
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  const auto asked = std::chrono::steady_clock::now();
+  limits.RequestStop();
+  run.join();
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+  EXPECT_TRUE(stopped) << "the run ended before the stop: make it longer";
+  EXPECT_LT(took.count(), 500);
 }
 
 TEST(RunLimits, AStopEndsTheRunWithRunStopped) {
