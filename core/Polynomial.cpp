@@ -1,5 +1,7 @@
 #include "Polynomial.h"
 
+#include "RunLimits.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -104,7 +106,12 @@ PolynomialDivision Divide(const Polynomial& a, const Polynomial& b) {
     const Rational q = rest[static_cast<std::size_t>(k)] / lead;
     quotient[static_cast<std::size_t>(k - n)] = q;
     if (q == 0) continue;
-    for (int j = 0; j <= n; ++j) rest[static_cast<std::size_t>(k - n + j)] -= q * b.Coefficient(j);
+    // The gcds of a characteristic polynomial of long entries divide
+    // coefficients of tens of thousands of digits: a stop is seen at each.
+    for (int j = 0; j <= n; ++j) {
+      CheckRun();
+      rest[static_cast<std::size_t>(k - n + j)] -= q * b.Coefficient(j);
+    }
   }
   if (rest.size() > static_cast<std::size_t>(n)) rest.resize(static_cast<std::size_t>(n));
   return {Polynomial::FromCoefficients(std::move(quotient)), Polynomial::FromCoefficients(std::move(rest))};

@@ -166,22 +166,26 @@ TEST(RunLimits, AListingCountsEachOfItsBytesOnce) {
   }
 }
 
-// A stop asked for from another thread while the elimination works on
-// fractions of thousands of digits (990-digit decimals over 700-digit
-// integers, whose inverse runs for seconds): the run ends within half a
-// second. Each column's steps took a second here, and the stop waited for
-// them.
-TEST(RunLimits, AStopInALongEliminationEndsTheRunAtOnce) {
+// A 6 x 6 of 990-digit decimals, over `below`-digit integers where that is
+// not 0.
+FakeWindow LongNumbers(core::OperationId operation, int below) {
   FakeWindow w = Inverse6x6();
+  w.operation = operation;
   std::mt19937 random(7);
   for (int r = 1; r <= 6; ++r)
     for (int c = 1; c <= 6; ++c) {
-      std::string digits, below;
+      std::string digits, under;
       for (int k = 0; k < 990; ++k) digits += static_cast<char>('0' + random() % 10);
-      for (int k = 0; k < 700; ++k) below += static_cast<char>('1' + random() % 9);
+      for (int k = 0; k < below; ++k) under += static_cast<char>('1' + random() % 9);
       w.cells[core::CellName('z', r, c)] =
-          (r * c % 2 ? "-" : "") + std::to_string(r + c) + "," + digits + "/" + below;
+          (r * c % 2 ? "-" : "") + std::to_string(r + c) + "," + digits + (below > 0 ? "/" + under : "");
     }
+  return w;
+}
+
+// How long a run takes to end once a stop is asked for from another
+// thread `afterMs` into it; -1 where it ended before.
+long long MillisecondsToStop(const FakeWindow& w, int afterMs) {
   core::RunLimits limits;
   bool stopped = false;
   std::thread run([&] {
@@ -194,14 +198,30 @@ TEST(RunLimits, AStopInALongEliminationEndsTheRunAtOnce) {
       stopped = true;
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
   const auto asked = std::chrono::steady_clock::now();
   limits.RequestStop();
   run.join();
-  const auto took =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-  EXPECT_TRUE(stopped) << "the run ended before the stop: make it longer";
-  EXPECT_LT(took.count(), 500);
+  if (!stopped) return -1;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+      .count();
+}
+
+// A stop in the middle of a long run ends it within half a second: in the
+// elimination of fractions of thousands of digits (one column's steps took
+// a second, and the stop waited for them), and in the gcds and the root
+// brackets of a characteristic polynomial of long entries (up to 1.5 s).
+TEST(RunLimits, AStopInALongRunEndsItAtOnce) {
+  const struct {
+    core::OperationId operation;
+    int below;
+    int afterMs;
+  } cases[] = {{core::kInverse, 700, 1200}, {core::kEigen, 0, 1000}, {core::kEigen, 0, 2000}};
+  for (const auto& c : cases) {
+    const long long took = MillisecondsToStop(LongNumbers(c.operation, c.below), c.afterMs);
+    EXPECT_GE(took, 0) << c.operation << ": the run ended before the stop";
+    EXPECT_LT(took, 500) << c.operation << ", stopped " << c.afterMs << " ms in";
+  }
 }
 
 TEST(RunLimits, AStopEndsTheRunWithRunStopped) {
